@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# Installs everything the build and the tests need, from nothing, and builds the
+# static third-party libraries for the MinGW target into a cache that later runs reuse.
+# Safe to run again: each step checks whether its result is already there.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")/.." && pwd)
+deps=${LORVANE_DEPS:-$HOME/.cache/lorvane-deps}
+jobs=$(nproc)
+
+sudo_if_needed() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+
+packages=(cmake make g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
+          mingw-w64-i686-dev mingw-w64-tools nasm wine wine32 xvfb xauth x11-apps imagemagick
+          libz-mingw-w64-dev googletest dpkg-dev locales)
+
+install_packages() {
+    if ! dpkg --print-foreign-architectures | grep -qx i386; then
+        sudo_if_needed dpkg --add-architecture i386
+    fi
+    # Source packages need a deb-src entry for bookworm main; it is derived from the
+    # machine's own archive address so that no mirror is hard-wired here.
+    local src=/etc/apt/sources.list.d/lorvane-deb-src.sources
+    if [ ! -f "$src" ]; then
+        local uri
+        uri=$(awk '/^URIs:/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources 2>/dev/null || true)
+        if [ -z "$uri" ]; then
+            uri=$(awk '$1 == "deb" && $3 == "bookworm" {print $2; exit}' /etc/apt/sources.list 2>/dev/null || true)
+        fi
+        [ -n "$uri" ] || { echo "bootstrap: no Debian archive address found in the apt sources" >&2; exit 1; }
+        printf 'Types: deb-src\nURIs: %s\nSuites: bookworm\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+            "$uri" | sudo_if_needed tee "$src" >/dev/null
+        rm -f "$deps/.apt-updated"
+    fi
+    local missing=()
+    for p in "${packages[@]}"; do
+        dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+    done
+    mkdir -p "$deps"
+    if [ ${#missing[@]} -gt 0 ] || [ ! -f "$deps/.apt-updated" ]; then
+        sudo_if_needed apt-get update -q
+        touch "$deps/.apt-updated"
+    fi
+    if [ ${#missing[@]} -gt 0 ]; then
+        DEBIAN_FRONTEND=noninteractive sudo_if_needed apt-get install -y -q --no-install-recommends "${missing[@]}"
+    fi
+    # The language tests run Wine with a German locale.
+    if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf8$'; then
+        sudo_if_needed sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+        sudo_if_needed locale-gen >/dev/null
+    fi
+}
+
+fetch_source() { # package name, folder glob
+    local pkg=$1
+    mkdir -p "$deps/src"
+    local found
+    found=$(compgen -G "$deps/src/$2" | head -n 1 || true)
+    if [ -z "$found" ]; then
+        (cd "$deps/src" && apt-get source -q "$pkg" >/dev/null 2>&1)
+        found=$(compgen -G "$deps/src/$2" | head -n 1)
+    fi
+    echo "$found"
+}
+
+build_jpeg() {
+    local prefix=$deps/jpeg
+    [ -f "$prefix/lib/libjpeg.a" ] && return 0
+    local src
+    src=$(fetch_source libjpeg-turbo 'libjpeg-turbo-2.*')
+    rm -rf "$deps/build/jpeg"
+    cmake -S "$src" -B "$deps/build/jpeg" -DCMAKE_TOOLCHAIN_FILE="$here/cmake/toolchain-mingw-i686.cmake" \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib \
+        -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_JPEG8=ON >/dev/null
+    cmake --build "$deps/build/jpeg" -j "$jobs" >/dev/null
+    cmake --install "$deps/build/jpeg" >/dev/null
+}
+
+build_opencv() {
+    local prefix=$deps/opencv
+    [ -f "$prefix/lib/libopencv_videoio460.a" ] && return 0
+    local src
+    src=$(fetch_source opencv 'opencv-4.*')
+    rm -rf "$deps/build/opencv"
+    cmake -S "$src" -B "$deps/build/opencv" -DCMAKE_TOOLCHAIN_FILE="$here/cmake/toolchain-mingw-i686.cmake" \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+        -DOPENCV_LIB_INSTALL_PATH=lib -DOPENCV_3P_LIB_INSTALL_PATH=lib -DOPENCV_INCLUDE_INSTALL_PATH=include \
+        -DOPENCV_CONFIG_INSTALL_PATH=lib/cmake/opencv4 -DOPENCV_LICENSES_INSTALL_PATH=share/licenses \
+        -DBUILD_LIST=core,imgproc,imgcodecs,videoio -DBUILD_SHARED_LIBS=OFF \
+        -DWITH_DSHOW=ON -DWITH_MSMF=OFF -DWITH_OBSENSOR=OFF -DWITH_FFMPEG=OFF -DWITH_GSTREAMER=OFF \
+        -DWITH_IPP=OFF -DWITH_OPENCL=OFF -DWITH_PNG=OFF -DWITH_TIFF=OFF -DWITH_WEBP=OFF -DWITH_OPENEXR=OFF \
+        -DWITH_JASPER=OFF -DWITH_OPENJPEG=OFF -DWITH_ITT=OFF -DWITH_EIGEN=OFF -DWITH_LAPACK=OFF \
+        -DWITH_PROTOBUF=OFF -DWITH_ADE=OFF -DWITH_QUIRC=OFF -DWITH_1394=OFF -DWITH_VTK=OFF -DWITH_WIN32UI=OFF \
+        -DWITH_OPENMP=OFF -DWITH_IMGCODEC_HDR=OFF -DWITH_IMGCODEC_SUNRASTER=OFF -DWITH_IMGCODEC_PXM=OFF \
+        -DWITH_IMGCODEC_PFM=OFF -DBUILD_JPEG=OFF -DBUILD_ZLIB=OFF \
+        -DJPEG_INCLUDE_DIR="$deps/jpeg/include" -DJPEG_LIBRARY="$deps/jpeg/lib/libjpeg.a" \
+        -DBUILD_TESTS=OFF -DBUILD_PERF_TESTS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_opencv_apps=OFF \
+        -DBUILD_JAVA=OFF -DBUILD_opencv_python3=OFF -DENABLE_PRECOMPILED_HEADERS=OFF -DCV_TRACE=OFF \
+        -DOPENCV_GENERATE_PKGCONFIG=OFF >"$deps/opencv-configure.log"
+    cmake --build "$deps/build/opencv" -j "$jobs" >"$deps/opencv-build.log" 2>&1
+    cmake --install "$deps/build/opencv" >/dev/null
+}
+
+install_packages
+build_jpeg
+build_opencv
+echo "bootstrap: dependencies ready in $deps"

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Runs every test: builds everything, then runs ctest under Wine in a private X
+# display and a fresh Wine prefix. Exits non-zero when any test fails.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${LORVANE_BUILD:-$here/build}
+bash "$here/scripts/build.sh"
+
+. "$here/scripts/wine_env.sh"
+trap wine_env_cleanup EXIT
+wine_env_start
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"

@@ -1,0 +1,33 @@
+# Sourced by the scripts that run Windows programs: a private X display and a fresh
+# 32-bit Wine prefix for this run, both removed again by wine_env_cleanup.
+
+wine_env_start() {
+    export WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml="
+    if [ -z "${LORVANE_KEEP_DISPLAY:-}" ] || [ -z "${DISPLAY:-}" ]; then
+        local n=90
+        while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+        WINE_ENV_XVFB=$!
+        export DISPLAY=":$n"
+        local i
+        for i in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+    fi
+    WINE_ENV_PREFIX=$(mktemp -d /tmp/lorvane-wine.XXXXXX)
+    export WINEPREFIX=$WINE_ENV_PREFIX
+    wineboot -i >/dev/null 2>&1
+    # Folders the plug-in writes into on a user's machine.
+    mkdir -p "$WINEPREFIX/drive_c/Lorvane_Quellbrin"
+    # One wine server for the whole run keeps each program start short.
+    wineserver -p 60 >/dev/null 2>&1 || true
+}
+
+wine_env_cleanup() {
+    if [ -n "${WINE_ENV_PREFIX:-}" ]; then
+        WINEPREFIX=$WINE_ENV_PREFIX wineserver -k >/dev/null 2>&1 || true
+        rm -rf "$WINE_ENV_PREFIX"
+    fi
+    if [ -n "${WINE_ENV_XVFB:-}" ]; then
+        kill "$WINE_ENV_XVFB" 2>/dev/null || true
+        wait "$WINE_ENV_XVFB" 2>/dev/null || true
+    fi
+}

@@ -1,0 +1,32 @@
+// The small camera device interface under the capture code. One back end is linked
+// into each build of the library: camera_backend_opencv.cpp (OpenCV's capture, the
+// shipped library) or camera_backend_synthetic.cpp (a scripted test pattern, for the
+// demo and the tests). No exception leaves these functions.
+#pragma once
+
+#include <stdint.h>
+
+struct CameraFrame {
+    int width;
+    int height;
+    int channels;                 // 1 (grey) or 3 (BGR)
+    int depth_bits;               // bits per channel; only 8 is drawn
+    int origin;                   // 0: first row at the top, 1: at the bottom
+    int step;                     // bytes from one row to the next
+    const unsigned char *pixels;  // owned by the device, valid until the next grab or release
+};
+
+// Opens camera number `index`; 1 on success, 0 when there is no such camera.
+int camera_device_open(int index);
+int camera_device_is_open();
+// Grabs the next frame into `frame`; 0 when none arrived.
+int camera_device_grab(CameraFrame *frame);
+// Frame width (property 3) and height (property 4): asked for and read back.
+void camera_device_set_width(double width);
+void camera_device_set_height(double height);
+double camera_device_width();
+double camera_device_height();
+void camera_device_release();
+
+// Writes `frame` upright as a JPEG of quality 95 through cv::imwrite; 1 on success.
+int camera_save_jpeg(const char *path, const CameraFrame *frame);

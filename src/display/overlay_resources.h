@@ -1,0 +1,20 @@
+// GDI objects of the drawing: overlay pens, colour brushes and fonts.
+#pragma once
+
+#include <windows.h>
+
+extern HPEN g_crosshair_pen, g_circle_pen, g_rectangle_pen, g_start_point_pen;
+extern HBRUSH g_circle_brush, g_crosshair_brush, g_rectangle_brush, g_start_point_brush;
+extern HFONT g_settings_font, g_button_font, g_readout_font;
+
+// COLORREF of three colour settings, each cut to its low byte.
+COLORREF setting_colour(int red_row, int green_row, int blue_row);
+
+// Creates the four overlay pens and the four colour brushes from the current settings
+// (start-up and every camera start). Objects still held are deleted first.
+void create_overlay_pens();
+// Deletes the crosshair, circle and rectangle pens and the four brushes; the
+// start-point pen lives on.
+void delete_overlay_pens();
+// Creates the settings, button and readout fonts once; they are never deleted.
+void create_fonts();

@@ -1,0 +1,44 @@
+#include "host/dro_selector.h"
+
+#include "host/host_state.h"
+
+#include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+// Digits kept of each side of the decimal point; larger magnitudes are no selector.
+enum { SELECTOR_PART_SIZE = 12 };
+
+// Reads a decimal integer as atoi does (leading blanks and a sign, stops at the
+// first non-digit), without overflowing on long digit strings.
+static long read_decimal(const char *text)
+{
+    return strtol(text, NULL, 10);
+}
+
+int32_t dro_selector_value(double value)
+{
+    if (!isfinite(value))
+        return 0;
+    char text[128];
+    int length = snprintf(text, sizeof text, "%f", value);
+    if (length <= 0 || (size_t)length >= sizeof text)
+        return 0;
+    const char *point = strchr(text, '.');
+    size_t integer_length = point ? (size_t)(point - text) : strlen(text);
+    const char *fraction = point ? point + 1 : "";
+    if (integer_length >= SELECTOR_PART_SIZE || strlen(fraction) >= SELECTOR_PART_SIZE)
+        return 0;
+    char integer_part[SELECTOR_PART_SIZE];
+    memcpy(integer_part, text, integer_length);
+    integer_part[integer_length] = '\0';
+    if (read_decimal(fraction) != 0)
+        return 0;
+    return (int32_t)(read_decimal(integer_part) + 1);
+}
+
+int32_t read_dro_selector(int dro)
+{
+    return dro_selector_value(host_get_dro(dro));
+}

@@ -1,0 +1,81 @@
+// Notify (the plug-in's host menu items) and Config (the host's configure command).
+#include "display/camera_windows.h"
+#include "host/close_camera.h"
+#include "host/host_state.h"
+#include "host/shared_state.h"
+#include "settings/message_catalogue.h"
+#include "settings/registry_store.h"
+#include "settings/reset_to_defaults.h"
+
+#include <htmlhelp.h>
+
+enum { COMMAND_START_CAMERA, COMMAND_MOVE_POSITION_WINDOWS, COMMAND_RESET_SETTINGS, COMMAND_HELP };
+
+// The dialogs' rich edit controls need this library; it is loaded once per process.
+static bool g_richedit_loaded;
+
+static void start_camera_command()
+{
+    if (!g_richedit_loaded) {
+        if (!LoadLibraryA("Riched20.dll")) {
+            MessageBoxA(NULL, catalogue_text(MSG_RICHED_NOT_FOUND), catalogue_text(MSG_LORVANE_ERROR),
+                        MB_ICONERROR | MB_TASKMODAL);
+            return;
+        }
+        g_richedit_loaded = true;
+    }
+    if (!g_camera_open)
+        WndImage();
+    else if (hWndCameraFrameCV && g_windows_open)
+        BringWindowToTop(hWndCameraFrameCV);
+}
+
+static void show_help()
+{
+    char application[MAX_PATH];
+    if (GetWindowModuleFileNameA(host_main_window(), application, sizeof application) == 0) {
+        MessageBoxA(NULL, catalogue_text(MSG_NO_HELP_AVAILABLE), catalogue_text(MSG_LORVANE_ERROR),
+                    MB_ICONERROR | MB_TASKMODAL);
+        return;
+    }
+    const char *help_file = catalogue_text(MSG_HELP_FILE);
+    if (GetFileAttributesA(help_file) == INVALID_FILE_ATTRIBUTES) {
+        MessageBoxA(NULL, catalogue_text(MSG_HELP_FILE_NOT_FOUND), catalogue_text(MSG_LORVANE_WARNING), MB_ICONERROR);
+        return;
+    }
+    HtmlHelpA(host_main_window(), help_file, HH_DISPLAY_TOPIC, 0);
+}
+
+extern "C" void LORVANE_CDECL Notify(int command_id)
+{
+    switch (command_id - g_first_command) {
+    case COMMAND_START_CAMERA:
+        start_camera_command();
+        break;
+    case COMMAND_MOVE_POSITION_WINDOWS:
+        move_position_windows();
+        break;
+    case COMMAND_RESET_SETTINGS:
+        reset_to_defaults(host_main_window());
+        get_reg_prog();
+        break;
+    case COMMAND_HELP:
+        show_help();
+        break;
+    default:
+        break;
+    }
+}
+
+extern "C" void LORVANE_CDECL Config(void)
+{
+    HWND frame = hWndCameraFrameCV;
+    if (frame && IsWindowVisible(frame)) {
+        MessageBoxA(NULL, catalogue_text(MSG_CAMERA_WINDOW_MUST_BE_CLOSED), catalogue_text(MSG_LORVANE_WARNING),
+                    MB_ICONWARNING);
+        return;
+    }
+    return_focus();
+    if (g_settings.crosshair_scrolling && g_move_crosshair_button)
+        ShowWindow(g_move_crosshair_button, SW_SHOWNORMAL);
+}

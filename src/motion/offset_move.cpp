@@ -1,0 +1,84 @@
+#include "motion/offset_move.h"
+
+#include "host/host_state.h"
+#include "host/shared_state.h"
+#include "settings/message_catalogue.h"
+#include "settings/settings_table.h"
+
+#include <stdio.h>
+
+double g_saved_dro818;
+
+enum { GCODE_LINE_SIZE = 129 };
+
+static void refuse(int message, int title, UINT style, bool give_focus_back)
+{
+    MessageBoxA(NULL, catalogue_text(message), catalogue_text(title), style);
+    if (give_focus_back)
+        return_focus();
+}
+
+static double target(int dro, double offset, int add, int sub)
+{
+    double value = host_get_dro(dro);
+    if (add)
+        value += offset;
+    if (sub)
+        value -= offset;
+    return value;
+}
+
+// Formats one G-code line; a line that would not fit is not sent at all.
+static bool format_line(char *line, const char *format, double first, double second, bool two)
+{
+    int feed = g_settings.f_speed;
+    int length = two ? snprintf(line, GCODE_LINE_SIZE, format, feed, first, second)
+                     : snprintf(line, GCODE_LINE_SIZE, format, feed, first);
+    return length >= 0 && length < GCODE_LINE_SIZE;
+}
+
+void move_by_offset()
+{
+    if (machine_estop())
+        return refuse(MSG_MACHINE_IS_IN_EMERGANCY_STOP, MSG_LORVANE_ERROR, MB_SYSTEMMODAL | MB_ICONERROR, true);
+    if (!machine_queue_idle())
+        return refuse(MSG_ANOTHER_JOB_BUSY, MSG_LORVANE_INFO, MB_ICONWARNING, true);
+    if (g_settings.offset_x_add + g_settings.offset_x_sub == 0 || g_settings.offset_y_add + g_settings.offset_y_sub == 0)
+        return refuse(MSG_NO_DIRECTION, MSG_LORVANE_ERROR, MB_SYSTEMMODAL | MB_ICONWARNING, true);
+    if (host_led_lit(LED_MACHINE_COORDS))
+        return refuse(MSG_MOVING_OFFSET_MACHINE_COORDS, MSG_LORVANE_ERROR, MB_SYSTEMMODAL | MB_ICONWARNING, false);
+    if (g_settings.show_warning &&
+        MessageBoxA(NULL, catalogue_text(MSG_MOVE_CONFIRMATION), catalogue_text(MSG_LORVANE_ERROR),
+                    MB_YESNO | MB_SYSTEMMODAL | MB_ICONWARNING) != IDYES) {
+        return_focus();
+        return;
+    }
+    double saved = host_get_dro(DRO_FEED_OVERRIDE);
+    double x = target(DRO_AXIS_X, g_settings.offset_x, g_settings.offset_x_add, g_settings.offset_x_sub);
+    double y = target(DRO_AXIS_X + 1, g_settings.offset_y, g_settings.offset_y_add, g_settings.offset_y_sub);
+    SetFocus(host_main_window());
+
+    char first[GCODE_LINE_SIZE], second[GCODE_LINE_SIZE] = "";
+    bool fits;
+    if (g_settings.move_order_x == g_settings.move_order_y) {
+        fits = format_line(first, "F%d G1 X%.4f Y%.4f", x, y, true);
+    } else if (g_settings.move_order_x == 1) {
+        fits = format_line(first, "F%d G1 X%.4f", x, 0, false) && format_line(second, "F%d G1 Y%.4f", y, 0, false);
+    } else {
+        fits = format_line(first, "F%d G1 Y%.4f", y, 0, false) && format_line(second, "F%d G1 X%.4f", x, 0, false);
+    }
+    if (!fits) {
+        // A cut-short line would move the machine somewhere else.
+        char targets[64];
+        snprintf(targets, sizeof targets, "G1 X%.4g Y%.4g", x, y);
+        MessageBoxA(NULL, targets, catalogue_text(MSG_LORVANE_ERROR), MB_SYSTEMMODAL | MB_ICONERROR);
+        return_focus();
+        return;
+    }
+    g_saved_dro818 = saved;
+    host_code(first);
+    if (second[0])
+        host_code(second);
+    g_move_state = 1;
+    return_focus();
+}

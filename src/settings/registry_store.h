@@ -1,0 +1,35 @@
+// Registry primitives, the full read and the full save of the settings.
+#pragma once
+
+#include "settings/settings_table.h"
+
+// Creates or opens HKCU\Software\Quellbrin\Mach3Lorvane (the parent first). Reports a
+// failure itself and returns NULL; the caller closes the key.
+HKEY open_reg_key();
+
+// Reads at most `bytes` of the entry's value into its live variable; a missing value
+// is created from the default. 1 on success, 0 after reporting a failure. Never
+// closes the key.
+int get_reg_value(HKEY key, const SettingEntry *entry, DWORD bytes);
+
+// Writes `bytes` of the entry's live value. On failure reports it, closes the key and
+// returns 0; the caller then writes nothing more with that key.
+int put_reg_value(HKEY key, const SettingEntry *entry, DWORD bytes);
+
+// Bytes a read asks for: the size of the entry's live variable (4, 8, 260 or 129);
+// 0 for an entry whose live variable is not known.
+DWORD setting_read_size(const SettingEntry *entry);
+
+// Bytes a save writes for the entry: 4, 8, or a string's length without its zero.
+DWORD setting_write_size(const SettingEntry *entry);
+
+// Opens the key, writes the one setting of table number `row`, closes the key.
+// 1 on success, 0 after a reported failure.
+int store_setting(int row);
+
+// Opens the key once and writes the settings of the given table numbers in order,
+// stopping at the first failed write. 1 when all were written.
+int store_settings(const int *rows, int count);
+
+int get_reg_prog();   // full read: 1 when every visited value was read
+void put_reg_prog();  // full save

@@ -1,0 +1,72 @@
+// The stand-in host: the CNC host's side of the plug-in contract, written from the
+// contract alone. It owns a main window with a menu bar, the three host objects as
+// byte images, a DRO table, an LED table and a G-code queue with simulated motion,
+// loads the plug-in library and calls its exports in the host's order. The host
+// program (standin/main.cpp) and the end-to-end tests both drive the plug-in
+// through this library. Everything runs on the calling (host's) thread.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+enum { STANDIN_DRO_COUNT = 2048, STANDIN_LED_COUNT = 2048 };
+
+// Creates the host main window (hidden unless `visible`) with the menu bar
+// "File", then "PlugIn Control" (holding one host item) when `with_plugin_menu`,
+// then "Help". Fills the view object so that the plug-in finds this window.
+HWND standin_create_main_window(bool with_plugin_menu, bool visible);
+HWND standin_main_window();
+HMENU standin_plugin_control_menu();      // the "PlugIn Control" drop-down, or NULL
+// Closing the window (WM_CLOSE, File > Exit) posts WM_QUIT and leaves the window up:
+// the owner of the message loop stops the plug-in, then destroys the window.
+
+// Loads the library (LoadLibraryA) and resolves its 21 exports; false with a reason.
+bool standin_load_plugin(const char *dll_path, std::string *error);
+HMODULE standin_plugin_module();
+// Calls the seven setters, SetProName, InitControl and PostInitControl in order.
+// Returns the text SetProName gave back.
+std::string standin_start_plugin();
+// The same in separate steps, for tests that look in between.
+void standin_hand_over_callbacks();
+std::string standin_call_set_pro_name();
+int standin_call_init_control();
+void standin_call_post_init_control();
+// DoDwell, Home, JogOff, JogOn, Probe, Purge and Reset, once each, as a host calls
+// them on those machine events.
+void standin_call_machine_events();
+
+void standin_update();                    // one Update call
+void standin_notify(int offset);          // Notify(first command id + offset)
+void standin_config();                    // Config
+void standin_stop_plugin();               // StopPlug
+void standin_unload_plugin();             // FreeLibrary
+void standin_destroy_main_window();
+
+int standin_first_command();              // what GetMenuRange granted
+int standin_menu_range_calls();           // how often GetMenuRange was asked
+int standin_do_button_calls();            // how often the plug-in called DoButton
+
+// The host's tables, as the plug-in sees them through its callbacks.
+double standin_dro(int dro);
+void standin_set_dro(int dro, double value);
+bool standin_led(int led);
+void standin_set_led(int led, bool lit);
+int standin_led_writes(int led);          // how often the plug-in wrote this LED
+
+// G-code lines the plug-in handed over, in order.
+const std::vector<std::string> &standin_gcode_log();
+void standin_clear_gcode_log();
+// Motion simulation through the two queue words: queued lines start moving on
+// standin_motion_start(), and standin_motion_finish() drains the queue.
+void standin_motion_start();
+void standin_motion_finish();
+bool standin_motion_busy();               // the two queue words differ
+
+void standin_set_estop(bool on);
+void standin_set_axis_enabled(int axis, bool on);   // 0..5 = X..C; all on at start
+void standin_set_units(unsigned code);              // 0 mm, 1 inch
+
+// Pumps this thread's messages until the queue is empty.
+void standin_pump_messages();

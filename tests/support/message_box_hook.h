@@ -1,0 +1,26 @@
+// Reads the plug-in's message boxes as a user sees them. A CBT hook on the calling
+// thread sees each box when it is activated, records its caption, text, icon, owner
+// and buttons from the real dialog window, and answers it by pressing a button.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+struct SeenMessageBox {
+    std::string caption;
+    std::string text;
+    UINT icon;                 // MB_ICONERROR, MB_ICONWARNING, MB_ICONINFORMATION, MB_ICONQUESTION or 0
+    bool topmost;              // WS_EX_TOPMOST on the box
+    HWND owner;
+    std::vector<std::string> buttons;  // button texts, in tab order
+};
+
+// Installs the hook on this thread. Every box is answered with the next queued
+// answer (IDOK, IDYES, IDNO, ...), or with its default button when none is queued.
+void message_box_hook_install();
+void message_box_hook_remove();
+void message_box_queue_answer(int button_id);
+const std::vector<SeenMessageBox> &message_boxes_seen();
+void message_boxes_clear();
