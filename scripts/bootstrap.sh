@@ -70,7 +70,7 @@ build_jpeg() {
     src=$(fetch_source libjpeg-turbo 'libjpeg-turbo-2.*')
     rm -rf "$deps/build/jpeg"
     cmake -S "$src" -B "$deps/build/jpeg" -DCMAKE_TOOLCHAIN_FILE="$here/cmake/toolchain-mingw-i686.cmake" \
-        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR="$prefix/lib" \
         -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_JPEG8=ON >/dev/null
     cmake --build "$deps/build/jpeg" -j "$jobs" >/dev/null
     cmake --install "$deps/build/jpeg" >/dev/null
@@ -94,6 +94,7 @@ build_opencv() {
         -DWITH_OPENMP=OFF -DWITH_IMGCODEC_HDR=OFF -DWITH_IMGCODEC_SUNRASTER=OFF -DWITH_IMGCODEC_PXM=OFF \
         -DWITH_IMGCODEC_PFM=OFF -DBUILD_JPEG=OFF -DBUILD_ZLIB=OFF \
         -DJPEG_INCLUDE_DIR="$deps/jpeg/include" -DJPEG_LIBRARY="$deps/jpeg/lib/libjpeg.a" \
+        -DZLIB_LIBRARY=/usr/i686-w64-mingw32/lib/libz.a -DZLIB_INCLUDE_DIR=/usr/i686-w64-mingw32/include \
         -DBUILD_TESTS=OFF -DBUILD_PERF_TESTS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_opencv_apps=OFF \
         -DBUILD_JAVA=OFF -DBUILD_opencv_python3=OFF -DENABLE_PRECOMPILED_HEADERS=OFF -DCV_TRACE=OFF \
         -DOPENCV_GENERATE_PKGCONFIG=OFF >"$deps/opencv-configure.log"

@@ -12,8 +12,14 @@ wine_env_start() {
         local i
         for i in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
     fi
-    WINE_ENV_PREFIX=$(mktemp -d /tmp/lorvane-wine.XXXXXX)
-    export WINEPREFIX=$WINE_ENV_PREFIX
+    if [ -n "${LORVANE_WINEPREFIX:-}" ]; then
+        # A prefix of the caller's, kept after the run (settings survive restarts).
+        export WINEPREFIX=$LORVANE_WINEPREFIX
+        mkdir -p "$WINEPREFIX"
+    else
+        WINE_ENV_PREFIX=$(mktemp -d /tmp/lorvane-wine.XXXXXX)
+        export WINEPREFIX=$WINE_ENV_PREFIX
+    fi
     wineboot -i >/dev/null 2>&1
     # Folders the plug-in writes into on a user's machine.
     mkdir -p "$WINEPREFIX/drive_c/Lorvane_Quellbrin"
@@ -22,6 +28,7 @@ wine_env_start() {
 }
 
 wine_env_cleanup() {
+    wineserver -k >/dev/null 2>&1 || true
     if [ -n "${WINE_ENV_PREFIX:-}" ]; then
         WINEPREFIX=$WINE_ENV_PREFIX wineserver -k >/dev/null 2>&1 || true
         rm -rf "$WINE_ENV_PREFIX"

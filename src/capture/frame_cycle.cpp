@@ -2,6 +2,8 @@
 
 #include "capture/camera_device.h"
 #include "display/camera_windows.h"
+#include "display/overlay_drawing.h"
+#include "display/readout_windows.h"
 #include "host/shared_state.h"
 #include "settings/registry_store.h"
 
@@ -95,6 +97,20 @@ static void save_pending_screenshot(const CameraFrame *frame)
     g_screenshot_request = 0;
 }
 
+static void draw_readouts_and_overlays()
+{
+    if (g_settings.show_coords)
+        draw_positions();
+    if (g_settings.show_distance)
+        draw_distances();
+    if (g_settings.show_crosshair_pos)
+        draw_crosshair_pos();
+    if (g_settings.crosshair_on)
+        draw_overlays();
+    if (g_settings.show_distance && g_settings.show_diff)
+        draw_start_point();
+}
+
 static void run_frame_cycle()
 {
     LONGLONG start = counter_now();
@@ -113,6 +129,7 @@ static void run_frame_cycle()
         blit_frame(&frame);
         if (!IsWindow(g_image_window))
             return;
+        draw_readouts_and_overlays();
     }
     raise_maximum(g_max_cycle_time, counter_seconds(start, counter_now()));
 }

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds everything and runs the benchmarks under Wine; they print their figures.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${LORVANE_BUILD:-$here/build}
+bash "$here/scripts/build.sh" >/dev/null
+. "$here/scripts/wine_env.sh"
+trap wine_env_cleanup EXIT
+wine_env_start
+cd "$build/bin"
+for bench in bench_*.exe; do
+    wine "./$bench"
+done

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The main job: the stand-in host with the synthetic-camera build of the plug-in,
+# the camera started through the plug-in's menu item and the live image shown.
+# With a display it runs until the host window is closed. Without one it runs in a
+# private Xvfb display for a few seconds and saves a picture of the screen as
+# build/screen.png.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${LORVANE_BUILD:-$here/build}
+bash "$here/scripts/build.sh" >/dev/null
+
+. "$here/scripts/wine_env.sh"
+cd "$build/bin"
+if [ -n "${DISPLAY:-}" ]; then
+    export LORVANE_KEEP_DISPLAY=1 LORVANE_WINEPREFIX=${LORVANE_WINEPREFIX:-$build/wineprefix}
+    trap wine_env_cleanup EXIT
+    wine_env_start
+    wine ./LorvaneHost.exe --plugin 'synthetic\LorvaneV3.dll' --start-camera
+else
+    trap wine_env_cleanup EXIT
+    wine_env_start
+    wine ./LorvaneHost.exe --plugin 'synthetic\LorvaneV3.dll' --start-camera \
+        --screenshot screen.bmp --after "${LORVANE_RUN_SECONDS:-6}"
+    convert screen.bmp "$build/screen.png"
+    rm -f screen.bmp
+    echo "screen saved as $build/screen.png"
+fi

@@ -1,0 +1,117 @@
+// The camera device over OpenCV's capture (on Windows, DirectShow). OpenCV reports
+// some failures by throwing; every entry catches them here and reports the failure
+// like any other, so that no exception reaches the host.
+#include "capture/camera_device.h"
+
+#include <opencv2/core.hpp>
+#include <opencv2/videoio.hpp>
+
+#include <exception>
+
+namespace {
+
+cv::VideoCapture g_capture;
+cv::Mat g_frame;    // the last frame read; CameraFrame::pixels points into it
+
+void clear_frame(CameraFrame *frame)
+{
+    *frame = CameraFrame();
+}
+
+double get_property(int property)
+{
+    try {
+        return g_capture.get(property);
+    } catch (const std::exception &) {  // cv::Exception derives from it
+        return 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+void set_property(int property, double value)
+{
+    try {
+        g_capture.set(property, value);
+    } catch (const std::exception &) {
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+int camera_device_open(int index)
+{
+    try {
+        if (g_capture.open(index) && g_capture.isOpened())
+            return 1;
+    } catch (const std::exception &) {
+    } catch (...) {
+    }
+    camera_device_release();
+    return 0;
+}
+
+int camera_device_is_open()
+{
+    try {
+        return g_capture.isOpened() ? 1 : 0;
+    } catch (const std::exception &) {
+    } catch (...) {
+    }
+    return 0;
+}
+
+int camera_device_grab(CameraFrame *frame)
+{
+    if (!frame)
+        return 0;
+    // A failed read releases the last frame, so no pointer into it may survive.
+    clear_frame(frame);
+    try {
+        if (!g_capture.isOpened() || !g_capture.read(g_frame) || g_frame.empty() || g_frame.dims != 2)
+            return 0;
+    } catch (const std::exception &) {
+        return 0;
+    } catch (...) {
+        return 0;
+    }
+    frame->width = g_frame.cols;
+    frame->height = g_frame.rows;
+    frame->channels = g_frame.channels();
+    frame->depth_bits = (int)g_frame.elemSize1() * 8;
+    frame->origin = 0;  // the C++ interface always delivers the first row at the top
+    frame->step = (int)g_frame.step[0];
+    frame->pixels = g_frame.data;
+    return 1;
+}
+
+void camera_device_set_width(double width)
+{
+    set_property(cv::CAP_PROP_FRAME_WIDTH, width);
+}
+
+void camera_device_set_height(double height)
+{
+    set_property(cv::CAP_PROP_FRAME_HEIGHT, height);
+}
+
+double camera_device_width()
+{
+    return get_property(cv::CAP_PROP_FRAME_WIDTH);
+}
+
+double camera_device_height()
+{
+    return get_property(cv::CAP_PROP_FRAME_HEIGHT);
+}
+
+void camera_device_release()
+{
+    try {
+        g_capture.release();
+    } catch (const std::exception &) {
+    } catch (...) {
+    }
+    g_frame.release();
+}

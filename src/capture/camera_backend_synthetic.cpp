@@ -1,0 +1,244 @@
+// The camera device as a drawn test pattern (synthetic_camera.h describes the pattern
+// and the script). Like OpenCV's capture it is not safe for calls from two threads at
+// once; the capture code serialises its calls.
+#include "capture/camera_device.h"
+#include "capture/synthetic_camera.h"
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <stdio.h>
+
+#include <exception>
+
+namespace {
+
+// The script for the next open, and the one the open camera runs by.
+SyntheticCameraScript g_next_script;
+bool g_next_script_set = false;
+SyntheticCameraScript g_script;
+
+bool g_open = false;
+unsigned g_frames_delivered = 0;
+int g_width = 0;
+int g_height = 0;
+double g_requested_width = 0;    // property 3 as last asked for, settled by property 4
+
+cv::Mat g_rows;                  // the frame buffer: h rows of w * channels + padding bytes
+cv::Mat g_upright;               // a bottom-up frame is drawn here first
+
+const int GRID_SPACING = 40;
+const int MARKER_SIDE = 32;
+const int COUNTER_BITS = 16;
+const unsigned char PADDING_BYTE = 0xCD;
+
+bool size_valid(SyntheticCameraSize size)
+{
+    return size.width >= 1 && size.width <= SYNTHETIC_MAX_SIDE && size.height >= 1 &&
+           size.height <= SYNTHETIC_MAX_SIDE;
+}
+
+bool script_valid(const SyntheticCameraScript &script)
+{
+    if (script.size_mode < SYNTHETIC_ACCEPT_LISTED || script.size_mode > SYNTHETIC_SUBSTITUTE)
+        return false;
+    if (script.accepted_count < 0 || script.accepted_count > SYNTHETIC_MAX_SIZES)
+        return false;
+    for (int i = 0; i < script.accepted_count; ++i)
+        if (!size_valid(script.accepted[i]))
+            return false;
+    if (script.size_mode == SYNTHETIC_ANSWER_FIXED && !size_valid(script.fixed_size))
+        return false;
+    if (script.size_mode == SYNTHETIC_SUBSTITUTE &&
+        (!size_valid(script.substitute_from) || !size_valid(script.substitute_to)))
+        return false;
+    return size_valid(script.start_size) && (script.channels == 1 || script.channels == 3) &&
+           (script.origin == 0 || script.origin == 1) &&
+           script.frame_limit >= SYNTHETIC_UNLIMITED_FRAMES && script.row_padding >= 0 &&
+           script.row_padding <= SYNTHETIC_MAX_ROW_PADDING;
+}
+
+const SyntheticCameraScript &next_script()
+{
+    if (!g_next_script_set) {
+        synthetic_camera_default_script(&g_next_script);
+        g_next_script_set = true;
+    }
+    return g_next_script;
+}
+
+bool same_size(double width, double height, SyntheticCameraSize size)
+{
+    return width == size.width && height == size.height;
+}
+
+// Where the camera settles when asked for width x height.
+void settle(double width, double height)
+{
+    if (g_script.size_mode == SYNTHETIC_ANSWER_FIXED) {
+        g_width = g_script.fixed_size.width;
+        g_height = g_script.fixed_size.height;
+        return;
+    }
+    if (g_script.size_mode == SYNTHETIC_SUBSTITUTE && same_size(width, height, g_script.substitute_from)) {
+        width = g_script.substitute_to.width;
+        height = g_script.substitute_to.height;
+    }
+    for (int i = 0; i < g_script.accepted_count; ++i) {
+        if (same_size(width, height, g_script.accepted[i])) {
+            g_width = g_script.accepted[i].width;
+            g_height = g_script.accepted[i].height;
+            return;
+        }
+    }
+}
+
+void draw_pattern(cv::Mat &image, unsigned frame_number)
+{
+    const bool grey = image.channels() == 1;
+    const cv::Scalar background = grey ? cv::Scalar(40) : cv::Scalar(40, 40, 40);
+    const cv::Scalar grid = grey ? cv::Scalar(100) : cv::Scalar(0, 160, 0);
+    const cv::Scalar hole = grey ? cv::Scalar(255) : cv::Scalar(255, 255, 255);
+    const cv::Scalar marker = grey ? cv::Scalar(200) : cv::Scalar(0, 0, 255);
+    const cv::Scalar bit_set = hole;
+    const cv::Scalar bit_clear = cv::Scalar::all(0);
+    const cv::Scalar digits = grey ? cv::Scalar(180) : cv::Scalar(0, 255, 255);
+    const int w = image.cols;
+    const int h = image.rows;
+
+    image.setTo(background);
+    const int phase = (int)(frame_number % GRID_SPACING);
+    for (int x = phase; x < w; x += GRID_SPACING)
+        cv::line(image, cv::Point(x, 0), cv::Point(x, h - 1), grid);
+    for (int y = phase; y < h; y += GRID_SPACING)
+        cv::line(image, cv::Point(0, y), cv::Point(w - 1, y), grid);
+
+    cv::circle(image, cv::Point(w / 2, h / 2), (w < h ? w : h) / 8, hole, cv::FILLED, cv::LINE_8);
+    cv::rectangle(image, cv::Rect(0, 0, MARKER_SIDE, MARKER_SIDE), marker, cv::FILLED);
+    for (int bit = 0; bit < COUNTER_BITS; ++bit)
+        cv::rectangle(image, cv::Rect(8 + 12 * bit, h - 16, 8, 8),
+                      (frame_number >> bit) & 1u ? bit_set : bit_clear, cv::FILLED);
+
+    char number[16];
+    snprintf(number, sizeof number, "%u", frame_number);
+    int baseline = 0;
+    const cv::Size text = cv::getTextSize(number, cv::FONT_HERSHEY_SIMPLEX, 0.6, 1, &baseline);
+    cv::putText(image, number, cv::Point(w - 8 - text.width, 28), cv::FONT_HERSHEY_SIMPLEX, 0.6, digits, 1,
+                cv::LINE_8);
+}
+
+// Draws frame `frame_number` into the frame buffer at the current size.
+void render_frame(unsigned frame_number)
+{
+    const int channels = g_script.channels;
+    const int row_bytes = g_width * channels + g_script.row_padding;
+    if (g_rows.rows != g_height || g_rows.cols != row_bytes)
+        g_rows.create(g_height, row_bytes, CV_8UC1);
+    if (g_script.row_padding > 0)
+        g_rows.setTo(cv::Scalar(PADDING_BYTE));
+    cv::Mat image(g_height, g_width, CV_8UC(channels), g_rows.data, g_rows.step[0]);
+    if (g_script.origin == 0) {
+        draw_pattern(image, frame_number);
+        return;
+    }
+    g_upright.create(g_height, g_width, CV_8UC(channels));
+    draw_pattern(g_upright, frame_number);
+    cv::flip(g_upright, image, 0);
+}
+
+void clear_frame(CameraFrame *frame)
+{
+    *frame = CameraFrame();
+}
+
+} // namespace
+
+extern "C" int __cdecl SyntheticCameraSetup(const SyntheticCameraScript *script)
+{
+    if (!script) {
+        synthetic_camera_default_script(&g_next_script);
+        g_next_script_set = true;
+        return 1;
+    }
+    if (!script_valid(*script))
+        return 0;
+    g_next_script = *script;
+    g_next_script_set = true;
+    return 1;
+}
+
+int camera_device_open(int index)
+{
+    camera_device_release();
+    const SyntheticCameraScript &script = next_script();
+    if (script.fail_open || index < 0)
+        return 0;
+    g_script = script;
+    g_width = script.start_size.width;
+    g_height = script.start_size.height;
+    g_requested_width = g_width;
+    g_frames_delivered = 0;
+    g_open = true;
+    return 1;
+}
+
+int camera_device_is_open()
+{
+    return g_open ? 1 : 0;
+}
+
+int camera_device_grab(CameraFrame *frame)
+{
+    if (!frame)
+        return 0;
+    clear_frame(frame);
+    if (!g_open)
+        return 0;
+    if (g_script.frame_limit != SYNTHETIC_UNLIMITED_FRAMES && g_frames_delivered >= (unsigned)g_script.frame_limit)
+        return 0;
+    try {
+        render_frame(g_frames_delivered);
+    } catch (const std::exception &) {
+        return 0;  // out of memory for the buffer: no frame this time
+    }
+    ++g_frames_delivered;
+    frame->width = g_width;
+    frame->height = g_height;
+    frame->channels = g_script.channels;
+    frame->depth_bits = 8;
+    frame->origin = g_script.origin;
+    frame->step = (int)g_rows.step[0];
+    frame->pixels = g_rows.data;
+    return 1;
+}
+
+void camera_device_set_width(double width)
+{
+    if (g_open)
+        g_requested_width = width;
+}
+
+void camera_device_set_height(double height)
+{
+    if (!g_open)
+        return;
+    settle(g_requested_width, height);
+    g_requested_width = g_width;
+}
+
+double camera_device_width()
+{
+    return g_open ? g_width : 0;
+}
+
+double camera_device_height()
+{
+    return g_open ? g_height : 0;
+}
+
+void camera_device_release()
+{
+    g_open = false;
+    g_rows.release();
+    g_upright.release();
+}

@@ -1,0 +1,91 @@
+// The synthetic camera of the demo and test build: a drawn test pattern behind the
+// camera device interface, whose behaviour a test scripts through one export,
+// SyntheticCameraSetup. Plain C layout so that a test can fill the script and hand it
+// over through GetProcAddress as well as by linking.
+//
+// The pattern, for frame number n (0 for the first frame after each open, counting
+// delivered frames), frame size w x h, drawn upright in this order:
+//   colour             3 channels (B, G, R)   1 channel
+//   background         (40, 40, 40)           40
+//   grid lines         (0, 160, 0)            100   1 px wide: every column x with
+//                                                   x % 40 == n % 40 and every row y
+//                                                   with y % 40 == n % 40
+//   hole               (255, 255, 255)        255   filled circle, centre (w / 2, h / 2),
+//                                                   radius min(w, h) / 8 (integer halving
+//                                                   and eighth), drawn by cv::circle:
+//                                                   every pixel nearer than the radius
+//                                                   is inside, none farther than radius + 1
+//   corner marker      (0, 0, 255)            200   filled square x < 32, y < 32
+//   counter bars       set (255, 255, 255)    255   bit i of n (0 to 15, least significant
+//                      clear (0, 0, 0)        0     first) fills x in [8 + 12 i, 16 + 12 i),
+//                                                   y in [h - 16, h - 8)
+//   counter digits     (0, 255, 255)          180   n in decimal, for the eye: right-aligned
+//                                                   in the box x >= w - 160, y < 40
+// Parts outside the frame are clipped. With origin 1 the buffer holds the same image
+// bottom row first. Each row is w * channels bytes plus row_padding bytes (value 0xCD),
+// and the frame's step says so.
+#pragma once
+
+enum {
+    SYNTHETIC_MAX_SIZES = 9,
+    SYNTHETIC_MAX_SIDE = 4096,       // largest width or height a script may name
+    SYNTHETIC_MAX_ROW_PADDING = 64,
+    SYNTHETIC_UNLIMITED_FRAMES = -1,
+};
+
+// How the camera answers a size request. A request is the width last asked for
+// (property 3; the current width if none since the last settling) together with the
+// height (property 4): the camera settles when the height is asked for, and the size
+// read back changes then or not at all. The new size is delivered from the next frame.
+enum SyntheticSizeMode {
+    SYNTHETIC_ACCEPT_LISTED = 0,   // a request equal to a listed pair is taken, any other keeps the size
+    SYNTHETIC_ANSWER_FIXED = 1,    // every request settles on fixed_size
+    SYNTHETIC_SUBSTITUTE = 2,      // as ACCEPT_LISTED, but a request for substitute_from
+                                   // is taken as a request for substitute_to
+};
+
+struct SyntheticCameraSize {
+    int width;
+    int height;
+};
+
+struct SyntheticCameraScript {
+    int size_mode;                                   // SyntheticSizeMode
+    int accepted_count;                              // 0 to SYNTHETIC_MAX_SIZES pairs in accepted
+    SyntheticCameraSize accepted[SYNTHETIC_MAX_SIZES];
+    SyntheticCameraSize fixed_size;                  // SYNTHETIC_ANSWER_FIXED only
+    SyntheticCameraSize substitute_from;             // SYNTHETIC_SUBSTITUTE only
+    SyntheticCameraSize substitute_to;
+    SyntheticCameraSize start_size;                  // the size after each open
+    int channels;                                    // 1 (grey) or 3 (BGR)
+    int origin;                                      // 0 first row at the top, 1 at the bottom
+    int fail_open;                                   // non-zero: every open fails
+    int frame_limit;                                 // frames per open, or SYNTHETIC_UNLIMITED_FRAMES
+    int row_padding;                                 // extra bytes per row, 0 to SYNTHETIC_MAX_ROW_PADDING
+};
+
+// The camera without a script: a good 3-channel top-down camera that accepts the nine
+// common sizes from 320 x 240 to 1600 x 1200, starts at 640 x 480 and never runs out.
+inline void synthetic_camera_default_script(SyntheticCameraScript *script)
+{
+    static const SyntheticCameraSize common_sizes[SYNTHETIC_MAX_SIZES] = {
+        {320, 240}, {640, 480}, {720, 540}, {800, 600}, {1024, 768},
+        {1152, 864}, {1280, 720}, {1280, 960}, {1600, 1200},
+    };
+    SyntheticCameraScript defaults = {};
+    defaults.size_mode = SYNTHETIC_ACCEPT_LISTED;
+    defaults.accepted_count = SYNTHETIC_MAX_SIZES;
+    for (int i = 0; i < SYNTHETIC_MAX_SIZES; ++i)
+        defaults.accepted[i] = common_sizes[i];
+    defaults.start_size.width = 640;
+    defaults.start_size.height = 480;
+    defaults.channels = 3;
+    defaults.frame_limit = SYNTHETIC_UNLIMITED_FRAMES;
+    *script = defaults;
+}
+
+// Replaces the script; NULL restores the default camera. The script governs every open
+// from the next one on; a camera already open keeps the one it was opened with.
+// Returns 1, or 0 for a script with a field out of range (nothing changes then).
+extern "C" int __cdecl SyntheticCameraSetup(const SyntheticCameraScript *script);
+typedef int(__cdecl *SyntheticCameraSetupFn)(const SyntheticCameraScript *script);

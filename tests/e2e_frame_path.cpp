@@ -1,0 +1,87 @@
+// Frames from the synthetic camera as they appear in the image window, and
+// screenshots.
+#include "camera_fixture.h"
+#include "jpeg_size.h"
+
+#include <stdio.h>
+
+static const char SCREENSHOT[] = "C:\\Lorvane_Quellbrin\\PluginScreenshot.jpg";
+
+struct FrameCase {
+    const char *name;
+    int channels;
+    int origin;
+    int scalable;
+};
+
+// The camera delivers 320 x 240 into a 640 x 480 image window. Its red corner marker
+// covers x, y < 32: it must be at the top left whatever the row order, and cover
+// twice the size when the frame is stretched over the window.
+TEST_F(CameraTest, FramesShowUprightInGreyColourAndStretched)
+{
+    static const FrameCase cases[] = {
+        {"colour", 3, 0, 0},
+        {"grey", 1, 0, 0},
+        {"colour bottom-up", 3, 1, 0},
+        {"grey bottom-up", 1, 1, 0},
+        {"colour stretched", 3, 0, 1},
+    };
+    SyntheticCameraScript script = fixed_size_camera(320, 240);
+    ASSERT_NO_FATAL_FAILURE(start_synthetic(script));
+    for (const FrameCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        script.channels = c.channels;
+        script.origin = c.origin;
+        ASSERT_TRUE(script_synthetic_camera(script));
+        registry_write_dword("Lorvane Iimage scalable", c.scalable);
+        ASSERT_NO_FATAL_FAILURE(start_camera());
+        show_frames();
+        COLORREF corner = image_pixel(10, 10);
+        if (c.channels == 3)
+            EXPECT_TRUE(is_red(corner)) << std::hex << corner;
+        else
+            EXPECT_TRUE(is_grey(corner, 200)) << std::hex << corner;
+        // Below the marker, where a frame drawn upside down would put it.
+        EXPECT_TRUE(is_grey(image_pixel(10, 229), 40)) << std::hex << image_pixel(10, 229);
+        COLORREF beyond_marker = image_pixel(50, 50);
+        bool marker_there = c.channels == 3 ? is_red(beyond_marker) : is_grey(beyond_marker, 200);
+        EXPECT_EQ(marker_there, c.scalable != 0) << std::hex << beyond_marker;
+        press_terminate();
+        ASSERT_EQ(camera_frame_window(), (HWND)NULL);
+    }
+}
+
+TEST_F(CameraTest, ScreenshotLedSavesTheFrameAsJpeg)
+{
+    DeleteFileA(SCREENSHOT);
+    ASSERT_NO_FATAL_FAILURE(start_synthetic(320, 240));
+    // Lit while the camera is off: it waits for the camera.
+    standin_set_led(1105, true);
+    run_updates(3);
+    EXPECT_TRUE(standin_led(1105));
+    EXPECT_EQ(GetFileAttributesA(SCREENSHOT), INVALID_FILE_ATTRIBUTES);
+
+    ASSERT_NO_FATAL_FAILURE(start_camera());
+    show_frames(3);
+    EXPECT_FALSE(standin_led(1105));
+    int width = 0, height = 0;
+    ASSERT_TRUE(wait_for([&] { return jpeg_size(SCREENSHOT, &width, &height); }));
+    EXPECT_EQ(width, 320);
+    EXPECT_EQ(height, 240);
+}
+
+TEST_F(CameraTest, ScreenshotInAFolderTooLongIsRefusedWithAMessage)
+{
+    std::string folder = "C:\\" + std::string(240, 'f');
+    registry_write_raw("Lorvane ScreenShot Path", REG_SZ, folder.c_str(), (DWORD)folder.size() + 1);
+    ASSERT_NO_FATAL_FAILURE(start_synthetic(320, 240));
+    ASSERT_NO_FATAL_FAILURE(start_camera());
+    message_boxes_clear();
+    standin_set_led(1105, true);
+    show_frames(2);
+    ASSERT_EQ(message_boxes_seen().size(), 1u);
+    EXPECT_EQ(message_boxes_seen()[0].caption, "Lorvane ERROR");
+    EXPECT_EQ(message_boxes_seen()[0].icon, (UINT)MB_ICONERROR);
+    EXPECT_FALSE(message_boxes_seen()[0].text.empty());
+    EXPECT_FALSE(standin_led(1105));
+}

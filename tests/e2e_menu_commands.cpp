@@ -1,0 +1,137 @@
+// The plug-in's host menu items, Config, closing the camera and StopPlug.
+#include "camera_fixture.h"
+
+#include <tlhelp32.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+static int windows_of_class(const char *class_name)
+{
+    int count = 0;
+    for (HWND w = FindWindowExA(NULL, NULL, class_name, NULL); w; w = FindWindowExA(NULL, w, class_name, NULL))
+        ++count;
+    return count;
+}
+
+static int threads_of_this_process()
+{
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    THREADENTRY32 entry = {sizeof entry};
+    int count = 0;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+        count += entry.th32OwnerProcessID == GetCurrentProcessId();
+    CloseHandle(snapshot);
+    return count;
+}
+
+static std::string file_text(const char *path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+TEST_F(CameraTest, StartCameraTwiceOnlyRaisesTheWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(start_synthetic(320, 240));
+    ASSERT_NO_FATAL_FAILURE(start_camera());
+    HWND frame = camera_frame_window();
+    ASSERT_NO_FATAL_FAILURE(start_camera());
+    EXPECT_EQ(camera_frame_window(), frame);
+    EXPECT_EQ(windows_of_class("LorvaneFrame"), 1);
+    // After closing, the same item opens everything again.
+    press_terminate();
+    EXPECT_EQ(windows_of_class("LorvaneFrame"), 0);
+    ASSERT_NO_FATAL_FAILURE(start_camera());
+    EXPECT_EQ(windows_of_class("LorvaneFrame"), 1);
+}
+
+TEST_F(CameraTest, ConfigWithTheCameraWindowVisibleOnlyWarns)
+{
+    ASSERT_NO_FATAL_FAILURE(start_synthetic(320, 240));
+    ASSERT_NO_FATAL_FAILURE(start_camera());
+    message_boxes_clear();
+    standin_config();
+    ASSERT_EQ(message_boxes_seen().size(), 1u);
+    EXPECT_EQ(message_boxes_seen()[0].text, "Camera window must be closed");
+    EXPECT_EQ(message_boxes_seen()[0].caption, "Lorvane warning");
+    EXPECT_EQ(message_boxes_seen()[0].icon, (UINT)MB_ICONWARNING);
+    EXPECT_NE(camera_frame_window(), (HWND)NULL);
+}
+
+TEST_F(CameraTest, ClosingTheCameraResetsLedsRemovesWindowsAndWritesPerformance)
+{
+    const char *performance = "C:\\Lorvane_Quellbrin\\Performance";
+    DeleteFileA(performance);
+    ASSERT_NO_FATAL_FAILURE(start_synthetic(320, 240));
+    ASSERT_NO_FATAL_FAILURE(start_camera());
+    show_frames(2);
+    // Every second gap between Update calls is measured: this one is 100 ms.
+    standin_update();
+    Sleep(100);
+    standin_update();
+    standin_set_led(1102, true);
+    standin_set_led(1104, true);
+    press_terminate();
+
+    EXPECT_FALSE(standin_led(1102));
+    EXPECT_TRUE(standin_led(1103));
+    EXPECT_FALSE(standin_led(1104));
+    EXPECT_EQ(windows_of_class("LorvaneFrame"), 0);
+    EXPECT_EQ(windows_of_class("LorvanePositions"), 0);
+
+    std::string text = file_text(performance);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.find('\n'), std::string::npos);
+    EXPECT_EQ(text.find('\0'), std::string::npos);
+    double interval = 0, update = 0, cycle = 0;
+    ASSERT_EQ(sscanf(text.c_str(), "Mach3 interval time MAX:%lfms\rPlugin exec time MAX:%lfms\rCamera exec time MAX:%lfms",
+                     &interval, &update, &cycle), 3)
+        << text;
+    EXPECT_GE(interval, 100.0);
+    EXPECT_LT(interval, 150.0);
+    EXPECT_GT(cycle, 0.0);
+    EXPECT_NE(text.find("ms\rPlugin exec time MAX:"), std::string::npos);
+}
+
+TEST_F(CameraTest, StopPlugKeepsTheWindowGeometryAndEndsTheWorkerThread)
+{
+    int threads_before = threads_of_this_process();
+    ASSERT_NO_FATAL_FAILURE(start_synthetic(320, 240));
+    EXPECT_EQ(threads_of_this_process(), threads_before + 1);
+    ASSERT_NO_FATAL_FAILURE(start_camera());
+    HWND frame = camera_frame_window();
+    // Dragged so far left that its right edge lies left of x = 50.
+    SetWindowPos(frame, NULL, -620, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    RECT rect, image;
+    GetWindowRect(frame, &rect);
+    GetClientRect(camera_image_window(), &image);
+    standin_stop_plugin();
+    started_ = false;
+
+    EXPECT_EQ(threads_of_this_process(), threads_before);
+    // The close that follows stores the window's own rectangle again.
+    EXPECT_EQ((LONG)registry_dword("Lorvane Wnd frame camera left"), rect.left);
+    EXPECT_EQ((LONG)registry_dword("Lorvane Wnd frame camera top"), 100);
+    EXPECT_EQ((LONG)registry_dword("Lorvane Wnd frame camera width"), rect.right - rect.left);
+    int frame_border = GetSystemMetrics(SM_CXFRAME);
+    EXPECT_EQ((LONG)registry_dword("Lorvane Wnd camera width"), image.right + 2 * frame_border - 2);
+    EXPECT_EQ(windows_of_class("LorvaneFrame"), 0);
+}
+
+TEST_F(PluginTest, HelpInGermanWithOnlyTheEnglishFileIsNotFound)
+{
+    HANDLE file = CreateFileA("C:\\Lorvane_Quellbrin\\LorvaneHelpEng.chm", GENERIC_WRITE, 0, NULL, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, NULL);
+    CloseHandle(file);
+    DeleteFileA("C:\\Lorvane_Quellbrin\\LorvaneHelpGer.chm");
+    registry_write_dword("Lorvane Language", 0);
+    ASSERT_NO_FATAL_FAILURE(start());
+    message_boxes_clear();
+    standin_notify(3);
+    ASSERT_EQ(message_boxes_seen().size(), 1u);
+    EXPECT_EQ(message_boxes_seen()[0].text, "Hilfe Datei nicht gefunden");
+    EXPECT_EQ(message_boxes_seen()[0].caption, "Lorvane Warnung");
+    EXPECT_EQ(message_boxes_seen()[0].icon, (UINT)MB_ICONERROR);
+}

@@ -1,0 +1,30 @@
+// What the user sees of the camera: the plug-in's windows found by class, pixels of
+// the image window, and the synthetic camera's frame counter read back from them.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+
+#include "capture/synthetic_camera.h"
+
+HWND camera_frame_window();                 // "LorvaneFrame", or NULL
+HWND camera_image_window();                 // the "Lorvane" child of the frame, or NULL
+COLORREF image_pixel(int x, int y);         // CLR_INVALID without an image window
+// The frame number the synthetic camera drew into the shown frame of `frame_height`
+// rows, read from its counter bars; -1 when no bars are visible there.
+int shown_frame_number(int frame_height);
+
+// Pumps messages until `done` holds or `timeout_ms` passed; returns `done()`.
+bool wait_for(const std::function<bool()> &done, int timeout_ms = 3000);
+// Calls Update `count` times, pumping messages for `gap_ms` after each call so that a
+// requested frame cycle can finish before the next call.
+void run_updates(int count, int gap_ms = 40);
+
+// Hands a script to the synthetic build of the plug-in through its extra export.
+bool script_synthetic_camera(const SyntheticCameraScript &script);
+// The default synthetic camera, changed to answer every request with one size.
+SyntheticCameraScript fixed_size_camera(int width, int height);
+
+bool is_red(COLORREF colour);               // the synthetic camera's corner marker
+bool is_grey(COLORREF colour, int level, int tolerance = 8);

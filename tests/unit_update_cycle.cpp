@@ -1,0 +1,133 @@
+// Frame pacing and the DRO selector, straight on the plug-in's code.
+#include "capture/camera_device.h"
+#include "capture/frame_cycle.h"
+#include "capture/synthetic_camera.h"
+#include "display/camera_windows.h"
+#include "host/dro_selector.h"
+#include "host/host_interface.h"
+#include "host/shared_state.h"
+#include "settings/settings_table.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+TEST(DroSelector, WholeValuesGiveValuePlusOneAndEverythingElseZero)
+{
+    struct Case {
+        double value;
+        int32_t selector;
+    };
+    static const Case cases[] = {
+        {12.0, 13}, {3.0, 4}, {0.0, 1}, {12.5, 0}, {2.5, 0}, {-1.0, 0}, {-2.0, -1},
+        {0.0000001, 1},  // below the six decimals "%f" shows
+        {1e11, 0}, {-1e300, 0}, {1e300, 0},
+        {std::numeric_limits<double>::quiet_NaN(), 0}, {std::numeric_limits<double>::infinity(), 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(dro_selector_value(c.value), c.selector) << c.value;
+}
+
+class FramePacing : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_frame_event = CreateEventA(NULL, TRUE, FALSE, NULL);
+        g_windows_open = 1;
+        g_camera_open = 1;
+        g_cycle_busy = 0;
+        g_config_dialog_open = 0;
+        g_frame_ticks = 0;
+    }
+    void TearDown() override
+    {
+        g_windows_open = 0;
+        g_camera_open = 0;
+        CloseHandle(g_frame_event);
+        g_frame_event = NULL;
+    }
+    // Calls Update once; true when it requested a frame.
+    bool update_requests_frame()
+    {
+        Update();
+        bool signalled = WaitForSingleObject(g_frame_event, 0) == WAIT_OBJECT_0;
+        ResetEvent(g_frame_event);
+        return signalled;
+    }
+};
+
+TEST_F(FramePacing, EveryFramerateThCallRequestsAFrame)
+{
+    g_settings.framerate = 5;
+    std::string pattern;
+    for (int i = 0; i < 10; ++i)
+        pattern += update_requests_frame() ? 'F' : '.';
+    EXPECT_EQ(pattern, "....F....F");
+}
+
+TEST_F(FramePacing, RequestsDuringABusyCycleOrTheConfigDialogAreDroppedAndCountingRestarts)
+{
+    g_settings.framerate = 2;
+    EXPECT_FALSE(update_requests_frame());
+    g_cycle_busy = 1;
+    EXPECT_FALSE(update_requests_frame());
+    g_cycle_busy = 0;
+    EXPECT_FALSE(update_requests_frame());
+    g_config_dialog_open = 1;
+    EXPECT_FALSE(update_requests_frame());
+    g_config_dialog_open = 0;
+    EXPECT_FALSE(update_requests_frame());
+    EXPECT_TRUE(update_requests_frame());
+}
+
+static HWND create_test_window(int width, int height)
+{
+    WNDCLASSA window_class = {};
+    window_class.lpfnWndProc = DefWindowProcA;
+    window_class.hInstance = GetModuleHandleA(NULL);
+    window_class.lpszClassName = "UnitImage";
+    RegisterClassA(&window_class);
+    return CreateWindowExA(0, "UnitImage", "", WS_POPUP | WS_VISIBLE, 0, 0, width, height, NULL, NULL,
+                           window_class.hInstance, NULL);
+}
+
+// A screenshot asked for while no frame comes stays pending and is served by the
+// first cycle that has a frame.
+TEST(FrameCycle, ScreenshotWithoutAFrameStaysPending)
+{
+    char folder[MAX_PATH];
+    GetTempPathA(sizeof folder, folder);
+    snprintf(g_settings.screenshot_path, sizeof g_settings.screenshot_path, "%s", folder);
+    size_t length = strlen(g_settings.screenshot_path);
+    if (length && g_settings.screenshot_path[length - 1] == '\\')
+        g_settings.screenshot_path[length - 1] = '\0';
+    char file[MAX_PATH];
+    ASSERT_TRUE(screenshot_file_name(file, sizeof file));
+    DeleteFileA(file);
+
+    SyntheticCameraScript script;
+    synthetic_camera_default_script(&script);
+    script.frame_limit = 1;  // taken by opening the camera
+    ASSERT_EQ(SyntheticCameraSetup(&script), 1);
+    g_image_window = create_test_window(640, 480);
+    g_settings.camera_width = 640;
+    g_settings.camera_height = 480;
+    ASSERT_EQ(open_camera(), 1);
+    g_windows_open = 1;
+
+    request_screenshot();
+    frame_cycle();
+    EXPECT_EQ(g_screenshot_request.load(), 1);
+    EXPECT_EQ(GetFileAttributesA(file), INVALID_FILE_ATTRIBUTES);
+
+    release_capture_and_dc();
+    script.frame_limit = SYNTHETIC_UNLIMITED_FRAMES;
+    ASSERT_EQ(SyntheticCameraSetup(&script), 1);
+    ASSERT_EQ(open_camera(), 1);
+    frame_cycle();
+    EXPECT_EQ(g_screenshot_request.load(), 0);
+    EXPECT_NE(GetFileAttributesA(file), INVALID_FILE_ATTRIBUTES);
+    g_windows_open = 0;
+    release_capture_and_dc();
+    DeleteFileA(file);
+}
