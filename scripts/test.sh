@@ -8,5 +8,5 @@ bash "$here/scripts/build.sh"
 
 . "$here/scripts/wine_env.sh"
 trap wine_env_cleanup EXIT
-wine_env_start
+LORVANE_UNMANAGED_WINDOWS=1 wine_env_start
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"

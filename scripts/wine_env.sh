@@ -21,6 +21,11 @@ wine_env_start() {
         export WINEPREFIX=$WINE_ENV_PREFIX
     fi
     wineboot -i >/dev/null 2>&1
+    if [ -n "${LORVANE_UNMANAGED_WINDOWS:-}" ]; then
+        # Without a window manager Wine waits about two seconds whenever an active
+        # window goes away; unmanaged windows close at once (the tests' setting).
+        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+    fi
     # Folders the plug-in writes into on a user's machine.
     mkdir -p "$WINEPREFIX/drive_c/Lorvane_Quellbrin"
     # One wine server for the whole run keeps each program start short.

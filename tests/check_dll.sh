@@ -11,7 +11,7 @@ dump=$("$objdump" -p "$dll")
 grep -q 'file format pei-i386' <<<"$dump" || fail "not a PE32 i386 file"
 
 expected="Config DoDwell Home InitControl JogOff JogOn Notify PostInitControl Probe Purge Reset SetCode SetDoButton SetGetDRO SetGetLED SetGetMenuRange SetProName SetSetDRO SetSetLED StopPlug Update"
-exports=$(awk '/\[Ordinal\/Name Pointer\] Table/ {on = 1; next} on && /^\s*\[/ {print $NF} on && /^$/ {on = 0}' <<<"$dump" | sort | tr '\n' ' ' | sed 's/ $//')
+exports=$(awk '/\[Ordinal\/Name Pointer\] Table/ {on = 1; next} on && /^[ \t]*\[/ {print $NF} on && /^$/ {on = 0}' <<<"$dump" | sort | tr '\n' ' ' | sed 's/ $//')
 [ "$exports" = "$expected" ] || fail "exports are '$exports'"
 
 imports=$(awk '/DLL Name:/ {print tolower($3)}' <<<"$dump" | sort -u)

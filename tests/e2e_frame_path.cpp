@@ -42,7 +42,7 @@ TEST_F(CameraTest, FramesShowUprightInGreyColourAndStretched)
         else
             EXPECT_TRUE(is_grey(corner, 200)) << std::hex << corner;
         // Below the marker, where a frame drawn upside down would put it.
-        EXPECT_TRUE(is_grey(image_pixel(10, 229), 40)) << std::hex << image_pixel(10, 229);
+        EXPECT_TRUE(is_grey(image_pixel(20, 210), 40)) << std::hex << image_pixel(20, 210);
         COLORREF beyond_marker = image_pixel(50, 50);
         bool marker_there = c.channels == 3 ? is_red(beyond_marker) : is_grey(beyond_marker, 200);
         EXPECT_EQ(marker_there, c.scalable != 0) << std::hex << beyond_marker;

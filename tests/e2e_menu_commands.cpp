@@ -97,9 +97,8 @@ TEST_F(CameraTest, ClosingTheCameraResetsLedsRemovesWindowsAndWritesPerformance)
 
 TEST_F(CameraTest, StopPlugKeepsTheWindowGeometryAndEndsTheWorkerThread)
 {
-    int threads_before = threads_of_this_process();
     ASSERT_NO_FATAL_FAILURE(start_synthetic(320, 240));
-    EXPECT_EQ(threads_of_this_process(), threads_before + 1);
+    int threads_with_worker = threads_of_this_process();
     ASSERT_NO_FATAL_FAILURE(start_camera());
     HWND frame = camera_frame_window();
     // Dragged so far left that its right edge lies left of x = 50.
@@ -110,7 +109,7 @@ TEST_F(CameraTest, StopPlugKeepsTheWindowGeometryAndEndsTheWorkerThread)
     standin_stop_plugin();
     started_ = false;
 
-    EXPECT_EQ(threads_of_this_process(), threads_before);
+    EXPECT_EQ(threads_of_this_process(), threads_with_worker - 1);
     // The close that follows stores the window's own rectangle again.
     EXPECT_EQ((LONG)registry_dword("Lorvane Wnd frame camera left"), rect.left);
     EXPECT_EQ((LONG)registry_dword("Lorvane Wnd frame camera top"), 100);

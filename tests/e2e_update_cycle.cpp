@@ -11,8 +11,9 @@ TEST_F(CameraTest, FramerateSetsHowManyUpdatesMakeOneFrame)
     for (int framerate : {1, 5}) {
         SCOPED_TRACE(framerate);
         registry_write_dword("Lorvane Framerate", (DWORD)framerate);
-        if (!loaded_)
+        if (!loaded_) {
             ASSERT_NO_FATAL_FAILURE(start_synthetic(320, 240));
+        }
         ASSERT_NO_FATAL_FAILURE(start_camera());
         run_updates(framerate);
         int first = -1;

@@ -27,8 +27,9 @@ extern LONG g_frame_style;                      // style word after creation, ca
 
 // Half the image size, in image-window pixels.
 extern std::atomic<unsigned> g_crosshair_center_x, g_crosshair_center_y;
-// Axis positions X..C captured by "Diff = 0"; the distance readout subtracts them.
-extern double g_distance_start[6];
+// Axis positions X..C captured by "Diff = 0"; the distance readout subtracts them on
+// the worker thread.
+extern std::atomic<double> g_distance_start[6];
 // Missing processor features: bit 0 SSE, bit 1 SSE2, bit 2 MMX.
 extern unsigned g_processor_feature_mask;
 

@@ -3,11 +3,14 @@
 #include "host/close_camera.h"
 #include "host/host_state.h"
 #include "host/shared_state.h"
+#include "host/system_error.h"
 #include "settings/message_catalogue.h"
 #include "settings/registry_store.h"
 #include "settings/reset_to_defaults.h"
 
 #include <htmlhelp.h>
+
+typedef HWND(WINAPI *HtmlHelpAFn)(HWND caller, LPCSTR file, UINT command, DWORD_PTR data);
 
 enum { COMMAND_START_CAMERA, COMMAND_MOVE_POSITION_WINDOWS, COMMAND_RESET_SETTINGS, COMMAND_HELP };
 
@@ -43,7 +46,15 @@ static void show_help()
         MessageBoxA(NULL, catalogue_text(MSG_HELP_FILE_NOT_FOUND), catalogue_text(MSG_LORVANE_WARNING), MB_ICONERROR);
         return;
     }
-    HtmlHelpA(host_main_window(), help_file, HH_DISPLAY_TOPIC, 0);
+    // HTML Help is loaded only when asked for, so that the library itself needs
+    // nothing beyond the system's core libraries to load.
+    HMODULE html_help = LoadLibraryA("hhctrl.ocx");
+    HtmlHelpAFn html_help_a = html_help ? (HtmlHelpAFn)(void (*)())GetProcAddress(html_help, "HtmlHelpA") : NULL;
+    if (!html_help_a) {
+        report_last_error(catalogue_text(MSG_LORVANE_ERROR), MB_ICONERROR);
+        return;
+    }
+    html_help_a(host_main_window(), help_file, HH_DISPLAY_TOPIC, 0);
 }
 
 extern "C" void LORVANE_CDECL Notify(int command_id)

@@ -41,6 +41,8 @@ void standin_update();                    // one Update call
 void standin_notify(int offset);          // Notify(first command id + offset)
 void standin_config();                    // Config
 void standin_stop_plugin();               // StopPlug
+// PostInitControl has run and StopPlug has not been called since.
+bool standin_plugin_running();
 void standin_unload_plugin();             // FreeLibrary
 void standin_destroy_main_window();
 
@@ -67,6 +69,10 @@ bool standin_motion_busy();               // the two queue words differ
 void standin_set_estop(bool on);
 void standin_set_axis_enabled(int axis, bool on);   // 0..5 = X..C; all on at start
 void standin_set_units(unsigned code);              // 0 mm, 1 inch
+
+// Back to the state of a host that has just started: empty tables and log, no
+// menu block granted, counters 0, queue idle, no emergency stop, all axes on, mm.
+void standin_reset();
 
 // Pumps this thread's messages until the queue is empty.
 void standin_pump_messages();

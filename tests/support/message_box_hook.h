@@ -12,9 +12,9 @@ struct SeenMessageBox {
     std::string caption;
     std::string text;
     UINT icon;                 // MB_ICONERROR, MB_ICONWARNING, MB_ICONINFORMATION, MB_ICONQUESTION or 0
-    bool topmost;              // WS_EX_TOPMOST on the box
+    bool topmost;              // WS_EX_TOPMOST on the box; Wine 8 sets it for MB_SYSTEMMODAL, not MB_TOPMOST
     HWND owner;
-    std::vector<std::string> buttons;  // button texts, in tab order
+    std::vector<std::string> buttons;  // button texts as drawn ("OK", "&Yes"), in tab order
 };
 
 // Installs the hook on this thread. Every box is answered with the next queued

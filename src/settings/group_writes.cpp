@@ -1,0 +1,61 @@
+// The group writes: each group is its rows in write order, stored through one key.
+#include "settings/group_writes.h"
+
+#include "settings/registry_store.h"
+
+#include <iterator>
+
+#define COUNT_OF(array) static_cast<int>(std::size(array))
+
+static const int CIRCLE_COLOR_ROWS[] = {ROW_CIRCLE_RED, ROW_CIRCLE_GREEN, ROW_CIRCLE_BLUE};
+
+static const int CROSSHAIR_COLOR_ROWS[] = {ROW_CROSSHAIR_RED, ROW_CROSSHAIR_GREEN, ROW_CROSSHAIR_BLUE};
+
+static const int CROSSHAIR_SCROLL_ROWS[] = {ROW_CROSSHAIR_SCROLL_X, ROW_CROSSHAIR_SCROLL_Y,
+                                            ROW_CROSSHAIR_POS_CENTERED};
+
+static const int RECTANGLE_ROWS[] = {ROW_RECTANGLE_RED, ROW_RECTANGLE_GREEN, ROW_RECTANGLE_BLUE,
+                                     ROW_RECTANGLE_WIDTH, ROW_RECTANGLE_HEIGHT, ROW_RECTANGLE_ON};
+
+static const int START_POINT_ROWS[] = {
+    ROW_START_POINT_ON, ROW_START_POINT_RED, ROW_START_POINT_GREEN, ROW_START_POINT_BLUE,
+    ROW_START_POINT_PEN_STYLE, ROW_START_POINT_LENGTH, ROW_SHOW_DISTANCE, ROW_SHOW_DIFF,
+    ROW_DIFF_UNIT_SYSTEM};
+
+// The face name comes last and is stored as its text without the terminating zero.
+static const int FONT_ROWS[] = {
+    ROW_FONT_HEIGHT, ROW_FONT_WIDTH, ROW_FONT_ESCAPEMENT, ROW_FONT_ORIENTATION, ROW_FONT_WEIGHT,
+    ROW_FONT_ITALIC, ROW_FONT_UNDERLINE, ROW_FONT_STRIKEOUT, ROW_FONT_CHARSET,
+    ROW_FONT_OUT_PRECISION, ROW_FONT_CLIP_PRECISION, ROW_FONT_QUALITY, ROW_FONT_PITCH_FAMILY,
+    ROW_FONT_FACE};
+
+// No caller acts on a failed group: store_settings has reported it already.
+void put_reg_circle_color()
+{
+    store_settings(CIRCLE_COLOR_ROWS, COUNT_OF(CIRCLE_COLOR_ROWS));
+}
+
+void put_reg_crosshair_color()
+{
+    store_settings(CROSSHAIR_COLOR_ROWS, COUNT_OF(CROSSHAIR_COLOR_ROWS));
+}
+
+void put_reg_crosshair_scroll()
+{
+    store_settings(CROSSHAIR_SCROLL_ROWS, COUNT_OF(CROSSHAIR_SCROLL_ROWS));
+}
+
+void put_reg_rectangle()
+{
+    store_settings(RECTANGLE_ROWS, COUNT_OF(RECTANGLE_ROWS));
+}
+
+void put_reg_start_point()
+{
+    store_settings(START_POINT_ROWS, COUNT_OF(START_POINT_ROWS));
+}
+
+void put_reg_font()
+{
+    store_settings(FONT_ROWS, COUNT_OF(FONT_ROWS));
+}

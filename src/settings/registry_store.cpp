@@ -1,0 +1,200 @@
+// The registry primitives: the settings key, one value read, one value written.
+#include "settings/registry_store.h"
+
+#include "settings/registry_errors.h"
+
+#include <stdio.h>
+#include <string.h>
+
+static const char MAKER_KEY[] = "Software\\Quellbrin";
+static const char SETTINGS_KEY[] = "Software\\Quellbrin\\Mach3Lorvane";
+
+// Large enough for the largest live variable, the screenshot path.
+enum { LIVE_COPY_SIZE = SCREENSHOT_PATH_SIZE };
+
+static LONG create_key(const char *path, HKEY *key)
+{
+    return RegCreateKeyExA(HKEY_CURRENT_USER, path, 0, NULL, REG_OPTION_NON_VOLATILE,
+                           KEY_ALL_ACCESS, NULL, key, NULL);
+}
+
+HKEY open_reg_key()
+{
+    HKEY maker;
+    LONG result = create_key(MAKER_KEY, &maker);
+    if (result != ERROR_SUCCESS) {
+        report_registry_error(result);
+        return NULL;
+    }
+    // The maker key is only made to exist; the settings live in its subkey.
+    RegCloseKey(maker);
+    HKEY key;
+    result = create_key(SETTINGS_KEY, &key);
+    if (result != ERROR_SUCCESS) {
+        report_registry_error(result);
+        return NULL;
+    }
+    return key;
+}
+
+DWORD setting_read_size(const SettingEntry *entry)
+{
+    switch (entry->type) {
+    case REG_DWORD:
+        return sizeof(int32_t);
+    case REG_BINARY:
+        return sizeof(double);
+    case REG_SZ:
+        if (entry->live == g_settings.screenshot_path)
+            return SCREENSHOT_PATH_SIZE;
+        if (entry->live == g_settings.font_face)
+            return FONT_FACE_SIZE;
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+DWORD setting_write_size(const SettingEntry *entry)
+{
+    if (entry->type == REG_SZ) {
+        const char *text = (const char *)entry->live;
+        DWORD capacity = setting_read_size(entry);
+        const void *end = memchr(text, 0, capacity);
+        return end ? (DWORD)((const char *)end - text) : capacity;
+    }
+    return setting_read_size(entry);
+}
+
+// Integer settings are atomic words: they go through a plain copy, so that a value
+// of fewer bytes replaces only its bytes and the word is stored in one piece.
+static void copy_from_live(const SettingEntry *entry, unsigned char *copy, DWORD size)
+{
+    if (entry->type == REG_DWORD) {
+        int32_t word = ((const SettingWord *)entry->live)->load();
+        memcpy(copy, &word, sizeof word);
+    } else {
+        memcpy(copy, entry->live, size);
+    }
+}
+
+static void copy_to_live(const SettingEntry *entry, const unsigned char *copy, DWORD size)
+{
+    if (entry->type == REG_DWORD) {
+        int32_t word;
+        memcpy(&word, copy, sizeof word);
+        ((SettingWord *)entry->live)->store(word);
+    } else {
+        memcpy(entry->live, copy, size);
+    }
+}
+
+// A byte count that does not fit the entry's live variable would read or write past it.
+static int size_fits(const SettingEntry *entry, DWORD bytes, UINT style)
+{
+    DWORD capacity = setting_read_size(entry);
+    if (capacity != 0 && bytes <= capacity)
+        return 1;
+    char text[160];
+    snprintf(text, sizeof text, "Registry value \"%.80s\": %lu bytes do not fit the setting",
+             entry->value_name, (unsigned long)bytes);
+    report_registry_problem(text, style);
+    return 0;
+}
+
+int get_reg_value(HKEY key, const SettingEntry *entry, DWORD bytes)
+{
+    if (!size_fits(entry, bytes, REGISTRY_READ_ERROR_STYLE))
+        return 0;
+    DWORD capacity = setting_read_size(entry);
+    // Read into a copy of the live value: a failed query leaves the live value as it
+    // was, and a short value replaces only its own bytes.
+    unsigned char copy[LIVE_COPY_SIZE];
+    copy_from_live(entry, copy, capacity);
+    DWORD size = bytes;
+    LONG result = RegQueryValueExA(key, entry->value_name, NULL, NULL, copy, &size);
+    if (result == ERROR_SUCCESS) {
+        if (entry->type == REG_SZ) {
+            // Saves store texts without their zero. Ending the text after the stored
+            // bytes keeps the tail of a longer old text from showing behind it.
+            if (size < capacity) {
+                copy[size] = 0;
+            } else if (!memchr(copy, 0, capacity)) {
+                // No room for the zero: refused like a text that is too long, so
+                // the live text stays terminated.
+                report_registry_error(ERROR_MORE_DATA);
+                return 0;
+            }
+        }
+        copy_to_live(entry, copy, capacity);
+        return 1;
+    }
+    if (result != ERROR_FILE_NOT_FOUND) {
+        report_registry_error(result);
+        return 0;
+    }
+    if (!entry->default_value) {
+        // Resolution list entries have no default: the list is broken, not new.
+        char text[160];
+        snprintf(text, sizeof text, "Registry value \"%.80s\" not found", entry->value_name);
+        report_registry_problem(text, REGISTRY_READ_ERROR_STYLE);
+        return 0;
+    }
+    result = RegSetValueExA(key, entry->value_name, 0, entry->type,
+                            (const BYTE *)entry->default_value, bytes);
+    if (result != ERROR_SUCCESS) {
+        report_registry_error(result);
+        return 0;
+    }
+    memcpy(copy, entry->default_value, bytes);
+    copy_to_live(entry, copy, capacity);
+    return 1;
+}
+
+int put_reg_value(HKEY key, const SettingEntry *entry, DWORD bytes)
+{
+    if (!size_fits(entry, bytes, REGISTRY_WRITE_ERROR_STYLE)) {
+        RegCloseKey(key);
+        return 0;
+    }
+    unsigned char copy[LIVE_COPY_SIZE];
+    copy_from_live(entry, copy, setting_read_size(entry));
+    LONG result = RegSetValueExA(key, entry->value_name, 0, entry->type, copy, bytes);
+    if (result != ERROR_SUCCESS) {
+        report_registry_write_error(result);
+        RegCloseKey(key);
+        return 0;
+    }
+    return 1;
+}
+
+static int report_unknown_row(int row)
+{
+    char text[80];
+    snprintf(text, sizeof text, "There is no setting number %d", row);
+    report_registry_problem(text, REGISTRY_WRITE_ERROR_STYLE);
+    return 0;
+}
+
+int store_setting(int row)
+{
+    return store_settings(&row, 1);
+}
+
+int store_settings(const int *rows, int count)
+{
+    // Every row is checked before the first write, so a bad one writes nothing.
+    for (int i = 0; i < count; ++i)
+        if (!setting_row(rows[i]))
+            return report_unknown_row(rows[i]);
+    HKEY key = open_reg_key();
+    if (!key)
+        return 0;
+    for (int i = 0; i < count; ++i) {
+        const SettingEntry *entry = setting_row(rows[i]);
+        if (!put_reg_value(key, entry, setting_write_size(entry)))
+            return 0;
+    }
+    RegCloseKey(key);
+    return 1;
+}

@@ -1,0 +1,177 @@
+// The reset to defaults: closes the camera, asks, deletes the settings key, lets the
+// full read create it again and stores every setting with its default.
+#include "settings/reset_to_defaults.h"
+
+#include "capture/frame_cycle.h"
+#include "display/camera_windows.h"
+#include "display/readout_windows.h"
+#include "host/close_camera.h"
+#include "host/host_state.h"
+#include "host/shared_state.h"
+#include "settings/group_writes.h"
+#include "settings/message_catalogue.h"
+#include "settings/registry_errors.h"
+#include "settings/registry_store.h"
+#include "settings/settings_table.h"
+
+#include <string.h>
+
+#include <iterator>
+
+static const char MAKER_KEY[] = "Software\\Quellbrin";
+static const char SETTINGS_SUBKEY[] = "Mach3Lorvane";
+
+// Rows the reset does not set to their defaults. The full read that re-creates the key
+// has just given most of them their defaults anyway; the crosshair-position window and
+// the control panel keep their places in memory until the next read of the positions.
+static const int KEPT_ROWS[] = {
+    ROW_OFFSET_X_SUB, ROW_OFFSET_Y_SUB, ROW_SHOW_CROSSHAIR_POS, ROW_ZERO_DRO_AFTER_OFFSET,
+    ROW_ZERO_DRO_AT_TERMINATION, ROW_SHOW_MOVE_OFFSET_BUTTON, ROW_LPT_INTERFACE,
+    ROW_TERMINATE_AFTER_OFFSET, ROW_SCREENSHOT_PATH, ROW_RESOLUTION_INDEX, ROW_RESOLUTION_COUNT,
+    ROW_DRO_CROSSHAIR_X, ROW_DRO_CROSSHAIR_Y, ROW_DRO_DIAMETER, ROW_CROSSHAIR_POS_CENTERED,
+    ROW_CROSSHAIR_BROKEN, ROW_WARNING_SHOWN_GERMAN, ROW_WARNING_SHOWN_ENGLISH,
+    ROW_CROSSHAIR_WND_X, ROW_CROSSHAIR_WND_Y, ROW_CONTROLS_WND_X, ROW_CONTROLS_WND_Y};
+
+// The first two candidate resolutions: the list the next camera start stores.
+static const Resolution RESET_RESOLUTIONS[] = {{320, 240}, {640, 480}};
+
+static void destroy_if_exists(HWND *window)
+{
+    if (*window && IsWindow(*window))
+        DestroyWindow(*window);
+    *window = NULL;
+}
+
+static void destroy_if_exists(std::atomic<HWND> &window)
+{
+    HWND handle = window.exchange(NULL);
+    if (handle && IsWindow(handle))
+        DestroyWindow(handle);
+}
+
+// close_camera leaves everything open while an offset move runs; the reset goes on
+// regardless, so the camera is switched off here as far as the reset needs it.
+static void close_leftover_camera()
+{
+    // The capture and every device context go before their windows, under the cycle
+    // lock, so that no frame cycle is using them meanwhile.
+    release_capture_and_dc();
+    AcquireSRWLockExclusive(&g_cycle_lock);
+    HDC positions_dc = g_positions_dc, crosshair_pos_dc = g_crosshair_pos_dc;
+    g_positions_dc = NULL;
+    g_crosshair_pos_dc = NULL;
+    ReleaseSRWLockExclusive(&g_cycle_lock);
+    if (positions_dc)
+        ReleaseDC(g_positions_window, positions_dc);
+    if (crosshair_pos_dc)
+        ReleaseDC(g_crosshair_pos_window, crosshair_pos_dc);
+    // With the windows gone the camera counts as off: a later start or ON LED opens
+    // it again, and the LEDs say so.
+    g_camera_open = 0;
+    if (g_windows_open.exchange(0))
+        set_camera_off_leds();
+
+    destroy_if_exists(hWndCameraFrameCV);
+    destroy_if_exists(g_image_window);
+    destroy_if_exists(&g_move_crosshair_button);
+    destroy_if_exists(&g_control_panel);
+    destroy_if_exists(&g_positions_window);
+    // These went with the frame window, their parent or owner; no stale handle stays.
+    destroy_if_exists(&g_move_crosshair_dialog);
+    destroy_if_exists(&g_crosshair_pos_window);
+    destroy_if_exists(&g_crosshair_interrupted_button);
+    destroy_if_exists(&g_dialog_settings_button);
+    destroy_if_exists(&g_terminate_button);
+    destroy_if_exists(&g_diff_zero_button);
+    destroy_if_exists(&g_move_offset_button);
+}
+
+// 1 when the settings key is gone, also when there was none; 0 after a reported failure.
+static int delete_settings_key()
+{
+    HKEY maker;
+    LONG result = RegCreateKeyExA(HKEY_CURRENT_USER, MAKER_KEY, 0, NULL, REG_OPTION_NON_VOLATILE,
+                                  KEY_ALL_ACCESS, NULL, &maker, NULL);
+    if (result != ERROR_SUCCESS) {
+        MessageBoxA(host_main_window(), catalogue_text(MSG_REGISTRY_KEY_NOT_FOUND),
+                    catalogue_text(MSG_LORVANE_ERROR), MB_ICONERROR);
+        return 0;
+    }
+    result = RegDeleteTreeA(maker, SETTINGS_SUBKEY);
+    if (result != ERROR_SUCCESS) {
+        report_registry_error(result);
+        // A key that was never there is as good as deleted.
+        if (result != ERROR_FILE_NOT_FOUND) {
+            RegCloseKey(maker);
+            return 0;
+        }
+    }
+    RegCloseKey(maker);
+    return 1;
+}
+
+static bool is_kept(int row)
+{
+    for (int kept : KEPT_ROWS)
+        if (kept == row)
+            return true;
+    return false;
+}
+
+static void set_live_to_default(const SettingEntry *entry)
+{
+    if (entry->type == REG_DWORD)
+        static_cast<SettingWord *>(entry->live)->store(*static_cast<const int32_t *>(entry->default_value));
+    else
+        memcpy(entry->live, entry->default_value, setting_read_size(entry));
+}
+
+static void set_live_values_to_defaults(int32_t language)
+{
+    // Every row, the start-point position and the positions window's size included.
+    // The texts' defaults fill their whole buffers, the face name's being "Arial".
+    for (int row = 1; row <= SETTINGS_ROW_COUNT; ++row)
+        if (!is_kept(row))
+            set_live_to_default(setting_row(row));
+    g_settings.language = language;
+    // The frame around the default 640-pixel image is wider by its sizing borders,
+    // counted as save_window_geometry counts them.
+    int32_t default_width = *static_cast<const int32_t *>(setting_row(ROW_FRAME_WIDTH)->default_value);
+    g_settings.frame_width = default_width + 2 * g_frame_width - 2;
+    // As after a full read, the working diameter starts from the stored one; the
+    // circle diameter write below stores it from there.
+    g_working_circle_diameter = g_settings.circle_diameter.load();
+    reset_last_display_unit();
+}
+
+static void store_all_settings()
+{
+    put_reg_circle_color();
+    put_reg_circle_diameter();
+    put_reg_crosshair_color();
+    put_reg_crosshair_scroll();
+    put_reg_start_point();
+    put_reg_font();
+    put_reg_prog();
+    put_reg_rectangle();
+}
+
+void reset_to_defaults(HWND owner)
+{
+    close_camera();
+    close_leftover_camera();
+    if (MessageBoxA(owner, catalogue_text(MSG_RESET_QUESTION), catalogue_text(MSG_LORVANE_INFO), MB_YESNO) != IDYES)
+        return;
+    // The full read below then reads the window sizes only, so that no old position
+    // is loaded, and lowers the flag again.
+    bReadSizesOnly = true;
+    if (!delete_settings_key())
+        return;
+    int32_t language = g_settings.language;
+    get_reg_prog();
+    set_live_values_to_defaults(language);
+    store_all_settings();
+    set_menu_texts();
+    for (size_t i = 0; i < std::size(RESET_RESOLUTIONS); ++i)
+        g_resolutions[i] = RESET_RESOLUTIONS[i];
+}

@@ -1,0 +1,127 @@
+// The host's callbacks: the menu command block, the DRO and LED tables and the
+// G-code log. Numbers outside the tables are ignored on writes and read as 0.
+#include "standin_host.h"
+#include "standin_private.h"
+
+// The block of command ids a host reserves for a plug-in's menu items.
+enum { FIRST_PLUGIN_COMMAND = 31000 };
+
+static int g_granted_first;
+static int g_granted_count;
+static int g_menu_range_calls;
+static int g_do_button_calls;
+static double g_dros[STANDIN_DRO_COUNT];
+static bool g_leds[STANDIN_LED_COUNT];
+static int g_led_writes[STANDIN_LED_COUNT];
+static std::vector<std::string> g_gcode_log;
+
+static bool dro_in_table(int dro) { return dro >= 0 && dro < STANDIN_DRO_COUNT; }
+static bool led_in_table(int led) { return led >= 0 && led < STANDIN_LED_COUNT; }
+
+static int LORVANE_CDECL host_get_menu_range(int count)
+{
+    ++g_menu_range_calls;
+    g_granted_first = FIRST_PLUGIN_COMMAND;
+    g_granted_count = count > 0 ? count : 0;
+    return g_granted_first;
+}
+
+static void LORVANE_CDECL host_do_button(void)
+{
+    ++g_do_button_calls;
+}
+
+static double LORVANE_CDECL host_get_dro(int dro)
+{
+    return standin_dro(dro);
+}
+
+static void LORVANE_CDECL host_set_dro(int dro, double value)
+{
+    standin_set_dro(dro, value);
+}
+
+static int LORVANE_CDECL host_get_led(unsigned short led)
+{
+    return standin_led(led) ? 1 : 0;
+}
+
+static void LORVANE_CDECL host_set_led(unsigned short led, int state)
+{
+    if (!led_in_table(led))
+        return;
+    g_leds[led] = state != 0;
+    ++g_led_writes[led];
+}
+
+static void LORVANE_CDECL host_code(const char *line)
+{
+    g_gcode_log.push_back(line ? line : "");
+}
+
+HostCallbacks standin_callbacks()
+{
+    HostCallbacks callbacks;
+    callbacks.GetMenuRange = host_get_menu_range;
+    callbacks.DoButton = host_do_button;
+    callbacks.GetDRO = host_get_dro;
+    callbacks.SetDRO = host_set_dro;
+    callbacks.GetLED = host_get_led;
+    callbacks.SetLED = host_set_led;
+    callbacks.Code = host_code;
+    return callbacks;
+}
+
+bool standin_is_plugin_command(int id)
+{
+    return g_granted_count > 0 && id >= g_granted_first && id < g_granted_first + g_granted_count;
+}
+
+int standin_first_command() { return g_granted_first; }
+int standin_menu_range_calls() { return g_menu_range_calls; }
+int standin_do_button_calls() { return g_do_button_calls; }
+
+double standin_dro(int dro)
+{
+    return dro_in_table(dro) ? g_dros[dro] : 0.0;
+}
+
+void standin_set_dro(int dro, double value)
+{
+    if (dro_in_table(dro))
+        g_dros[dro] = value;
+}
+
+bool standin_led(int led)
+{
+    return led_in_table(led) && g_leds[led];
+}
+
+void standin_set_led(int led, bool lit)
+{
+    if (led_in_table(led))
+        g_leds[led] = lit;
+}
+
+int standin_led_writes(int led)
+{
+    return led_in_table(led) ? g_led_writes[led] : 0;
+}
+
+const std::vector<std::string> &standin_gcode_log() { return g_gcode_log; }
+void standin_clear_gcode_log() { g_gcode_log.clear(); }
+
+void standin_reset_callbacks()
+{
+    g_granted_first = 0;
+    g_granted_count = 0;
+    g_menu_range_calls = 0;
+    g_do_button_calls = 0;
+    for (int i = 0; i < STANDIN_DRO_COUNT; ++i)
+        g_dros[i] = 0.0;
+    for (int i = 0; i < STANDIN_LED_COUNT; ++i) {
+        g_leds[i] = false;
+        g_led_writes[i] = 0;
+    }
+    g_gcode_log.clear();
+}

@@ -1,0 +1,338 @@
+// The positions window and the crosshair-position window: where they open, how big
+// they are, where they are remembered, and the rows drawn into them, read by pixels.
+#include "camera_fixture.h"
+
+#include <string>
+#include <vector>
+
+static HWND positions_window()
+{
+    return FindWindowA("LorvanePositions", "Lorvane   Axis Positions");
+}
+
+static HWND crosshair_pos_window()
+{
+    return FindWindowA("LorvanePositions", "Lorvane   Crosshair Positions");
+}
+
+static SIZE window_size(HWND window)
+{
+    RECT rect = {};
+    GetWindowRect(window, &rect);
+    return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+static std::vector<COLORREF> client_pixels(HWND window, int x, int y, int width, int height)
+{
+    HDC window_dc = GetDC(window);
+    HDC copy_dc = CreateCompatibleDC(window_dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(window_dc, width, height);
+    HGDIOBJ previous = SelectObject(copy_dc, bitmap);
+    BitBlt(copy_dc, 0, 0, width, height, window_dc, x, y, SRCCOPY);
+    std::vector<COLORREF> pixels;
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column)
+            pixels.push_back(GetPixel(copy_dc, column, row));
+    SelectObject(copy_dc, previous);
+    DeleteObject(bitmap);
+    DeleteDC(copy_dc);
+    ReleaseDC(window, window_dc);
+    return pixels;
+}
+
+// How `text` looks in the readout font, black on white, in a box `width` wide (at
+// least the text's own width), and the text's own width.
+static std::vector<COLORREF> rendered_text(const std::string &text, int width, int height, int *text_width)
+{
+    HDC screen = GetDC(NULL);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ previous_bitmap = SelectObject(dc, bitmap);
+    HFONT font = CreateFontA(14, 6, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, FF_SWISS, "Arial");
+    HGDIOBJ previous_font = SelectObject(dc, font);
+    RECT all = {0, 0, width, height};
+    FillRect(dc, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
+    SIZE extent;
+    GetTextExtentPoint32A(dc, text.c_str(), (int)text.size(), &extent);
+    *text_width = extent.cx;
+    TextOutA(dc, 0, 0, text.c_str(), (int)text.size());
+    std::vector<COLORREF> pixels;
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column)
+            pixels.push_back(GetPixel(dc, column, row));
+    SelectObject(dc, previous_font);
+    DeleteObject(font);
+    SelectObject(dc, previous_bitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(NULL, screen);
+    return pixels;
+}
+
+enum { ROW_HEIGHT = 14, POSITION_BOX = 88, DISTANCE_BOX = 230 };
+
+// True when the window shows exactly `text` at (x, y), with nothing else in the rest
+// of a box `box_width` wide. Position rows end where the distance rows begin.
+static bool row_shows(HWND window, int x, int y, const std::string &text, int box_width)
+{
+    int text_width = 0;
+    std::vector<COLORREF> expected = rendered_text(text, box_width, ROW_HEIGHT, &text_width);
+    EXPECT_LE(text_width, box_width) << text;
+    return client_pixels(window, x, y, box_width, ROW_HEIGHT) == expected;
+}
+
+// The two readout windows apart from each other, so that neither hides the other.
+static void place_readout_windows_apart()
+{
+    registry_write_dword("Lorvane Remember window position", 1);
+    registry_write_dword("Lorvane Positions Wnd X", 700);
+    registry_write_dword("Lorvane Positions Wnd Y", 40);
+    registry_write_dword("Lorvane Crosshair wnd pos X", 700);
+    registry_write_dword("Lorvane Crosshair wnd pos Y", 300);
+}
+
+static bool row_is_black(HWND window, int x, int y, int width)
+{
+    for (COLORREF pixel : client_pixels(window, x, y, width, ROW_HEIGHT))
+        if (pixel != RGB(0, 0, 0))
+            return false;
+    return true;
+}
+
+static void paint_row_black(HWND window, int x, int y, int width)
+{
+    HDC dc = GetDC(window);
+    RECT row = {x, y, x + width, y + ROW_HEIGHT};
+    FillRect(dc, &row, (HBRUSH)GetStockObject(BLACK_BRUSH));
+    ReleaseDC(window, dc);
+}
+
+TEST_F(CameraTest, PositionsWindowIsSizedByItsPositionRows)
+{
+    struct Case {
+        const char *name;
+        DWORD coords, distance;
+        const char *shown_axes;
+        bool visible;
+        int height;
+    };
+    static const Case cases[] = {
+        {"one position", 1, 0, "X", true, 85},
+        {"six positions", 1, 0, "XYZABC", true, 130},
+        {"three positions and distances", 1, 1, "XYZ", true, 85},
+        {"distances only", 0, 1, "XYZABC", true, 85},
+        {"nothing", 0, 0, "XYZABC", false, 85},
+    };
+    ASSERT_NO_FATAL_FAILURE(start_synthetic(320, 240));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        registry_write_dword("Lorvane Show coords", c.coords);
+        registry_write_dword("Lorvane Show distance", c.distance);
+        for (const char *axis = "XYZABC"; *axis; ++axis) {
+            DWORD on = strchr(c.shown_axes, *axis) ? 1 : 0;
+            registry_write_dword(("Lorvane Show pos of axis " + std::string(1, *axis)).c_str(), on);
+            registry_write_dword(("Lorvane Show distance of axis " + std::string(1, *axis)).c_str(), on);
+        }
+        ASSERT_NO_FATAL_FAILURE(start_camera());
+        HWND window = positions_window();
+        ASSERT_NE(window, (HWND)NULL);
+        EXPECT_EQ(IsWindowVisible(window) != FALSE, c.visible);
+        SIZE size = window_size(window);
+        EXPECT_EQ(size.cx, 350);
+        EXPECT_EQ(size.cy, c.height);
+        EXPECT_EQ(GetWindow(window, GW_OWNER), camera_frame_window());
+        LONG style = GetWindowLongA(window, GWL_STYLE);
+        EXPECT_TRUE(style & WS_CAPTION);
+        EXPECT_FALSE(style & (WS_SYSMENU | WS_THICKFRAME));
+        EXPECT_TRUE(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
+        press_terminate();
+        EXPECT_EQ(positions_window(), (HWND)NULL);
+    }
+}
+
+TEST_F(CameraTest, CrosshairPositionWindowOpensWhereRememberedOrAtTheCorner)
+{
+    registry_write_dword("Lorvane show crosshair pos", 1);
+    registry_write_dword("Lorvane Crosshair wnd pos X", 300);
+    registry_write_dword("Lorvane Crosshair wnd pos Y", 200);
+    ASSERT_NO_FATAL_FAILURE(start_synthetic(320, 240));
+    for (DWORD remember : {0u, 1u}) {
+        SCOPED_TRACE(remember);
+        registry_write_dword("Lorvane Remember window position", remember);
+        ASSERT_NO_FATAL_FAILURE(start_camera());
+        HWND window = crosshair_pos_window();
+        ASSERT_NE(window, (HWND)NULL);
+        EXPECT_TRUE(IsWindowVisible(window));
+        RECT rect;
+        GetWindowRect(window, &rect);
+        EXPECT_EQ(rect.left, remember ? 300 : 1);
+        EXPECT_EQ(rect.top, remember ? 200 : 1);
+        EXPECT_EQ(rect.right - rect.left, 180);
+        EXPECT_EQ(rect.bottom - rect.top, 120);
+        press_terminate();
+        // The place it opened at is stored; set the remembered one again.
+        registry_write_dword("Lorvane Crosshair wnd pos X", 300);
+        registry_write_dword("Lorvane Crosshair wnd pos Y", 200);
+    }
+}
+
+TEST_F(CameraTest, DraggedReadoutWindowsStoreTheirPlaceAtOnce)
+{
+    registry_write_dword("Lorvane show crosshair pos", 1);
+    registry_write_dword("Lorvane Show coords", 1);
+    registry_write_dword("Lorvane Show pos of axis X", 1);
+    ASSERT_NO_FATAL_FAILURE(start_synthetic(320, 240));
+    ASSERT_NO_FATAL_FAILURE(start_camera());
+    struct Case {
+        HWND window;
+        const char *x_name, *y_name;
+        int x, y;
+    };
+    const Case cases[] = {
+        {crosshair_pos_window(), "Lorvane Crosshair wnd pos X", "Lorvane Crosshair wnd pos Y", 410, 333},
+        {positions_window(), "Lorvane Positions Wnd X", "Lorvane Positions Wnd Y", 123, 456},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.x_name);
+        ASSERT_NE(c.window, (HWND)NULL);
+        SetWindowPos(c.window, NULL, c.x, c.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        EXPECT_EQ(registry_dword(c.x_name), (DWORD)c.x);
+        EXPECT_EQ(registry_dword(c.y_name), (DWORD)c.y);
+    }
+}
+
+struct DistanceCase {
+    const char *name;
+    unsigned host_units;
+    DWORD diff_unit_system;
+    double x, y;
+    int row_y;
+    const char *row;
+};
+
+TEST_F(CameraTest, DistanceRowsShowTheHostUnitOrMil)
+{
+    static const DistanceCase cases[] = {
+        {"millimetres in mil", 0, 0, 2.54, 0.0, 10, "Dist X  100.0000 mil"},
+        {"inches in mil", 1, 0, 0.1, 0.0, 10, "Dist X  100.0000 mil"},
+        {"millimetres with the X:Y length", 0, 1, 3.0, 4.0, 25, "Dist Y  4.0000 mm  X:Y L= 5.0000"},
+        {"inches", 1, 1, -0.25, 0.0, 10, "Dist X  -0.2500 inch"},
+    };
+    registry_write_dword("Lorvane Show distance", 1);
+    registry_write_dword("Lorvane Show distance of axis X", 1);
+    registry_write_dword("Lorvane Show distance of axis Y", 1);
+    ASSERT_NO_FATAL_FAILURE(start_synthetic(320, 240));
+    for (const DistanceCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        standin_set_units(c.host_units);
+        registry_write_dword("Diff unit system defined", c.diff_unit_system);
+        standin_set_dro(800, 0.0);
+        standin_set_dro(801, 0.0);
+        ASSERT_NO_FATAL_FAILURE(start_camera());
+        press(1082);   // "Diff = 0" at the origin
+        standin_set_dro(800, c.x);
+        standin_set_dro(801, c.y);
+        show_frames(2);
+        EXPECT_TRUE(row_shows(positions_window(), 100, c.row_y, c.row, DISTANCE_BOX));
+        press_terminate();
+    }
+}
+
+TEST_F(CameraTest, RowsAreDrawnAgainOnlyWhenTheirValueChanges)
+{
+    registry_write_dword("Lorvane Show coords", 1);
+    registry_write_dword("Lorvane Show pos of axis X", 1);
+    registry_write_dword("Lorvane Show distance", 1);
+    registry_write_dword("Lorvane Show distance of axis X", 1);
+    registry_write_dword("Lorvane Show distance of axis Y", 1);
+    registry_write_dword("Diff unit system defined", 1);
+    ASSERT_NO_FATAL_FAILURE(start_synthetic(320, 240));
+    standin_set_dro(800, 3.0);
+    standin_set_dro(801, 4.0);
+    ASSERT_NO_FATAL_FAILURE(start_camera());
+    show_frames(2);
+    HWND window = positions_window();
+    EXPECT_TRUE(row_shows(window, 10, 10, "X  3.0000", POSITION_BOX));
+    EXPECT_TRUE(row_shows(window, 100, 25, "Dist Y  4.0000 mm  X:Y L= 5.0000", DISTANCE_BOX));
+
+    // Painted over, rows whose values stay are left as they are.
+    paint_row_black(window, 10, 10, 80);
+    paint_row_black(window, 100, 25, 200);
+    show_frames(2);
+    EXPECT_TRUE(row_is_black(window, 10, 10, 80));
+    EXPECT_TRUE(row_is_black(window, 100, 25, 200));
+
+    // Moving only X draws the X rows and the Y row with its new length.
+    standin_set_dro(800, 0.0);
+    show_frames(2);
+    EXPECT_TRUE(row_shows(window, 10, 10, "X  0.0000", POSITION_BOX));
+    EXPECT_TRUE(row_shows(window, 100, 10, "Dist X  0.0000 mm", DISTANCE_BOX));
+    EXPECT_TRUE(row_shows(window, 100, 25, "Dist Y  4.0000 mm  X:Y L= 4.0000", DISTANCE_BOX));
+}
+
+TEST_F(CameraTest, AShorterValueLeavesNothingOfTheLongerOneBehind)
+{
+    registry_write_dword("Lorvane Show coords", 1);
+    registry_write_dword("Lorvane Show pos of axis X", 1);
+    registry_write_dword("Lorvane show crosshair pos", 1);
+    registry_write_dword("Lorvane Crosshair Scroll X", 12345);
+    place_readout_windows_apart();
+    ASSERT_NO_FATAL_FAILURE(start_synthetic(320, 240));
+    standin_set_dro(800, -1234567.5);
+    ASSERT_NO_FATAL_FAILURE(start_camera());
+    show_frames(2);
+    ASSERT_TRUE(row_shows(positions_window(), 10, 10, "X  -1234567.5000", DISTANCE_BOX));
+    ASSERT_TRUE(row_shows(crosshair_pos_window(), 10, 10, "X= 12345", POSITION_BOX));
+
+    standin_set_dro(800, 1.0);
+    show_frames(2);
+    EXPECT_TRUE(row_shows(positions_window(), 10, 10, "X  1.0000", DISTANCE_BOX));
+    // The crosshair rows, drawn on every frame, have nothing to compare with either.
+    press_terminate();
+    registry_write_dword("Lorvane Crosshair Scroll X", 7);
+    ASSERT_NO_FATAL_FAILURE(start_camera());
+    show_frames(2);
+    EXPECT_TRUE(row_shows(crosshair_pos_window(), 10, 10, "X= 7", POSITION_BOX));
+}
+
+TEST_F(CameraTest, EveryShownRowIsDrawnWhenTheCameraOpens)
+{
+    // Before any "Diff = 0" the start point is 0; a distance of -1 must show too.
+    registry_write_dword("Lorvane Show coords", 1);
+    registry_write_dword("Lorvane Show pos of axis X", 1);
+    registry_write_dword("Lorvane Show distance", 1);
+    registry_write_dword("Lorvane Show distance of axis X", 1);
+    registry_write_dword("Diff unit system defined", 1);
+    ASSERT_NO_FATAL_FAILURE(start_synthetic(320, 240));
+    standin_set_dro(800, -1.0);
+    // The second opening is the one that has shown these rows, in this unit, before.
+    ASSERT_NO_FATAL_FAILURE(start_camera());
+    show_frames(2);
+    press_terminate();
+    ASSERT_NO_FATAL_FAILURE(start_camera());
+    show_frames(2);
+    EXPECT_TRUE(row_shows(positions_window(), 10, 10, "X  -1.0000", POSITION_BOX));
+    EXPECT_TRUE(row_shows(positions_window(), 100, 10, "Dist X  -1.0000 mm", DISTANCE_BOX));
+}
+
+TEST_F(CameraTest, CrosshairPositionIsShownFromTheImageCentreOrTheCorner)
+{
+    registry_write_dword("Lorvane show crosshair pos", 1);
+    registry_write_dword("Lorvane Crosshair Scroll X", 400);
+    registry_write_dword("Lorvane Crosshair Scroll Y", 300);
+    ASSERT_NO_FATAL_FAILURE(start_synthetic(320, 240));
+    struct Case {
+        DWORD centered;
+        const char *x_row, *y_row;
+    };
+    static const Case cases[] = {{1, "X= 80", "Y= 60"}, {0, "X= 400", "Y= 300"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.centered);
+        registry_write_dword("Lorvane show crosshair pos centered", c.centered);
+        ASSERT_NO_FATAL_FAILURE(start_camera());
+        show_frames(2);
+        EXPECT_TRUE(row_shows(crosshair_pos_window(), 10, 10, c.x_row, POSITION_BOX));
+        EXPECT_TRUE(row_shows(crosshair_pos_window(), 10, 25, c.y_row, POSITION_BOX));
+        press_terminate();
+    }
+}

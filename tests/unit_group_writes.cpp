@@ -1,0 +1,185 @@
+// The group writes against the real (Wine) registry. The registry writes of this
+// program are watched through its import of RegSetValueExA, which records the value
+// names in order and can refuse one of them.
+#include <gtest/gtest.h>
+
+#include "message_box_hook.h"
+#include "registry_helpers.h"
+#include "settings/group_writes.h"
+#include "settings/message_catalogue.h"
+#include "settings/registry_store.h"
+#include "settings/settings_table.h"
+
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+typedef LONG(WINAPI *SetValueFunction)(HKEY, LPCSTR, DWORD, DWORD, const BYTE *, DWORD);
+
+SetValueFunction g_real_set_value;
+std::vector<std::string> g_written;
+std::string g_refused_name;
+
+LONG WINAPI watched_set_value(HKEY key, LPCSTR name, DWORD reserved, DWORD type, const BYTE *data, DWORD size)
+{
+    std::string value_name = name ? name : "";
+    if (value_name == g_refused_name)
+        return ERROR_ACCESS_DENIED;
+    g_written.push_back(value_name);
+    return g_real_set_value(key, name, reserved, type, data, size);
+}
+
+// The slot of this program's import table through which `function` is called.
+void **import_slot(void *function)
+{
+    BYTE *base = reinterpret_cast<BYTE *>(GetModuleHandleA(NULL));
+    IMAGE_NT_HEADERS *headers =
+        reinterpret_cast<IMAGE_NT_HEADERS *>(base + reinterpret_cast<IMAGE_DOS_HEADER *>(base)->e_lfanew);
+    IMAGE_DATA_DIRECTORY imports = headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    for (IMAGE_IMPORT_DESCRIPTOR *dll = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR *>(base + imports.VirtualAddress);
+         dll->Name; ++dll) {
+        for (IMAGE_THUNK_DATA *slot = reinterpret_cast<IMAGE_THUNK_DATA *>(base + dll->FirstThunk);
+             slot->u1.Function; ++slot)
+            if (reinterpret_cast<void *>(slot->u1.Function) == function)
+                return reinterpret_cast<void **>(&slot->u1.Function);
+    }
+    return NULL;
+}
+
+void replace_import(void **slot, void *function)
+{
+    DWORD protection;
+    VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &protection);
+    *slot = function;
+    VirtualProtect(slot, sizeof *slot, protection, &protection);
+}
+
+std::string system_text(DWORD code)
+{
+    char *text = NULL;
+    FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                   NULL, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), (LPSTR)&text, 0, NULL);
+    std::string result = text ? text : "";
+    if (text)
+        LocalFree(text);
+    return result;
+}
+
+std::vector<std::string> value_names(const std::vector<int> &rows)
+{
+    std::vector<std::string> names;
+    for (int row : rows)
+        names.push_back(setting_row(row)->value_name);
+    return names;
+}
+
+class GroupWrites : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        registry_delete_all();
+        message_boxes_clear();
+        message_box_hook_install();
+        g_settings.language = LANGUAGE_ENGLISH;
+        g_written.clear();
+        g_refused_name.clear();
+        void *real = reinterpret_cast<void *>(GetProcAddress(GetModuleHandleA("advapi32.dll"), "RegSetValueExA"));
+        slot_ = import_slot(real);
+        ASSERT_NE(nullptr, slot_) << "RegSetValueExA is not imported";
+        g_real_set_value = reinterpret_cast<SetValueFunction>(real);
+        replace_import(slot_, reinterpret_cast<void *>(&watched_set_value));
+    }
+    void TearDown() override
+    {
+        if (slot_)
+            replace_import(slot_, reinterpret_cast<void *>(g_real_set_value));
+        message_box_hook_remove();
+    }
+    void **slot_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(GroupWrites, EachGroupStoresItsValuesInOrderFromTheLiveValues)
+{
+    struct Group {
+        const char *name;
+        void (*write)();
+        std::vector<int> rows;
+    };
+    const Group groups[] = {
+        {"circle colour", put_reg_circle_color, {2, 3, 4}},
+        {"crosshair colour", put_reg_crosshair_color, {6, 7, 8}},
+        {"crosshair scroll", put_reg_crosshair_scroll, {106, 107, 109}},
+        {"circle diameter", put_reg_circle_diameter, {5}},
+        {"rectangle", put_reg_rectangle, {9, 10, 11, 12, 13, 15}},
+        {"start point", put_reg_start_point, {58, 62, 63, 64, 65, 61, 42, 43, 66}},
+        {"font", put_reg_font, {77, 78, 79, 80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 92}},
+    };
+    // A distinct live value per row shows that each value comes from its own variable.
+    for (int row = 2; row <= 115; ++row)
+        if (setting_row(row)->type == REG_DWORD)
+            static_cast<SettingWord *>(setting_row(row)->live)->store(1000 + row);
+    g_working_circle_diameter = 1005;
+    strcpy(g_settings.font_face, "Courier New");
+
+    for (const Group &group : groups) {
+        registry_delete_all();
+        g_written.clear();
+        group.write();
+        EXPECT_EQ(value_names(group.rows), g_written) << group.name;
+        EXPECT_EQ(group.rows.size(), registry_value_names().size()) << group.name;
+        for (int row : group.rows) {
+            if (row != ROW_FONT_FACE) {
+                EXPECT_EQ((DWORD)(1000 + row), registry_dword(setting_row(row)->value_name))
+                    << group.name << ": " << setting_row(row)->value_name;
+            }
+        }
+    }
+    EXPECT_EQ("Courier New", registry_string("Lorvane Font face name"));
+    EXPECT_TRUE(message_boxes_seen().empty());
+}
+
+TEST_F(GroupWrites, FontFaceIsStoredAsItsTextWithoutTheZero)
+{
+    registry_write_raw("Lorvane Font face name", REG_SZ, "Times New Roman", 16);
+    strcpy(g_settings.font_face, "Arial");
+    put_reg_font();
+    StoredValue face = registry_read("Lorvane Font face name");
+    ASSERT_TRUE(face.exists);
+    EXPECT_EQ((DWORD)REG_SZ, face.type);
+    EXPECT_EQ(std::vector<unsigned char>({'A', 'r', 'i', 'a', 'l'}), face.data);
+}
+
+TEST_F(GroupWrites, CircleDiameterStoresTheWorkingDiameter)
+{
+    g_settings.circle_diameter = 50;
+    g_working_circle_diameter = 73;
+    put_reg_circle_diameter();
+    EXPECT_EQ(73u, registry_dword("Lorvane circle Diameter"));
+    EXPECT_EQ(73, g_settings.circle_diameter.load());
+}
+
+TEST_F(GroupWrites, FailedWriteEndsTheGroupAndKeepsTheEarlierValues)
+{
+    g_refused_name = "Lorvane Font weight";
+    put_reg_font();
+    EXPECT_EQ(value_names({77, 78, 79, 80}), g_written);
+    EXPECT_EQ(4u, registry_value_names().size());
+    EXPECT_FALSE(registry_value_exists("Lorvane Font face name"));
+    ASSERT_EQ(1u, message_boxes_seen().size());
+    const SeenMessageBox &box = message_boxes_seen()[0];
+    EXPECT_EQ("Lorvane ERROR", box.caption);
+    EXPECT_EQ(system_text(ERROR_ACCESS_DENIED), box.text);
+    EXPECT_EQ((UINT)MB_ICONERROR, box.icon);
+
+    // The next group opens its own key: one refusal does not spoil it.
+    g_refused_name.clear();
+    message_boxes_clear();
+    put_reg_circle_color();
+    EXPECT_TRUE(registry_value_exists("Lorvane Color value blue circle"));
+    EXPECT_TRUE(message_boxes_seen().empty());
+}
