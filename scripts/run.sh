@@ -19,6 +19,11 @@ if [ -n "${DISPLAY:-}" ]; then
 else
     trap wine_env_cleanup EXIT
     wine_env_start
+    # Nobody is there to confirm the first-start warning: mark it as shown.
+    for language in english german; do
+        wine reg add 'HKCU\Software\Quellbrin\Mach3Lorvane' /v "Lorvane warning shown $language" \
+            /t REG_DWORD /d 1 /f >/dev/null 2>&1
+    done
     wine ./LorvaneHost.exe --plugin 'synthetic\LorvaneV3.dll' --start-camera \
         --screenshot screen.bmp --after "${LORVANE_RUN_SECONDS:-6}"
     convert screen.bmp "$build/screen.png"

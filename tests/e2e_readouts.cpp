@@ -91,18 +91,26 @@ static void place_readout_windows_apart()
     registry_write_dword("Lorvane Crosshair wnd pos Y", 300);
 }
 
-static bool row_is_black(HWND window, int x, int y, int width)
+static int text_width(const std::string &text)
 {
-    for (COLORREF pixel : client_pixels(window, x, y, width, ROW_HEIGHT))
+    int width = 0;
+    rendered_text(text, 1, 1, &width);
+    return width;
+}
+
+static bool row_is_black(HWND window, int x, int y, const std::string &text)
+{
+    for (COLORREF pixel : client_pixels(window, x, y, text_width(text), ROW_HEIGHT))
         if (pixel != RGB(0, 0, 0))
             return false;
     return true;
 }
 
-static void paint_row_black(HWND window, int x, int y, int width)
+// Paints over the place of `text`, as a window dragged across it would erase it.
+static void paint_row_black(HWND window, int x, int y, const std::string &text)
 {
     HDC dc = GetDC(window);
-    RECT row = {x, y, x + width, y + ROW_HEIGHT};
+    RECT row = {x, y, x + text_width(text), y + ROW_HEIGHT};
     FillRect(dc, &row, (HBRUSH)GetStockObject(BLACK_BRUSH));
     ReleaseDC(window, dc);
 }
@@ -256,11 +264,11 @@ TEST_F(CameraTest, RowsAreDrawnAgainOnlyWhenTheirValueChanges)
     EXPECT_TRUE(row_shows(window, 100, 25, "Dist Y  4.0000 mm  X:Y L= 5.0000", DISTANCE_BOX));
 
     // Painted over, rows whose values stay are left as they are.
-    paint_row_black(window, 10, 10, 80);
-    paint_row_black(window, 100, 25, 200);
+    paint_row_black(window, 10, 10, "X  3.0000");
+    paint_row_black(window, 100, 25, "Dist Y  4.0000 mm  X:Y L= 5.0000");
     show_frames(2);
-    EXPECT_TRUE(row_is_black(window, 10, 10, 80));
-    EXPECT_TRUE(row_is_black(window, 100, 25, 200));
+    EXPECT_TRUE(row_is_black(window, 10, 10, "X  3.0000"));
+    EXPECT_TRUE(row_is_black(window, 100, 25, "Dist Y  4.0000 mm  X:Y L= 5.0000"));
 
     // Moving only X draws the X rows and the Y row with its new length.
     standin_set_dro(800, 0.0);
@@ -275,23 +283,23 @@ TEST_F(CameraTest, AShorterValueLeavesNothingOfTheLongerOneBehind)
     registry_write_dword("Lorvane Show coords", 1);
     registry_write_dword("Lorvane Show pos of axis X", 1);
     registry_write_dword("Lorvane show crosshair pos", 1);
-    registry_write_dword("Lorvane Crosshair Scroll X", 12345);
+    // The crosshair follows DROs 900 and 901.
+    registry_write_dword("Lorvane DRO X Crosshair Screenshot", 900);
+    registry_write_dword("Lorvane DRO Y Crosshair Screenshot", 901);
     place_readout_windows_apart();
     ASSERT_NO_FATAL_FAILURE(start_synthetic(320, 240));
     standin_set_dro(800, -1234567.5);
+    standin_set_dro(900, 12345.0);
+    standin_set_dro(901, 5.0);
     ASSERT_NO_FATAL_FAILURE(start_camera());
     show_frames(2);
     ASSERT_TRUE(row_shows(positions_window(), 10, 10, "X  -1234567.5000", DISTANCE_BOX));
     ASSERT_TRUE(row_shows(crosshair_pos_window(), 10, 10, "X= 12345", POSITION_BOX));
 
     standin_set_dro(800, 1.0);
+    standin_set_dro(900, 7.0);
     show_frames(2);
     EXPECT_TRUE(row_shows(positions_window(), 10, 10, "X  1.0000", DISTANCE_BOX));
-    // The crosshair rows, drawn on every frame, have nothing to compare with either.
-    press_terminate();
-    registry_write_dword("Lorvane Crosshair Scroll X", 7);
-    ASSERT_NO_FATAL_FAILURE(start_camera());
-    show_frames(2);
     EXPECT_TRUE(row_shows(crosshair_pos_window(), 10, 10, "X= 7", POSITION_BOX));
 }
 
@@ -335,4 +343,38 @@ TEST_F(CameraTest, CrosshairPositionIsShownFromTheImageCentreOrTheCorner)
         EXPECT_TRUE(row_shows(crosshair_pos_window(), 10, 25, c.y_row, POSITION_BOX));
         press_terminate();
     }
+}
+
+TEST_F(CameraTest, AxisLabelsStandInTheRowsOfTheirAxes)
+{
+    // Without position rows the labels stay beside the distances.
+    registry_write_dword("Lorvane Show distance", 1);
+    registry_write_dword("Lorvane Show distance of axis X", 1);
+    ASSERT_NO_FATAL_FAILURE(start_synthetic(320, 240));
+    ASSERT_NO_FATAL_FAILURE(start_camera());
+    show_frames(2);
+    HWND window = positions_window();
+    EXPECT_TRUE(row_shows(window, 10, 10, "X Axis", POSITION_BOX));
+    EXPECT_TRUE(row_shows(window, 10, 25, "Y Axis", POSITION_BOX));
+    EXPECT_TRUE(row_shows(window, 10, 40, "Z Axis", POSITION_BOX));
+}
+
+TEST_F(CameraTest, UnknownHostUnitIsReportedAndShownUnconverted)
+{
+    registry_write_dword("Lorvane Show distance", 1);
+    registry_write_dword("Lorvane Show distance of axis X", 1);
+    registry_write_dword("Diff unit system defined", 1);
+    ASSERT_NO_FATAL_FAILURE(start_synthetic(320, 240));
+    standin_set_units(5);
+    message_boxes_clear();
+    ASSERT_NO_FATAL_FAILURE(start_camera());
+    ASSERT_EQ(message_boxes_seen().size(), 1u);
+    EXPECT_EQ(message_boxes_seen()[0].text, "CALL:display_diff:  Unknown unit 5");
+    EXPECT_EQ(message_boxes_seen()[0].caption, "Lorvane ERROR");
+    EXPECT_EQ(message_boxes_seen()[0].icon, (UINT)MB_ICONWARNING);
+    EXPECT_EQ(message_boxes_seen()[0].owner, camera_frame_window());
+    // The window opens all the same; its distances carry no unit.
+    standin_set_dro(800, 2.0);
+    show_frames(2);
+    EXPECT_TRUE(row_shows(positions_window(), 100, 10, "Dist X  2.0000 ", DISTANCE_BOX));
 }

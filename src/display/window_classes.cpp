@@ -18,14 +18,15 @@ struct WindowClass {
     WNDPROC procedure;
 };
 
+static const WindowClass classes[] = {
+    {"LorvaneFrame", frame_window_proc},
+    {"Lorvane", frame_window_proc},
+    {"SearchingforcamerasClass", waiting_window_proc},
+    {"LorvanePositions", readout_window_proc},
+};
+
 int register_window_classes()
 {
-    static const WindowClass classes[] = {
-        {"LorvaneFrame", frame_window_proc},
-        {"Lorvane", frame_window_proc},
-        {"SearchingforcamerasClass", waiting_window_proc},
-        {"LorvanePositions", readout_window_proc},
-    };
     WNDCLASSEXA record = {};
     record.cbSize = sizeof record;
     record.style = CS_HREDRAW | CS_VREDRAW;
@@ -39,4 +40,10 @@ int register_window_classes()
             return 0;
     }
     return 1;
+}
+
+void unregister_window_classes()
+{
+    for (const WindowClass &window_class : classes)
+        UnregisterClassA(window_class.name, g_module);
 }

@@ -2,6 +2,7 @@
 #include "capture/central_thread.h"
 #include "capture/frame_cycle.h"
 #include "display/camera_windows.h"
+#include "display/window_classes.h"
 #include "host/close_camera.h"
 #include "host/host_state.h"
 #include "host/shared_state.h"
@@ -41,6 +42,9 @@ extern "C" void LORVANE_CDECL StopPlug(void)
         release_capture_and_dc();
     }
     close_camera();
-    // The host unloads the library next: the worker must not run on in freed code.
+    // The host unloads the library next: neither the worker nor a window class may
+    // be left pointing into freed code.
     stop_worker_thread();
+    if (!hWndCameraFrameCV)
+        unregister_window_classes();
 }
