@@ -5,6 +5,7 @@
 #include "capture/frame_cycle.h"
 #include "capture/synthetic_camera.h"
 #include "display/camera_windows.h"
+#include "display/overlay_resources.h"
 #include "host/host_interface.h"
 #include "host/shared_state.h"
 #include "settings/settings_table.h"
@@ -118,9 +119,23 @@ static void bench_update()
     g_camera_open = 0;
 }
 
+// The drawing a user sees by default: crosshair and circle over every frame.
+static void use_default_overlays()
+{
+    g_settings.crosshair_on = 1;
+    g_settings.circle_on = 1;
+    g_settings.crosshair_centered = 1;
+    g_settings.crosshair_gap = 10;
+    g_working_circle_diameter = 50;
+    g_settings.crosshair_red = 255;
+    g_settings.circle_red = 255;
+    create_overlay_pens();
+}
+
 int main()
 {
     QueryPerformanceFrequency(&g_counter_frequency);
+    use_default_overlays();
     HWND window = create_image_window(1600, 1200);
     g_image_window = window;
     bench_size(640, 480);

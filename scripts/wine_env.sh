@@ -28,14 +28,19 @@ wine_env_start() {
     fi
     # Folders the plug-in writes into on a user's machine.
     mkdir -p "$WINEPREFIX/drive_c/Lorvane_Quellbrin"
-    # One wine server for the whole run keeps each program start short.
+    # One wine server and one Windows process for the whole run keep Wine's service
+    # processes up; without them every program's end waits for them to shut down.
     wineserver -p 60 >/dev/null 2>&1 || true
+    setsid bash -c 'sleep 86400 | wine cmd' </dev/null >/dev/null 2>&1 &
+    WINE_ENV_KEEPALIVE=$!
 }
 
 wine_env_cleanup() {
+    if [ -n "${WINE_ENV_KEEPALIVE:-}" ]; then
+        kill -- -"$WINE_ENV_KEEPALIVE" 2>/dev/null || true
+    fi
     wineserver -k >/dev/null 2>&1 || true
     if [ -n "${WINE_ENV_PREFIX:-}" ]; then
-        WINEPREFIX=$WINE_ENV_PREFIX wineserver -k >/dev/null 2>&1 || true
         rm -rf "$WINE_ENV_PREFIX"
     fi
     if [ -n "${WINE_ENV_XVFB:-}" ]; then

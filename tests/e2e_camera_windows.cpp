@@ -1,6 +1,8 @@
 // The camera frame window, its image window and its button row as the user sees them.
 #include "camera_fixture.h"
 
+#include <string.h>
+
 #include <string>
 
 enum {
@@ -388,4 +390,21 @@ TEST_F(CameraTest, CameraThatCannotBeOpenedLeavesNoWindowAndTheNextStartWorks)
     ASSERT_NO_FATAL_FAILURE(start_camera());
     EXPECT_TRUE(IsWindowVisible(camera_frame_window()));
     EXPECT_NE(frame_button(TERMINATE), (HWND)NULL);
+}
+
+TEST_F(CameraTest, ButtonsGiveTheFocusBackToTheHostWhenAskedTo)
+{
+    registry_write_dword("Lorvane Show distance", 1);
+    ASSERT_NO_FATAL_FAILURE(start_synthetic(320, 240));
+    for (DWORD keep_focus : {1u, 0u}) {
+        SCOPED_TRACE(keep_focus);
+        registry_write_dword("Lorvane Keep focus on Mach3 after Cammera is startet by macro", keep_focus);
+        ASSERT_NO_FATAL_FAILURE(start_camera());
+        for (int id : {CROSSHAIR_INTERRUPTED, DIFF_ZERO}) {
+            SetFocus(frame_button(id));
+            SendMessageA(camera_frame_window(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)frame_button(id));
+            EXPECT_EQ(GetFocus(), keep_focus ? standin_main_window() : frame_button(id)) << id;
+        }
+        press_terminate();
+    }
 }

@@ -2,6 +2,9 @@
 // they are, where they are remembered, and the rows drawn into them, read by pixels.
 #include "camera_fixture.h"
 
+#include <stdio.h>
+#include <string.h>
+
 #include <string>
 #include <vector>
 
@@ -158,29 +161,36 @@ TEST_F(CameraTest, PositionsWindowIsSizedByItsPositionRows)
     }
 }
 
-TEST_F(CameraTest, CrosshairPositionWindowOpensWhereRememberedOrAtTheCorner)
+TEST_F(CameraTest, ReadoutWindowsOpenWhereRememberedOrAtTheCorner)
 {
     registry_write_dword("Lorvane show crosshair pos", 1);
-    registry_write_dword("Lorvane Crosshair wnd pos X", 300);
-    registry_write_dword("Lorvane Crosshair wnd pos Y", 200);
+    registry_write_dword("Lorvane Show coords", 1);
+    registry_write_dword("Lorvane Show pos of axis X", 1);
     ASSERT_NO_FATAL_FAILURE(start_synthetic(320, 240));
     for (DWORD remember : {0u, 1u}) {
         SCOPED_TRACE(remember);
         registry_write_dword("Lorvane Remember window position", remember);
+        registry_write_dword("Lorvane Crosshair wnd pos X", 300);
+        registry_write_dword("Lorvane Crosshair wnd pos Y", 200);
+        registry_write_dword("Lorvane Positions Wnd X", 450);
+        registry_write_dword("Lorvane Positions Wnd Y", 30);
         ASSERT_NO_FATAL_FAILURE(start_camera());
         HWND window = crosshair_pos_window();
         ASSERT_NE(window, (HWND)NULL);
         EXPECT_TRUE(IsWindowVisible(window));
+        EXPECT_EQ(GetWindow(window, GW_OWNER), camera_frame_window());
         RECT rect;
         GetWindowRect(window, &rect);
         EXPECT_EQ(rect.left, remember ? 300 : 1);
         EXPECT_EQ(rect.top, remember ? 200 : 1);
         EXPECT_EQ(rect.right - rect.left, 180);
         EXPECT_EQ(rect.bottom - rect.top, 120);
+        if (remember) {
+            GetWindowRect(positions_window(), &rect);
+            EXPECT_EQ(rect.left, 450);
+            EXPECT_EQ(rect.top, 30);
+        }
         press_terminate();
-        // The place it opened at is stored; set the remembered one again.
-        registry_write_dword("Lorvane Crosshair wnd pos X", 300);
-        registry_write_dword("Lorvane Crosshair wnd pos Y", 200);
     }
 }
 
@@ -341,6 +351,18 @@ TEST_F(CameraTest, CrosshairPositionIsShownFromTheImageCentreOrTheCorner)
         show_frames(2);
         EXPECT_TRUE(row_shows(crosshair_pos_window(), 10, 10, c.x_row, POSITION_BOX));
         EXPECT_TRUE(row_shows(crosshair_pos_window(), 10, 25, c.y_row, POSITION_BOX));
+        if (c.centered) {
+            // The user sizes the image window: its new middle is the centre.
+            SetWindowPos(camera_image_window(), NULL, 0, 0, 508, 411, SWP_NOMOVE | SWP_NOZORDER);
+            RECT client;
+            GetClientRect(camera_image_window(), &client);
+            show_frames(2);
+            char x_row[32], y_row[32];
+            snprintf(x_row, sizeof x_row, "X= %d", 400 - (int)client.right / 2);
+            snprintf(y_row, sizeof y_row, "Y= %d", 300 - (int)client.bottom / 2);
+            EXPECT_TRUE(row_shows(crosshair_pos_window(), 10, 10, x_row, POSITION_BOX)) << x_row;
+            EXPECT_TRUE(row_shows(crosshair_pos_window(), 10, 25, y_row, POSITION_BOX)) << y_row;
+        }
         press_terminate();
     }
 }

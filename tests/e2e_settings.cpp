@@ -206,9 +206,8 @@ TEST_F(Settings, SaveAtStopStoresThePathAsItsTextAndRaisedSizes)
     start();
     stop();
     EXPECT_TRUE(message_boxes_seen().empty());
-    // The registry ends a REG_SZ with one zero of its own; a whole buffer would be 260.
     EXPECT_EQ(path, registry_string("Lorvane ScreenShot Path"));
-    EXPECT_LE(registry_read("Lorvane ScreenShot Path").data.size(), strlen(path) + 1);
+    EXPECT_EQ(registry_read("Lorvane ScreenShot Path").data.size(), strlen(path));
     EXPECT_EQ(200u, registry_dword("Lorvane Wnd camera width"));
     EXPECT_EQ(0xFFFFFFFFu, registry_dword("Lorvane Wnd frame camera height"));
 }

@@ -54,15 +54,14 @@ std::vector<unsigned char> live_bytes(const SettingEntry *entry)
     return bytes;
 }
 
-// A stored text holds exactly `text`. The registry keeps one zero after a REG_SZ of
-// its own accord, so one zero more is the same text; a whole buffer written would not be.
+// A stored text holds exactly the characters of `text`, without a zero.
 void expect_stored_text(const char *name, const std::string &text)
 {
     StoredValue stored = registry_read(name);
     ASSERT_TRUE(stored.exists) << name;
     EXPECT_EQ((DWORD)REG_SZ, stored.type) << name;
     EXPECT_EQ(text, registry_string(name));
-    EXPECT_LE(stored.data.size(), text.size() + 1) << name;
+    EXPECT_EQ(stored.data.size(), text.size()) << name;
 }
 
 void write_resolution(int index, DWORD width, DWORD height)

@@ -19,7 +19,8 @@ static void frame_resized(HWND frame)
     return_focus();
 }
 
-// The image is drawn over the whole client area, with the crosshair in its middle.
+// The image size follows the client area the user gives the image window, and the
+// crosshair stays in its middle.
 static void image_resized(HWND image)
 {
     RECT client;

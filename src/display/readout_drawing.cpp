@@ -28,8 +28,11 @@ static bool unchanged(double value, const std::atomic<double> &last)
 
 void draw_positions()
 {
+    // The device context is taken before the windows count as open.
+    if (!g_windows_open)
+        return;
     HDC dc = g_positions_dc;
-    if (!g_windows_open || !dc)
+    if (!dc)
         return;
     for (int axis = 0; axis < READOUT_AXES; ++axis) {
         if (!position_switch(axis))
@@ -46,8 +49,11 @@ void draw_positions()
 
 void draw_distances()
 {
+    // The device context is taken before the windows count as open.
+    if (!g_windows_open)
+        return;
     HDC dc = g_positions_dc;
-    if (!g_windows_open || !dc)
+    if (!dc)
         return;
     int unit = g_display_unit;
     bool unit_changed = unit != g_last_display_unit;
@@ -81,8 +87,10 @@ void draw_distances()
 
 void draw_crosshair_pos()
 {
+    if (!g_windows_open)
+        return;
     HDC dc = g_crosshair_pos_dc;
-    if (!g_windows_open || !dc)
+    if (!dc)
         return;
     int64_t x, y;
     crosshair_readout(g_settings.crosshair_scroll_x, g_settings.crosshair_scroll_y, g_settings.crosshair_pos_centered,

@@ -18,11 +18,27 @@ static void destroy_if_exists(HWND *window)
     *window = NULL;
 }
 
-static void release_readout_dc(HWND window, HDC *dc)
+static void destroy_if_exists(std::atomic<HWND> &window)
 {
-    if (*dc)
-        ReleaseDC(window, *dc);
-    *dc = NULL;
+    HWND handle = window.exchange(NULL);
+    if (handle && IsWindow(handle))
+        DestroyWindow(handle);
+}
+
+// The readout windows' device contexts go back before their windows are destroyed,
+// so that no other thread can be handed the same context in between; the worker
+// only draws into them under the cycle lock.
+static void release_readout_dcs()
+{
+    AcquireSRWLockExclusive(&g_cycle_lock);
+    HDC crosshair_pos_dc = g_crosshair_pos_dc, positions_dc = g_positions_dc;
+    g_crosshair_pos_dc = NULL;
+    g_positions_dc = NULL;
+    ReleaseSRWLockExclusive(&g_cycle_lock);
+    if (crosshair_pos_dc)
+        ReleaseDC(g_crosshair_pos_window, crosshair_pos_dc);
+    if (positions_dc)
+        ReleaseDC(g_positions_window, positions_dc);
 }
 
 static void destroy_camera_windows()
@@ -31,28 +47,31 @@ static void destroy_camera_windows()
     destroy_if_exists(&g_move_crosshair_dialog);
     destroy_if_exists(&g_diff_zero_button);
     destroy_if_exists(&g_move_offset_button);
-    // The readout windows' device contexts are released before the windows go, and
-    // the worker only draws into them under the cycle lock.
-    AcquireSRWLockExclusive(&g_cycle_lock);
-    HWND positions = g_positions_window, crosshair_pos = g_crosshair_pos_window;
-    HDC positions_dc = g_positions_dc, crosshair_pos_dc = g_crosshair_pos_dc;
-    g_positions_dc = NULL;
-    g_crosshair_pos_dc = NULL;
-    ReleaseSRWLockExclusive(&g_cycle_lock);
+    release_readout_dcs();
     destroy_if_exists(&g_positions_window);
     destroy_if_exists(&g_crosshair_pos_window);
     destroy_if_exists(&g_terminate_button);
     destroy_if_exists(&g_dialog_settings_button);
     destroy_if_exists(&g_crosshair_interrupted_button);
     destroy_if_exists(&g_move_crosshair_button);
-    release_readout_dc(crosshair_pos, &crosshair_pos_dc);
-    release_readout_dc(positions, &positions_dc);
-    HWND image = g_image_window.exchange(NULL);
-    if (image && IsWindow(image))
-        DestroyWindow(image);
-    HWND frame = hWndCameraFrameCV.exchange(NULL);
-    if (frame && IsWindow(frame))
-        DestroyWindow(frame);
+    destroy_if_exists(g_image_window);
+    destroy_if_exists(hWndCameraFrameCV);
+}
+
+void switch_camera_off()
+{
+    g_windows_open = 0;
+    g_camera_open = 0;
+    host_set_led(g_settings.led_camera_toggle, 0);
+    host_set_led(g_settings.led_camera_on, 0);
+    host_set_led(g_settings.led_camera_off, 1);
+    release_capture_and_dc();
+    delete_overlay_pens();
+    if (g_cycle_busy) {
+        ResetEvent(g_frame_event);
+        g_cycle_busy = 0;
+    }
+    destroy_camera_windows();
 }
 
 void close_camera()
@@ -66,18 +85,7 @@ void close_camera()
     save_window_geometry();
     put_reg_prog();
     put_reg_circle_diameter();
-    g_windows_open = 0;
-    g_camera_open = 0;
-    host_set_led(g_settings.led_camera_toggle, 0);
-    host_set_led(g_settings.led_camera_on, 0);
-    host_set_led(g_settings.led_camera_off, 1);
-    release_capture_and_dc();
-    delete_overlay_pens();
-    if (g_cycle_busy) {
-        ResetEvent(g_frame_event);
-        g_cycle_busy = 0;
-    }
-    destroy_camera_windows();
+    switch_camera_off();
     write_performance_file();
 }
 

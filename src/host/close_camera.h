@@ -5,6 +5,10 @@
 // window and dialog and writes the performance file. Refuses with a message while an
 // offset move is under way.
 void close_camera();
+// The part of the close that switches the camera off, without the saves and the
+// performance file: flags and LEDs to camera-off, capture, device contexts, pens and
+// brushes released, every camera window and dialog destroyed.
+void switch_camera_off();
 // Stores the frame window's rectangle and the image window's size in the settings
 // and saves all settings.
 void save_window_geometry();

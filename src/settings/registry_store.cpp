@@ -157,8 +157,13 @@ int put_reg_value(HKEY key, const SettingEntry *entry, DWORD bytes)
         RegCloseKey(key);
         return 0;
     }
-    unsigned char copy[LIVE_COPY_SIZE];
+    unsigned char copy[LIVE_COPY_SIZE + 1];
     copy_from_live(entry, copy, setting_read_size(entry));
+    // The system counts the zero after a text in when the count leaves it out and the
+    // byte after the counted ones is zero. A save stores exactly the characters, so
+    // that byte is made non-zero in the copy handed over.
+    if (entry->type == REG_SZ && bytes < sizeof copy)
+        copy[bytes] = 0xFF;
     LONG result = RegSetValueExA(key, entry->value_name, 0, entry->type, copy, bytes);
     if (result != ERROR_SUCCESS) {
         report_registry_write_error(result);

@@ -2,7 +2,6 @@
 // full read create it again and stores every setting with its default.
 #include "settings/reset_to_defaults.h"
 
-#include "capture/frame_cycle.h"
 #include "display/camera_windows.h"
 #include "display/readout_windows.h"
 #include "host/close_camera.h"
@@ -34,57 +33,6 @@ static const int KEPT_ROWS[] = {
 
 // The first two candidate resolutions: the list the next camera start stores.
 static const Resolution RESET_RESOLUTIONS[] = {{320, 240}, {640, 480}};
-
-static void destroy_if_exists(HWND *window)
-{
-    if (*window && IsWindow(*window))
-        DestroyWindow(*window);
-    *window = NULL;
-}
-
-static void destroy_if_exists(std::atomic<HWND> &window)
-{
-    HWND handle = window.exchange(NULL);
-    if (handle && IsWindow(handle))
-        DestroyWindow(handle);
-}
-
-// close_camera leaves everything open while an offset move runs; the reset goes on
-// regardless, so the camera is switched off here as far as the reset needs it.
-static void close_leftover_camera()
-{
-    // The capture and every device context go before their windows, under the cycle
-    // lock, so that no frame cycle is using them meanwhile.
-    release_capture_and_dc();
-    AcquireSRWLockExclusive(&g_cycle_lock);
-    HDC positions_dc = g_positions_dc, crosshair_pos_dc = g_crosshair_pos_dc;
-    g_positions_dc = NULL;
-    g_crosshair_pos_dc = NULL;
-    ReleaseSRWLockExclusive(&g_cycle_lock);
-    if (positions_dc)
-        ReleaseDC(g_positions_window, positions_dc);
-    if (crosshair_pos_dc)
-        ReleaseDC(g_crosshair_pos_window, crosshair_pos_dc);
-    // With the windows gone the camera counts as off: a later start or ON LED opens
-    // it again, and the LEDs say so.
-    g_camera_open = 0;
-    if (g_windows_open.exchange(0))
-        set_camera_off_leds();
-
-    destroy_if_exists(hWndCameraFrameCV);
-    destroy_if_exists(g_image_window);
-    destroy_if_exists(&g_move_crosshair_button);
-    destroy_if_exists(&g_control_panel);
-    destroy_if_exists(&g_positions_window);
-    // These went with the frame window, their parent or owner; no stale handle stays.
-    destroy_if_exists(&g_move_crosshair_dialog);
-    destroy_if_exists(&g_crosshair_pos_window);
-    destroy_if_exists(&g_crosshair_interrupted_button);
-    destroy_if_exists(&g_dialog_settings_button);
-    destroy_if_exists(&g_terminate_button);
-    destroy_if_exists(&g_diff_zero_button);
-    destroy_if_exists(&g_move_offset_button);
-}
 
 // 1 when the settings key is gone, also when there was none; 0 after a reported failure.
 static int delete_settings_key()
@@ -159,7 +107,10 @@ static void store_all_settings()
 void reset_to_defaults(HWND owner)
 {
     close_camera();
-    close_leftover_camera();
+    // The close refuses while an offset move runs; the reset goes on regardless, and
+    // with the windows gone the camera must count as off so that it can be opened again.
+    if (hWndCameraFrameCV || g_image_window || g_windows_open || g_camera_open)
+        switch_camera_off();
     if (MessageBoxA(owner, catalogue_text(MSG_RESET_QUESTION), catalogue_text(MSG_LORVANE_INFO), MB_YESNO) != IDYES)
         return;
     // The full read below then reads the window sizes only, so that no old position

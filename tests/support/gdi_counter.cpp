@@ -1,0 +1,276 @@
+#include "gdi_counter.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include <map>
+
+namespace {
+
+// One lock around every counted call, the real function included: a handle freed on
+// one thread and made again with the same value on another is then recorded in the
+// order it happened. The real functions never call back into the counted module.
+SRWLOCK g_lock = SRWLOCK_INIT;
+std::map<void *, GdiKind> g_live;
+GdiCounts g_counts;
+
+struct Locked {
+    Locked() { AcquireSRWLockExclusive(&g_lock); }
+    ~Locked() { ReleaseSRWLockExclusive(&g_lock); }
+    Locked(const Locked &) = delete;
+    Locked &operator=(const Locked &) = delete;
+};
+
+template <typename Handle> Handle record_made(Handle handle, GdiKind kind)
+{
+    if (handle) {
+        g_live[(void *)handle] = kind;
+        ++g_counts.live[kind];
+        ++g_counts.made[kind];
+    }
+    return handle;
+}
+
+// `is_dc` tells ReleaseDC's handles from DeleteObject's. A freeing call that failed
+// leaves the handle live.
+void record_freed(void *handle, bool is_dc, bool given_back)
+{
+    auto found = g_live.find(handle);
+    if (found == g_live.end() || (found->second == GDI_DC) != is_dc) {
+        ++g_counts.unknown_frees;
+        return;
+    }
+    if (!given_back)
+        return;
+    --g_counts.live[found->second];
+    g_live.erase(found);
+}
+
+decltype(&::CreatePen) real_CreatePen;
+decltype(&::CreatePenIndirect) real_CreatePenIndirect;
+decltype(&::ExtCreatePen) real_ExtCreatePen;
+decltype(&::CreateSolidBrush) real_CreateSolidBrush;
+decltype(&::CreateBrushIndirect) real_CreateBrushIndirect;
+decltype(&::CreateFontA) real_CreateFontA;
+decltype(&::CreateFontIndirectA) real_CreateFontIndirectA;
+decltype(&::DeleteObject) real_DeleteObject;
+decltype(&::GetDC) real_GetDC;
+decltype(&::GetDCEx) real_GetDCEx;
+decltype(&::ReleaseDC) real_ReleaseDC;
+
+HPEN WINAPI counted_CreatePen(int style, int width, COLORREF colour)
+{
+    Locked lock;
+    return record_made(real_CreatePen(style, width, colour), GDI_PEN);
+}
+
+HPEN WINAPI counted_CreatePenIndirect(const LOGPEN *pen)
+{
+    Locked lock;
+    return record_made(real_CreatePenIndirect(pen), GDI_PEN);
+}
+
+HPEN WINAPI counted_ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH *brush, DWORD style_count,
+                                 const DWORD *styles)
+{
+    Locked lock;
+    return record_made(real_ExtCreatePen(style, width, brush, style_count, styles), GDI_PEN);
+}
+
+HBRUSH WINAPI counted_CreateSolidBrush(COLORREF colour)
+{
+    Locked lock;
+    return record_made(real_CreateSolidBrush(colour), GDI_BRUSH);
+}
+
+HBRUSH WINAPI counted_CreateBrushIndirect(const LOGBRUSH *brush)
+{
+    Locked lock;
+    return record_made(real_CreateBrushIndirect(brush), GDI_BRUSH);
+}
+
+HFONT WINAPI counted_CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
+                                 DWORD underline, DWORD strike_out, DWORD charset, DWORD out_precision,
+                                 DWORD clip_precision, DWORD quality, DWORD pitch_and_family, LPCSTR face)
+{
+    Locked lock;
+    return record_made(real_CreateFontA(height, width, escapement, orientation, weight, italic, underline,
+                                        strike_out, charset, out_precision, clip_precision, quality,
+                                        pitch_and_family, face),
+                       GDI_FONT);
+}
+
+HFONT WINAPI counted_CreateFontIndirectA(const LOGFONTA *font)
+{
+    Locked lock;
+    return record_made(real_CreateFontIndirectA(font), GDI_FONT);
+}
+
+BOOL WINAPI counted_DeleteObject(HGDIOBJ object)
+{
+    Locked lock;
+    BOOL deleted = real_DeleteObject(object);
+    record_freed(object, false, deleted != FALSE);
+    return deleted;
+}
+
+HDC WINAPI counted_GetDC(HWND window)
+{
+    Locked lock;
+    return record_made(real_GetDC(window), GDI_DC);
+}
+
+HDC WINAPI counted_GetDCEx(HWND window, HRGN clip, DWORD flags)
+{
+    Locked lock;
+    return record_made(real_GetDCEx(window, clip, flags), GDI_DC);
+}
+
+int WINAPI counted_ReleaseDC(HWND window, HDC dc)
+{
+    Locked lock;
+    int released = real_ReleaseDC(window, dc);
+    // Destroying a window takes back the common device context still taken from it,
+    // and ReleaseDC then answers 0; the call still ends the module's hold on it.
+    record_freed(dc, true, true);
+    return released;
+}
+
+struct Hook {
+    const char *dll;
+    const char *function;
+    void *wrapper;
+    void **real;
+    bool patched;
+};
+
+Hook g_hooks[] = {
+    {"gdi32.dll", "CreatePen", (void *)&counted_CreatePen, (void **)&real_CreatePen, false},
+    {"gdi32.dll", "CreatePenIndirect", (void *)&counted_CreatePenIndirect, (void **)&real_CreatePenIndirect, false},
+    {"gdi32.dll", "ExtCreatePen", (void *)&counted_ExtCreatePen, (void **)&real_ExtCreatePen, false},
+    {"gdi32.dll", "CreateSolidBrush", (void *)&counted_CreateSolidBrush, (void **)&real_CreateSolidBrush, false},
+    {"gdi32.dll", "CreateBrushIndirect", (void *)&counted_CreateBrushIndirect, (void **)&real_CreateBrushIndirect,
+     false},
+    {"gdi32.dll", "CreateFontA", (void *)&counted_CreateFontA, (void **)&real_CreateFontA, false},
+    {"gdi32.dll", "CreateFontIndirectA", (void *)&counted_CreateFontIndirectA, (void **)&real_CreateFontIndirectA,
+     false},
+    {"gdi32.dll", "DeleteObject", (void *)&counted_DeleteObject, (void **)&real_DeleteObject, false},
+    {"user32.dll", "GetDC", (void *)&counted_GetDC, (void **)&real_GetDC, false},
+    {"user32.dll", "GetDCEx", (void *)&counted_GetDCEx, (void **)&real_GetDCEx, false},
+    {"user32.dll", "ReleaseDC", (void *)&counted_ReleaseDC, (void **)&real_ReleaseDC, false},
+};
+
+Hook *find_hook(const char *dll, const char *function)
+{
+    for (Hook &hook : g_hooks)
+        if (_stricmp(hook.dll, dll) == 0 && strcmp(hook.function, function) == 0)
+            return &hook;
+    return nullptr;
+}
+
+bool patch_slot(IMAGE_THUNK_DATA *slot, Hook *hook, std::string *error)
+{
+    void *current = (void *)slot->u1.Function;
+    // Installed before on this loaded module: the slot already leads to the wrapper,
+    // and the real function is the one recorded then.
+    if (current != hook->wrapper)
+        *hook->real = current;
+    DWORD protection;
+    if (!VirtualProtect(&slot->u1.Function, sizeof slot->u1.Function, PAGE_READWRITE, &protection)) {
+        *error = std::string("VirtualProtect failed for ") + hook->function;
+        return false;
+    }
+    slot->u1.Function = (decltype(slot->u1.Function))hook->wrapper;
+    VirtualProtect(&slot->u1.Function, sizeof slot->u1.Function, protection, &protection);
+    hook->patched = true;
+    return true;
+}
+
+}  // namespace
+
+bool gdi_counter_install(HMODULE module, std::string *error)
+{
+    {
+        Locked lock;
+        g_live.clear();
+        g_counts = GdiCounts{};
+    }
+    for (Hook &hook : g_hooks)
+        hook.patched = false;
+
+    BYTE *base = (BYTE *)module;
+    IMAGE_DOS_HEADER *dos = (IMAGE_DOS_HEADER *)base;
+    if (!base || dos->e_magic != IMAGE_DOS_SIGNATURE) {
+        *error = "not a loaded module";
+        return false;
+    }
+    IMAGE_NT_HEADERS *nt = (IMAGE_NT_HEADERS *)(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY &imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    if (nt->Signature != IMAGE_NT_SIGNATURE || !imports.VirtualAddress) {
+        *error = "the module has no import table";
+        return false;
+    }
+    for (IMAGE_IMPORT_DESCRIPTOR *import = (IMAGE_IMPORT_DESCRIPTOR *)(base + imports.VirtualAddress);
+         import->Name; ++import) {
+        const char *dll = (const char *)(base + import->Name);
+        if (_stricmp(dll, "gdi32.dll") != 0 && _stricmp(dll, "user32.dll") != 0)
+            continue;
+        // The slots hold addresses once the module is loaded; the names stand in the
+        // separate lookup table.
+        if (!import->OriginalFirstThunk) {
+            *error = std::string("no import name table for ") + dll;
+            return false;
+        }
+        IMAGE_THUNK_DATA *name = (IMAGE_THUNK_DATA *)(base + import->OriginalFirstThunk);
+        IMAGE_THUNK_DATA *slot = (IMAGE_THUNK_DATA *)(base + import->FirstThunk);
+        for (; name->u1.AddressOfData; ++name, ++slot) {
+            if (IMAGE_SNAP_BY_ORDINAL(name->u1.Ordinal))
+                continue;
+            IMAGE_IMPORT_BY_NAME *by_name = (IMAGE_IMPORT_BY_NAME *)(base + name->u1.AddressOfData);
+            Hook *hook = find_hook(dll, (const char *)by_name->Name);
+            if (hook && !patch_slot(slot, hook, error))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool gdi_counter_counts(const char *function)
+{
+    for (const Hook &hook : g_hooks)
+        if (strcmp(hook.function, function) == 0)
+            return hook.patched;
+    return false;
+}
+
+GdiCounts gdi_counter_snapshot()
+{
+    Locked lock;
+    return g_counts;
+}
+
+std::vector<GdiLiveHandle> gdi_counter_live_handles()
+{
+    Locked lock;
+    std::vector<GdiLiveHandle> handles;
+    for (const auto &entry : g_live)
+        handles.push_back({entry.first, entry.second});
+    return handles;
+}
+
+const char *gdi_kind_name(GdiKind kind)
+{
+    static const char *const names[GDI_KIND_COUNT] = {"pens", "brushes", "fonts", "device contexts"};
+    return kind >= 0 && kind < GDI_KIND_COUNT ? names[kind] : "?";
+}
+
+std::string gdi_live_handles_text()
+{
+    std::string text;
+    for (const GdiLiveHandle &live : gdi_counter_live_handles()) {
+        char line[64];
+        snprintf(line, sizeof line, "%p %s\n", live.handle, gdi_kind_name(live.kind));
+        text += line;
+    }
+    return text;
+}
