@@ -1,6 +1,7 @@
 // "Reset Settings to Default" from the plug-in's host menu: the question, the closed
 // camera, the deleted and re-created settings key and the values it holds afterwards.
 #include "camera_fixture.h"
+#include "system_text.h"
 
 #include "display/camera_windows.h"
 
@@ -13,17 +14,6 @@ namespace {
 enum { RESET_COMMAND = 2 };
 
 const char RESET_QUESTION[] = "Do you really want to change all settings to their default values?";
-
-std::string system_text(DWORD code)
-{
-    char *text = NULL;
-    FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                   NULL, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), (LPSTR)&text, 0, NULL);
-    std::string result = text ? text : "";
-    if (text)
-        LocalFree(text);
-    return result;
-}
 
 void expect_reset_question(const SeenMessageBox &box, const std::string &text, const std::string &caption)
 {

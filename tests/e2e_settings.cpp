@@ -1,6 +1,7 @@
 // The settings as the host sees them: what start-up reads from and creates in the
 // registry, what the save at StopPlug writes, and the boxes a broken value shows.
 #include "plugin_fixture.h"
+#include "system_text.h"
 
 #include <string.h>
 
@@ -135,17 +136,6 @@ const char *const WINDOW_VALUES[] = {
     "Lorvane Positions Wnd Y", "Lorvane Crosshair wnd pos X", "Lorvane Crosshair wnd pos Y",
     "Lorvane Dlg controls wnd pos X", "Lorvane Dlg controls wnd pos Y",
 };
-
-std::string system_text(DWORD code)
-{
-    char *text = NULL;
-    FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                   NULL, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), (LPSTR)&text, 0, NULL);
-    std::string result = text ? text : "";
-    if (text)
-        LocalFree(text);
-    return result;
-}
 
 void write_resolution(int index, DWORD width, DWORD height)
 {

@@ -9,6 +9,7 @@
 #include "settings/message_catalogue.h"
 #include "settings/registry_store.h"
 #include "settings/settings_table.h"
+#include "system_text.h"
 
 #include <string.h>
 
@@ -55,17 +56,6 @@ void replace_import(void **slot, void *function)
     VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &protection);
     *slot = function;
     VirtualProtect(slot, sizeof *slot, protection, &protection);
-}
-
-std::string system_text(DWORD code)
-{
-    char *text = NULL;
-    FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                   NULL, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), (LPSTR)&text, 0, NULL);
-    std::string result = text ? text : "";
-    if (text)
-        LocalFree(text);
-    return result;
 }
 
 std::vector<std::string> value_names(const std::vector<int> &rows)

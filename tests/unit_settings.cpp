@@ -7,6 +7,7 @@
 #include "registry_helpers.h"
 #include "settings/registry_store.h"
 #include "settings/settings_table.h"
+#include "system_text.h"
 
 #include <string.h>
 
@@ -15,17 +16,6 @@
 #include <vector>
 
 namespace {
-
-std::string system_text(DWORD code)
-{
-    char *text = NULL;
-    FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                   NULL, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), (LPSTR)&text, 0, NULL);
-    std::string result = text ? text : "";
-    if (text)
-        LocalFree(text);
-    return result;
-}
 
 bool is_never_read(int row)
 {

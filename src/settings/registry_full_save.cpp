@@ -40,17 +40,6 @@ static const int POSITIONS_WINDOW_ROWS[] = {
 static const LONG POSITIONS_TOP_LIMIT = 1000;
 static const LONG POSITIONS_TOP_FALLBACK = 100;
 
-// Each write stops the save at its first failure; put_reg_value has then closed the key.
-static int write_rows(HKEY key, const int *rows, int count)
-{
-    for (int i = 0; i < count; ++i) {
-        const SettingEntry *entry = setting_row(rows[i]);
-        if (!put_reg_value(key, entry, setting_write_size(entry)))
-            return 0;
-    }
-    return 1;
-}
-
 // The positions window's place and size are only known while it is shown.
 static int save_positions_window(HKEY key)
 {
@@ -67,7 +56,7 @@ static int save_positions_window(HKEY key)
                                                                      : rect.top);
     g_settings.positions_wnd_width.store(rect.right - rect.left);
     g_settings.positions_wnd_height.store(rect.bottom - rect.top);
-    return write_rows(key, POSITIONS_WINDOW_ROWS, COUNT_OF(POSITIONS_WINDOW_ROWS));
+    return put_reg_rows(key, POSITIONS_WINDOW_ROWS, COUNT_OF(POSITIONS_WINDOW_ROWS));
 }
 
 void put_reg_prog()
@@ -75,7 +64,7 @@ void put_reg_prog()
     HKEY key = open_reg_key();
     if (!key)
         return;
-    if (!write_rows(key, SAVED_ROWS, COUNT_OF(SAVED_ROWS)) || !save_positions_window(key))
+    if (!put_reg_rows(key, SAVED_ROWS, COUNT_OF(SAVED_ROWS)) || !save_positions_window(key))
         return;
     RegCloseKey(key);
 }

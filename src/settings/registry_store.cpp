@@ -173,6 +173,16 @@ int put_reg_value(HKEY key, const SettingEntry *entry, DWORD bytes)
     return 1;
 }
 
+int put_reg_rows(HKEY key, const int *rows, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const SettingEntry *entry = setting_row(rows[i]);
+        if (!put_reg_value(key, entry, setting_write_size(entry)))
+            return 0;
+    }
+    return 1;
+}
+
 static int report_unknown_row(int row)
 {
     char text[80];
@@ -193,13 +203,8 @@ int store_settings(const int *rows, int count)
         if (!setting_row(rows[i]))
             return report_unknown_row(rows[i]);
     HKEY key = open_reg_key();
-    if (!key)
+    if (!key || !put_reg_rows(key, rows, count))
         return 0;
-    for (int i = 0; i < count; ++i) {
-        const SettingEntry *entry = setting_row(rows[i]);
-        if (!put_reg_value(key, entry, setting_write_size(entry)))
-            return 0;
-    }
     RegCloseKey(key);
     return 1;
 }

@@ -23,6 +23,10 @@ DWORD setting_read_size(const SettingEntry *entry);
 // Bytes a save writes for the entry: 4, 8, or a string's length without its zero.
 DWORD setting_write_size(const SettingEntry *entry);
 
+// Writes the settings of the given table numbers with the open key, each with its
+// save size, stopping at the first failed write (which has closed the key).
+int put_reg_rows(HKEY key, const int *rows, int count);
+
 // Opens the key, writes the one setting of table number `row`, closes the key.
 // 1 on success, 0 after a reported failure.
 int store_setting(int row);
