@@ -62,12 +62,13 @@ static void blit_frame(const CameraFrame *frame)
     fill_bitmap_info(&g_frame_bitmap, 8 * frame->channels, frame->width, frame->height, frame->origin);
     const BITMAPINFO *info = (const BITMAPINFO *)&g_frame_bitmap;
     const void *bits = dib_bits(frame);
+    HDC dc = g_image_dc;
     if (g_settings.image_scalable) {
-        SetStretchBltMode(g_image_dc, HALFTONE);
-        StretchDIBits(g_image_dc, 0, 0, (int)(uint32_t)g_settings.camera_width, (int)(uint32_t)g_settings.camera_height,
+        SetStretchBltMode(dc, HALFTONE);
+        StretchDIBits(dc, 0, 0, (int)(uint32_t)g_settings.camera_width, (int)(uint32_t)g_settings.camera_height,
                       0, 0, frame->width, frame->height, bits, info, DIB_RGB_COLORS, SRCCOPY);
     } else {
-        SetDIBitsToDevice(g_image_dc, 0, 0, (DWORD)frame->width, (DWORD)frame->height, 0, 0, 0,
+        SetDIBitsToDevice(dc, 0, 0, (DWORD)frame->width, (DWORD)frame->height, 0, 0, 0,
                           (UINT)frame->height, bits, info, DIB_RGB_COLORS);
     }
 }

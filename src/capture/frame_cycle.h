@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <atomic>
+
 // Held for the whole of every frame cycle and while the capture or the image device
 // context is released, so that two cycles never overlap and no cycle uses what is
 // being released. The worker never sends a window message while holding it (it
@@ -22,7 +24,7 @@ void fill_bitmap_info(FrameBitmapInfo *info, int bits_per_pixel, int width, int 
 int open_camera();
 // Releases the capture and the image device context (under the cycle lock).
 void release_capture_and_dc();
-extern HDC g_image_dc;
+extern std::atomic<HDC> g_image_dc;
 
 // Raises the screenshot request when the file name fits; otherwise says why.
 void request_screenshot();

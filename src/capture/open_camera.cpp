@@ -9,7 +9,7 @@
 // A camera may deliver nothing for its first few queries while it starts up.
 static const int FIRST_FRAME_QUERIES = 10;
 
-HDC g_image_dc;
+std::atomic<HDC> g_image_dc;
 
 int open_camera()
 {
@@ -38,9 +38,8 @@ void release_capture_and_dc()
     AcquireSRWLockExclusive(&g_cycle_lock);
     if (camera_device_is_open())
         camera_device_release();
-    if (g_image_dc) {
-        ReleaseDC(g_image_window, g_image_dc);
-        g_image_dc = NULL;
-    }
+    HDC dc = g_image_dc.exchange(NULL);
+    if (dc)
+        ReleaseDC(g_image_window, dc);
     ReleaseSRWLockExclusive(&g_cycle_lock);
 }

@@ -22,7 +22,7 @@ extern std::atomic<HWND> g_image_window;        // image window inside the frame
 extern HWND g_crosshair_interrupted_button, g_dialog_settings_button, g_terminate_button,
     g_move_crosshair_button, g_diff_zero_button, g_move_offset_button;
 extern HWND g_control_panel;                    // modeless dialog 102, owned by the frame
-extern HWND g_move_crosshair_dialog;            // modeless dialog 103, owned by the frame
+extern std::atomic<HWND> g_move_crosshair_dialog; // modeless dialog 103, owned by the frame
 extern LONG g_frame_style;                      // style word after creation, caption applied
 
 // Half the image size, in image-window pixels.

@@ -5,7 +5,7 @@ std::atomic<HWND> g_image_window;
 HWND g_crosshair_interrupted_button, g_dialog_settings_button, g_terminate_button,
     g_move_crosshair_button, g_diff_zero_button, g_move_offset_button;
 HWND g_control_panel;
-HWND g_move_crosshair_dialog;
+std::atomic<HWND> g_move_crosshair_dialog;
 LONG g_frame_style;
 
 std::atomic<unsigned> g_crosshair_center_x, g_crosshair_center_y;

@@ -4,7 +4,7 @@
 
 #include "settings/settings_table.h"
 
-HPEN g_crosshair_pen, g_circle_pen, g_rectangle_pen, g_start_point_pen;
+std::atomic<HPEN> g_crosshair_pen, g_circle_pen, g_rectangle_pen, g_start_point_pen;
 HBRUSH g_circle_brush, g_crosshair_brush, g_rectangle_brush, g_start_point_brush;
 HFONT g_settings_font, g_button_font, g_readout_font;
 
@@ -23,6 +23,13 @@ template <typename Handle> static void delete_object(Handle &object)
     if (object)
         DeleteObject(object);
     object = NULL;
+}
+
+template <typename Handle> static void delete_object(std::atomic<Handle> &object)
+{
+    Handle handle = object.exchange(NULL);
+    if (handle)
+        DeleteObject(handle);
 }
 
 void create_overlay_pens()

@@ -3,7 +3,10 @@
 
 #include <windows.h>
 
-extern HPEN g_crosshair_pen, g_circle_pen, g_rectangle_pen, g_start_point_pen;
+#include <atomic>
+
+// The pens are read by the frame cycle on the worker thread.
+extern std::atomic<HPEN> g_crosshair_pen, g_circle_pen, g_rectangle_pen, g_start_point_pen;
 extern HBRUSH g_circle_brush, g_crosshair_brush, g_rectangle_brush, g_start_point_brush;
 extern HFONT g_settings_font, g_button_font, g_readout_font;
 

@@ -3,10 +3,13 @@
 
 #include <windows.h>
 
+#include <atomic>
+
 extern HWND g_positions_window;
 extern HWND g_crosshair_pos_window;
-extern HDC g_positions_dc;
-extern HDC g_crosshair_pos_dc;
+// Kept for the life of each window; the worker draws through them.
+extern std::atomic<HDC> g_positions_dc;
+extern std::atomic<HDC> g_crosshair_pos_dc;
 
 int create_display_pos_diff();
 int create_display_crosshair_pos();

@@ -5,8 +5,8 @@
 
 HWND g_positions_window;
 HWND g_crosshair_pos_window;
-HDC g_positions_dc;
-HDC g_crosshair_pos_dc;
+std::atomic<HDC> g_positions_dc;
+std::atomic<HDC> g_crosshair_pos_dc;
 
 std::atomic<double> g_last_shown_position[READOUT_AXES];
 std::atomic<double> g_last_shown_distance[READOUT_AXES];

@@ -31,9 +31,8 @@ static void destroy_if_exists(std::atomic<HWND> &window)
 static void release_readout_dcs()
 {
     AcquireSRWLockExclusive(&g_cycle_lock);
-    HDC crosshair_pos_dc = g_crosshair_pos_dc, positions_dc = g_positions_dc;
-    g_crosshair_pos_dc = NULL;
-    g_positions_dc = NULL;
+    HDC crosshair_pos_dc = g_crosshair_pos_dc.exchange(NULL);
+    HDC positions_dc = g_positions_dc.exchange(NULL);
     ReleaseSRWLockExclusive(&g_cycle_lock);
     if (crosshair_pos_dc)
         ReleaseDC(g_crosshair_pos_window, crosshair_pos_dc);
@@ -44,7 +43,7 @@ static void release_readout_dcs()
 static void destroy_camera_windows()
 {
     destroy_if_exists(&g_control_panel);
-    destroy_if_exists(&g_move_crosshair_dialog);
+    destroy_if_exists(g_move_crosshair_dialog);
     destroy_if_exists(&g_diff_zero_button);
     destroy_if_exists(&g_move_offset_button);
     release_readout_dcs();

@@ -2,13 +2,16 @@
 //
 // Thread ownership, for the whole plug-in:
 //  - The host's thread runs every export, every window procedure and every dialog;
-//    it owns everything below and all settings, except as noted.
-//  - The worker thread (Centralthread) runs frame cycles. It writes only the shared
-//    words of shared_state.h, the longest cycle time, the two camera-size settings
-//    after a resolution change and the readout last-shown values; everything it
-//    shares with the host's thread is a std::atomic word.
-//  - Two frame cycles never overlap and none runs while the capture or the device
-//    contexts are released: frame_cycle runs under g_cycle_lock (capture/frame_cycle.h).
+//    it owns everything below, the windows and all settings, except as noted.
+//  - The worker thread (Centralthread) runs frame cycles. It reads settings, window
+//    handles, device contexts and the shared words of shared_state.h, and writes only
+//    the longest cycle time, the two camera-size settings after a resolution change
+//    and the readouts' last-shown values. Everything it shares with the host's thread
+//    is a std::atomic word.
+//  - A frame cycle runs under g_cycle_lock (capture/frame_cycle.h), and the capture
+//    and the device contexts are released under it: two cycles never overlap and none
+//    uses what is being released. The worker never sends a window message, so the
+//    host's thread may wait for the lock.
 #pragma once
 
 #include "host/host_interface.h"
