@@ -2,7 +2,12 @@
 // and the end of an offset move.
 #include "camera_fixture.h"
 
+#include <limits>
+#include <string>
+#include <vector>
+
 static const int LED_CAMERA_ON = 1102, LED_CAMERA_OFF = 1103, LED_CAMERA_TOGGLE = 1104;
+static const int LED_MACHINE_COORDINATES = 16;
 
 // Frame numbers are read from the synthetic camera's counter bars; each frame cycle
 // grabs exactly one frame.
@@ -173,4 +178,118 @@ TEST_F(OffsetMoveTest, LptAndZeroAfterOffsetZeroTheAxesAndTerminateCloses)
     EXPECT_EQ(standin_dro(801), 0.0);
     EXPECT_EQ(standin_dro(818), 100.0);
     EXPECT_EQ(camera_frame_window(), (HWND)NULL);
+}
+
+// What a refused move shows; it sends nothing, leaves DRO 818 alone and lets the
+// camera close at once.
+struct RefusalCase {
+    const char *name;
+    const char *text;
+    const char *caption;
+    UINT icon;
+    bool system_modal;
+    bool focus_to_host;
+};
+
+TEST_F(OffsetMoveTest, RefusedMovesSendNothing)
+{
+    static const RefusalCase cases[] = {
+        {"emergency stop", "Machine is in emergancy stop", "Lorvane ERROR", MB_ICONERROR, true, true},
+        {"machine busy", "Another job busy", "Lorvane info", MB_ICONWARNING, false, true},
+        {"no Y direction", "No Add or Sub direction specified. No execution!\n\rPlease specify in CONFIG Dialog",
+         "Lorvane ERROR", MB_ICONWARNING, true, true},
+        {"machine coordinates", "\"Moving offset\" not possible if Machine coords selected", "Lorvane ERROR",
+         MB_ICONWARNING, true, false},
+        {"answered No",
+         "Attention !\nThis operations moves the mill head!\nThe distance is determined by the actuell adressing "
+         "mode G90 / G91 (incremental or absolute)\n\n Z-axis isn't moved\n\n                       Continue?",
+         "Lorvane ERROR", MB_ICONWARNING, true, true},
+        // A position that is no number would reach the host as "Xnan".
+        {"position not a number", NULL, "Lorvane ERROR", MB_ICONERROR, true, true},
+    };
+    for (const RefusalCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string name = c.name;
+        press_terminate();
+        registry_write_dword("Lorvane Offset Y add", name == "no Y direction" ? 0 : 1);
+        registry_write_dword("Lorvane Show warning", name == "answered No" ? 1 : 0);
+        ASSERT_NO_FATAL_FAILURE(start_camera());
+        standin_set_estop(name == "emergency stop");
+        standin_set_led(LED_MACHINE_COORDINATES, name == "machine coordinates");
+        if (name == "machine busy")
+            standin_motion_start();
+        standin_set_dro(800, name == "position not a number" ? std::numeric_limits<double>::quiet_NaN() : 10.0);
+        SetFocus(GetDlgItem(camera_frame_window(), 1118));
+        message_boxes_clear();
+        if (name == "answered No")
+            message_box_queue_answer(IDNO);
+        press(1118);
+
+        ASSERT_EQ(message_boxes_seen().size(), 1u);
+        const SeenMessageBox &box = message_boxes_seen()[0];
+        if (c.text) {
+            EXPECT_EQ(box.text, c.text);
+        }
+        EXPECT_EQ(box.caption, c.caption);
+        EXPECT_EQ(box.icon, c.icon);
+        EXPECT_EQ(box.topmost, c.system_modal);
+        EXPECT_EQ(box.owner, (HWND)NULL);
+        EXPECT_EQ(GetFocus() == standin_main_window(), c.focus_to_host);
+        EXPECT_TRUE(standin_gcode_log().empty());
+        standin_set_estop(false);
+        standin_motion_finish();
+        run_updates(1, 0);
+        EXPECT_EQ(standin_dro(818), 100.0);
+        message_boxes_clear();
+        press_terminate();
+        EXPECT_TRUE(message_boxes_seen().empty());
+        EXPECT_EQ(camera_frame_window(), (HWND)NULL);
+        ASSERT_NO_FATAL_FAILURE(start_camera());
+    }
+}
+
+struct MoveLinesCase {
+    DWORD order_x, order_y, x_add, x_sub;
+    std::vector<std::string> lines;
+};
+
+// X from 10.0 by 25.5, Y from 1.0 by 10.0 (added).
+TEST_F(OffsetMoveTest, MoveOrderAndDirectionsShapeTheLines)
+{
+    static const MoveLinesCase cases[] = {
+        {2, 1, 1, 0, {"F10 G1 Y11.0000", "F10 G1 X35.5000"}},
+        {1, 1, 1, 0, {"F10 G1 X35.5000 Y11.0000"}},
+        {1, 2, 0, 1, {"F10 G1 X-15.5000", "F10 G1 Y11.0000"}},
+        {1, 2, 1, 1, {"F10 G1 X10.0000", "F10 G1 Y11.0000"}},
+    };
+    for (const MoveLinesCase &c : cases) {
+        SCOPED_TRACE(c.lines[0]);
+        press_terminate();
+        registry_write_dword("Lorvane Move order X", c.order_x);
+        registry_write_dword("Lorvane Move order Y", c.order_y);
+        registry_write_dword("Lorvane Offset X add", c.x_add);
+        registry_write_dword("Lorvane Offset X sub", c.x_sub);
+        ASSERT_NO_FATAL_FAILURE(start_camera());
+        standin_clear_gcode_log();
+        press(1118);
+        EXPECT_EQ(standin_gcode_log(), c.lines);
+        standin_motion_start();
+        run_updates(1, 0);
+        standin_motion_finish();
+        run_updates(1, 0);
+    }
+}
+
+// The host unloads the library after StopPlug: windows left during a move would
+// point into freed code, so they go even though the close refuses.
+TEST_F(OffsetMoveTest, StopPlugDuringAMoveStillTakesTheWindowsDown)
+{
+    press(1118);
+    message_boxes_clear();
+    standin_stop_plugin();
+    started_ = false;
+    ASSERT_EQ(message_boxes_seen().size(), 1u);
+    EXPECT_EQ(message_boxes_seen()[0].caption, "Lorvane warning");
+    EXPECT_EQ(camera_frame_window(), (HWND)NULL);
+    EXPECT_EQ(FindWindowA("LorvanePositions", NULL), (HWND)NULL);
 }

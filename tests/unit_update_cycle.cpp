@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include "message_box_hook.h"
+#include "registry_helpers.h"
+
 #include <limits>
 
 TEST(DroSelector, WholeValuesGiveValuePlusOneAndEverythingElseZero)
@@ -22,6 +25,9 @@ TEST(DroSelector, WholeValuesGiveValuePlusOneAndEverythingElseZero)
         {12.0, 13}, {3.0, 4}, {0.0, 1}, {12.5, 0}, {2.5, 0}, {-1.0, 0}, {-2.0, -1},
         {0.0000001, 1},  // below the six decimals "%f" shows
         {1e11, 0}, {-1e300, 0}, {1e300, 0},
+        // Selector and target both stay 32-bit integers; beyond that no selector.
+        {2147483646.0, 2147483647}, {-2147483648.0, -2147483647},
+        {2147483647.0, 0}, {-2147483649.0, 0}, {4e9, 0}, {-4e9, 0},
         {std::numeric_limits<double>::quiet_NaN(), 0}, {std::numeric_limits<double>::infinity(), 0},
     };
     for (const Case &c : cases)
@@ -130,4 +136,65 @@ TEST(FrameCycle, ScreenshotWithoutAFrameStaysPending)
     g_windows_open = 0;
     release_capture_and_dc();
     DeleteFileA(file);
+}
+
+static DWORD WINAPI run_one_cycle(LPVOID)
+{
+    frame_cycle();
+    return 0;
+}
+
+static BOOL CALLBACK close_message_box(HWND window, LPARAM)
+{
+    PostMessageA(window, WM_COMMAND, IDOK, 0);
+    return TRUE;
+}
+
+// The worker takes over the size the camera delivers after a resolution change, but
+// leaves the registry write, and with it any failure box, to the host's thread.
+TEST(FrameCycle, SizeTakenOverByTheWorkerIsStoredFromTheHostsThread)
+{
+    registry_delete_all();
+    // Below a volatile maker key the settings key cannot be made: every write fails.
+    HKEY maker;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Quellbrin", 0, NULL, REG_OPTION_VOLATILE,
+                              KEY_ALL_ACCESS, NULL, &maker, NULL),
+              ERROR_SUCCESS);
+    RegCloseKey(maker);
+    g_settings.language = 1;
+
+    SyntheticCameraScript script;
+    synthetic_camera_default_script(&script);
+    ASSERT_EQ(SyntheticCameraSetup(&script), 1);
+    g_image_window = create_test_window(640, 480);
+    g_settings.camera_width = 640;
+    g_settings.camera_height = 480;
+    g_selected_resolution = {320, 240};
+    ASSERT_EQ(open_camera(), 1);
+    g_windows_open = 1;
+    g_size_changed = 1;
+
+    DWORD worker_id;
+    HANDLE worker = CreateThread(NULL, 0, run_one_cycle, NULL, 0, &worker_id);
+    bool ended = WaitForSingleObject(worker, 3000) == WAIT_OBJECT_0;
+    if (!ended) {
+        EnumThreadWindows(worker_id, close_message_box, 0);
+        WaitForSingleObject(worker, INFINITE);
+    }
+    CloseHandle(worker);
+    EXPECT_TRUE(ended) << "the worker showed a message box";
+    EXPECT_EQ(g_settings.camera_width.load(), 320);
+    EXPECT_EQ(g_settings.camera_height.load(), 240);
+    EXPECT_EQ(g_crosshair_center_x.load(), 160u);
+
+    message_box_hook_install();
+    Update();
+    Update();
+    message_box_hook_remove();
+    ASSERT_EQ(message_boxes_seen().size(), 1u);
+    EXPECT_EQ(message_boxes_seen()[0].caption, "Lorvane ERROR");
+
+    g_windows_open = 0;
+    release_capture_and_dc();
+    registry_delete_all();
 }

@@ -37,35 +37,40 @@ int start_worker_thread()
     return 1;
 }
 
-// Waits for `handle` while dispatching this thread's messages, so that nothing the
-// worker might be waiting for on this thread is held up.
-static void wait_pumping_messages(HANDLE handle, DWORD timeout_ms)
+// Waits for `handle` while answering the messages other threads send to this thread's
+// windows, so that no thread waiting on this one is held up. Posted messages (input,
+// timers, a quit request) stay queued for the host's own loop: nothing of the host
+// runs from inside the wait.
+static bool wait_answering_sent_messages(HANDLE handle, DWORD timeout_ms)
 {
     DWORD start = GetTickCount();
     for (;;) {
         DWORD elapsed = GetTickCount() - start;
         if (elapsed >= timeout_ms)
-            return;
-        DWORD result = MsgWaitForMultipleObjects(1, &handle, FALSE, timeout_ms - elapsed, QS_ALLINPUT);
+            return false;
+        DWORD result = MsgWaitForMultipleObjects(1, &handle, FALSE, timeout_ms - elapsed, QS_SENDMESSAGE);
+        if (result == WAIT_OBJECT_0)
+            return true;
         if (result != WAIT_OBJECT_0 + 1)
-            return;
+            return false;
         MSG message;
-        while (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
+        PeekMessageA(&message, NULL, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
     }
 }
 
 void stop_worker_thread()
 {
+    bool ended = true;
     if (g_worker_thread) {
         g_stop = 1;
         SetEvent(g_frame_event);
-        wait_pumping_messages(g_worker_thread, WORKER_STOP_TIMEOUT_MS);
-        CloseHandle(g_worker_thread);
+        ended = wait_answering_sent_messages(g_worker_thread, WORKER_STOP_TIMEOUT_MS);
+        // A worker stuck in its cycle still ends after it and may touch the event
+        // then: both handles are left to the system rather than closed under it.
+        if (ended)
+            CloseHandle(g_worker_thread);
     }
-    if (g_frame_event)
+    if (g_frame_event && ended)
         CloseHandle(g_frame_event);
     g_worker_thread = NULL;
     g_worker_thread_id = 0;

@@ -73,13 +73,17 @@ static void blit_frame(const CameraFrame *frame)
     }
 }
 
+// Raised when a cycle has taken over a new capture size that is not yet stored.
+static std::atomic<int> g_camera_size_unstored;
+
 // Takes over the size the camera really delivers after a resolution change.
 static void pick_up_size_change()
 {
     g_settings.camera_width = (int32_t)camera_device_width();
     g_settings.camera_height = (int32_t)camera_device_height();
-    static const int size_rows[] = {ROW_CAMERA_WIDTH, ROW_CAMERA_HEIGHT};
-    store_settings(size_rows, 2);
+    // A failed registry write is reported in a message box, which the worker may not
+    // show (and would show holding the cycle lock): the host's thread stores the sizes.
+    g_camera_size_unstored = 1;
     g_crosshair_center_x = (uint32_t)g_settings.camera_width / 2;
     g_crosshair_center_y = (uint32_t)g_settings.camera_height / 2;
     // Posted, never sent: the dialog belongs to the host's thread.
@@ -92,9 +96,7 @@ static void pick_up_size_change()
 
 static void save_pending_screenshot(const CameraFrame *frame)
 {
-    char name[MAX_PATH];
-    if (screenshot_file_name(name, sizeof name))
-        camera_save_jpeg(name, frame);
+    camera_save_jpeg(pending_screenshot_file(), frame);
     g_screenshot_request = 0;
 }
 
@@ -133,6 +135,13 @@ static void run_frame_cycle()
         draw_readouts_and_overlays();
     }
     raise_maximum(g_max_cycle_time, counter_seconds(start, counter_now()));
+}
+
+void store_camera_size()
+{
+    static const int size_rows[] = {ROW_CAMERA_WIDTH, ROW_CAMERA_HEIGHT};
+    if (g_camera_size_unstored.exchange(0))
+        store_settings(size_rows, 2);
 }
 
 void frame_cycle()

@@ -18,6 +18,9 @@ struct FrameBitmapInfo {
 };
 
 void frame_cycle();
+// Writes the capture size a cycle took over to the registry, if one did since the
+// last call. Host's thread only: a failure is reported in a message box.
+void store_camera_size();
 void fill_bitmap_info(FrameBitmapInfo *info, int bits_per_pixel, int width, int height, int origin);
 
 // Opens the capture and takes the image device context; 1 when ready.
@@ -28,5 +31,7 @@ extern std::atomic<HDC> g_image_dc;
 
 // Raises the screenshot request when the file name fits; otherwise says why.
 void request_screenshot();
+// The file the pending screenshot goes to; read by the cycle while the request is raised.
+const char *pending_screenshot_file();
 // "%s\PluginScreenshot.jpg" from the screenshot folder; 0 when it does not fit.
 int screenshot_file_name(char *name, size_t size);

@@ -118,8 +118,9 @@ void move_position_windows()
     if (g_positions_window && IsWindowVisible(g_positions_window))
         SetWindowPos(g_positions_window, NULL, left, frame.bottom + 10, 0, 0, flags);
     if (g_crosshair_pos_window && IsWindowVisible(g_crosshair_pos_window)) {
+        // Without a positions window (its creation failed) it goes where that would be.
         RECT positions;
-        GetWindowRect(g_positions_window, &positions);
-        SetWindowPos(g_crosshair_pos_window, NULL, left, positions.bottom + 10, 0, 0, flags);
+        LONG above = GetWindowRect(g_positions_window, &positions) ? positions.bottom : frame.bottom;
+        SetWindowPos(g_crosshair_pos_window, NULL, left, above + 10, 0, 0, flags);
     }
 }

@@ -11,10 +11,10 @@
 enum { SELECTOR_PART_SIZE = 12 };
 
 // Reads a decimal integer as atoi does (leading blanks and a sign, stops at the
-// first non-digit), without overflowing on long digit strings.
-static long read_decimal(const char *text)
+// first non-digit), without overflowing on the at most 11 digits kept.
+static long long read_decimal(const char *text)
 {
-    return strtol(text, NULL, 10);
+    return strtoll(text, NULL, 10);
 }
 
 int32_t dro_selector_value(double value)
@@ -35,7 +35,12 @@ int32_t dro_selector_value(double value)
     integer_part[integer_length] = '\0';
     if (read_decimal(fraction) != 0)
         return 0;
-    return (int32_t)(read_decimal(integer_part) + 1);
+    // Both the selector (whole value + 1) and the target taken from it (selector - 1)
+    // must be 32-bit integers.
+    long long whole = read_decimal(integer_part);
+    if (whole < INT32_MIN || whole >= INT32_MAX)
+        return 0;
+    return (int32_t)(whole + 1);
 }
 
 int32_t read_dro_selector(int dro)

@@ -6,8 +6,9 @@
 //  - The worker thread (Centralthread) runs frame cycles. It reads settings, window
 //    handles, device contexts and the shared words of shared_state.h, and writes only
 //    the longest cycle time, the two camera-size settings after a resolution change
-//    and the readouts' last-shown values. Everything it shares with the host's thread
-//    is a std::atomic word.
+//    (the host's thread stores them in the registry) and the readouts' last-shown
+//    values. Everything it shares with the host's thread is a std::atomic word. It
+//    never shows a message box.
 //  - A frame cycle runs under g_cycle_lock (capture/frame_cycle.h), and the capture
 //    and the device contexts are released under it: two cycles never overlap and none
 //    uses what is being released. The worker never sends a window message, so the

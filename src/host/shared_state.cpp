@@ -10,7 +10,7 @@ std::atomic<int> g_config_dialog_open;
 std::atomic<int> g_move_state;
 std::atomic<unsigned> g_frame_ticks;
 
-HANDLE g_frame_event;
+std::atomic<HANDLE> g_frame_event;
 HANDLE g_worker_thread;
 DWORD g_worker_thread_id;
 

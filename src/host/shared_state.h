@@ -16,7 +16,7 @@ extern std::atomic<int> g_config_dialog_open;  // no frame is requested meanwhil
 extern std::atomic<int> g_move_state;          // 0 none, 1 lines handed over, 2 moving
 extern std::atomic<unsigned> g_frame_ticks;    // Update calls since the last frame request
 
-extern HANDLE g_frame_event;                   // manual-reset, wakes the worker
+extern std::atomic<HANDLE> g_frame_event;      // manual-reset, wakes the worker
 extern HANDLE g_worker_thread;
 extern DWORD g_worker_thread_id;
 

@@ -42,9 +42,11 @@ extern "C" void LORVANE_CDECL StopPlug(void)
         release_capture_and_dc();
     }
     close_camera();
-    // The host unloads the library next: neither the worker nor a window class may
-    // be left pointing into freed code.
+    // The host unloads the library next: no window, window class or worker may be
+    // left pointing into freed code. The close refuses while an offset move runs;
+    // at shut-down the windows go all the same.
+    if (hWndCameraFrameCV || g_image_window)
+        switch_camera_off();
     stop_worker_thread();
-    if (!hWndCameraFrameCV)
-        unregister_window_classes();
+    unregister_window_classes();
 }

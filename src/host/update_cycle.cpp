@@ -100,6 +100,7 @@ extern "C" void LORVANE_CDECL Update(void)
 {
     LONGLONG start = counter_now();
     measure_host_interval();
+    store_camera_size();
     if (g_settings.macro_control)
         switch_camera_by_leds();
     if (g_settings.led_screenshot && g_windows_open)

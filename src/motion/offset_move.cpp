@@ -5,6 +5,7 @@
 #include "settings/message_catalogue.h"
 #include "settings/settings_table.h"
 
+#include <math.h>
 #include <stdio.h>
 
 double g_saved_dro818;
@@ -28,9 +29,12 @@ static double target(int dro, double offset, int add, int sub)
     return value;
 }
 
-// Formats one G-code line; a line that would not fit is not sent at all.
+// Formats one G-code line; a line that would not fit, or whose coordinates are no
+// numbers ("nan", "inf"), is not sent at all.
 static bool format_line(char *line, const char *format, double first, double second, bool two)
 {
+    if (!isfinite(first) || !isfinite(second))
+        return false;
     int feed = g_settings.f_speed;
     int length = two ? snprintf(line, GCODE_LINE_SIZE, format, feed, first, second)
                      : snprintf(line, GCODE_LINE_SIZE, format, feed, first);
@@ -68,7 +72,7 @@ void move_by_offset()
         fits = format_line(first, "F%d G1 Y%.4f", y, 0, false) && format_line(second, "F%d G1 X%.4f", x, 0, false);
     }
     if (!fits) {
-        // A cut-short line would move the machine somewhere else.
+        // A cut-short or non-numeric line would move the machine somewhere else.
         char targets[64];
         snprintf(targets, sizeof targets, "G1 X%.4g Y%.4g", x, y);
         MessageBoxA(NULL, targets, catalogue_text(MSG_LORVANE_ERROR), MB_SYSTEMMODAL | MB_ICONERROR);
