@@ -20,11 +20,14 @@ protected:
         registry_write_dword("Lorvane Rectangle On", 1);
         registry_write_dword("Show button Move Offset on main window", 0);
     }
-    void start_grey_camera()
+    // Starts the plug-in with a grey camera the first time, then only the camera.
+    void open_grey_camera()
     {
-        SyntheticCameraScript script = fixed_size_camera(320, 240);
-        script.channels = 1;
-        ASSERT_NO_FATAL_FAILURE(start_synthetic(script));
+        if (!started_) {
+            SyntheticCameraScript script = fixed_size_camera(320, 240);
+            script.channels = 1;
+            ASSERT_NO_FATAL_FAILURE(start_synthetic(script));
+        }
         ASSERT_NO_FATAL_FAILURE(start_camera());
     }
     // Half the image size, 640 x 480 on a fresh registry.
@@ -36,11 +39,7 @@ TEST_F(OverlayFrames, CrosshairOffDrawsNeitherCrosshairNorCircleNorRectangle)
     for (DWORD crosshair_on : {1u, 0u}) {
         SCOPED_TRACE(crosshair_on);
         registry_write_dword("Lorvane Crosshair on", crosshair_on);
-        if (!started_) {
-            ASSERT_NO_FATAL_FAILURE(start_grey_camera());
-        } else {
-            ASSERT_NO_FATAL_FAILURE(start_camera());
-        }
+        ASSERT_NO_FATAL_FAILURE(open_grey_camera());
         show_frames(3);
         // The crosshair's horizontal line, the rectangle's top edge (20 x 20 around
         // the centre) and the circle's rightmost point (diameter 50).
@@ -57,11 +56,7 @@ TEST_F(OverlayFrames, StartPointIsMarkedOnlyWhileDistancesAreShown)
     for (DWORD show_distance : {1u, 0u}) {
         SCOPED_TRACE(show_distance);
         registry_write_dword("Lorvane Show distance", show_distance);
-        if (!started_) {
-            ASSERT_NO_FATAL_FAILURE(start_grey_camera());
-        } else {
-            ASSERT_NO_FATAL_FAILURE(start_camera());
-        }
+        ASSERT_NO_FATAL_FAILURE(open_grey_camera());
         // "Diff = 0" at X 100, Y 80 puts the marker there, in image pixels.
         standin_set_dro(800, 100.0);
         standin_set_dro(801, 80.0);
