@@ -57,8 +57,14 @@ fetch_source() { # package name, folder glob
     local found
     found=$(compgen -G "$deps/src/$2" | head -n 1 || true)
     if [ -z "$found" ]; then
-        (cd "$deps/src" && apt-get source -q "$pkg" >/dev/null 2>&1)
-        found=$(compgen -G "$deps/src/$2" | head -n 1)
+        if ! (cd "$deps/src" && apt-get source -q "$pkg" >"$deps/src/$pkg.log" 2>&1); then
+            echo "bootstrap: apt-get source $pkg failed, see $deps/src/$pkg.log" >&2
+            local partial   # no half-unpacked tree for the next run to take as done
+            while IFS= read -r partial; do rm -rf -- "$partial"; done < <(compgen -G "$deps/src/$2" || true)
+            return 1
+        fi
+        found=$(compgen -G "$deps/src/$2" | head -n 1 || true)
+        [ -n "$found" ] || { echo "bootstrap: apt-get source $pkg gave no $2" >&2; return 1; }
     fi
     echo "$found"
 }

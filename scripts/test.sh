@@ -9,4 +9,5 @@ bash "$here/scripts/build.sh"
 . "$here/scripts/wine_env.sh"
 trap wine_env_cleanup EXIT
 LORVANE_UNMANAGED_WINDOWS=1 wine_env_start
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
+# A build that registered no tests is a failure, not an empty pass.
+ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$(nproc)" "$@"

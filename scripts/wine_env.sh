@@ -10,7 +10,11 @@ wine_env_start() {
         WINE_ENV_XVFB=$!
         export DISPLAY=":$n"
         local i
-        for i in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+        for i in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+        if [ ! -e "/tmp/.X11-unix/X$n" ]; then
+            echo "wine_env: Xvfb did not start on display :$n" >&2
+            return 1
+        fi
     fi
     if [ -n "${LORVANE_WINEPREFIX:-}" ]; then
         # A prefix of the caller's, kept after the run (settings survive restarts).

@@ -8,6 +8,7 @@ TEST_F(PluginTest, StartsAndHangsItsSubmenuUnderPlugInControl)
     ASSERT_NO_FATAL_FAILURE(start());
     EXPECT_EQ(pro_name_, "LorvaneV3 Version V3.11c");
     EXPECT_EQ(standin_menu_range_calls(), 1);
+    EXPECT_EQ(standin_menu_range_count(), 4);
 
     HMENU control = standin_plugin_control_menu();
     ASSERT_TRUE(control != NULL);

@@ -3,9 +3,18 @@
 
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
+
+static double now_ms()
+{
+    LARGE_INTEGER count, frequency;
+    QueryPerformanceCounter(&count);
+    QueryPerformanceFrequency(&frequency);
+    return 1000.0 * (double)count.QuadPart / (double)frequency.QuadPart;
+}
 
 static int windows_of_class(const char *class_name)
 {
@@ -66,11 +75,26 @@ TEST_F(CameraTest, ClosingTheCameraResetsLedsRemovesWindowsAndWritesPerformance)
     DeleteFileA(performance);
     ASSERT_NO_FATAL_FAILURE(start_synthetic(320, 240));
     ASSERT_NO_FATAL_FAILURE(start_camera());
-    show_frames(2);
-    // Every second gap between Update calls is measured: this one is 100 ms.
-    standin_update();
-    Sleep(100);
-    standin_update();
+    // Every second gap between Update calls is measured: those after the 1st and the
+    // 3rd call, not the long one after the 2nd. Each gap is timed here from both ends
+    // of the calls around it, so a slow machine moves the bounds, not the verdict.
+    double shortest[2], longest[2];
+    for (int measured = 0; measured < 2; ++measured) {
+        double before_first = now_ms();
+        standin_update();
+        double after_first = now_ms();
+        if (measured == 0)
+            pump_for(40);  // a frame cycle runs
+        else
+            Sleep(100);
+        double before_second = now_ms();
+        standin_update();
+        double after_second = now_ms();
+        shortest[measured] = before_second - after_first;
+        longest[measured] = after_second - before_first;
+        if (measured == 0)
+            pump_for(250);
+    }
     standin_set_led(1102, true);
     standin_set_led(1104, true);
     press_terminate();
@@ -89,8 +113,10 @@ TEST_F(CameraTest, ClosingTheCameraResetsLedsRemovesWindowsAndWritesPerformance)
     ASSERT_EQ(sscanf(text.c_str(), "Mach3 interval time MAX:%lfms\rPlugin exec time MAX:%lfms\rCamera exec time MAX:%lfms",
                      &interval, &update, &cycle), 3)
         << text;
+    // The file rounds to a microsecond.
+    EXPECT_GE(interval, std::max(shortest[0], shortest[1]) - 0.001);
+    EXPECT_LE(interval, std::max(longest[0], longest[1]) + 0.001);
     EXPECT_GE(interval, 100.0);
-    EXPECT_LT(interval, 150.0);
     EXPECT_GT(cycle, 0.0);
     EXPECT_NE(text.find("ms\rPlugin exec time MAX:"), std::string::npos);
 }

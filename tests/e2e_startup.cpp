@@ -38,6 +38,7 @@ static void call_every_later_export()
     standin_update();
     standin_config();
     standin_stop_plugin();
+    EXPECT_EQ(standin_do_button_calls(), 0) << "DoButton is handed over, never called";
 }
 
 TEST_F(PluginTest, StartUpCallsTheHostInItsOrderAndLeavesTheCameraLedsOff)

@@ -23,7 +23,13 @@ TEST_F(CameraTest, FramerateSetsHowManyUpdatesMakeOneFrame)
         run_updates(framerate);
         int first = -1;
         ASSERT_TRUE(wait_for([&] { return (first = shown_frame_number(240)) > 0; }));
-        run_updates(3 * framerate);
+        pump_for(40);  // the rest of that cycle
+        // Each group of calls asks for one frame. Its cycle is let finish, however
+        // slow, before the next group: a request during a running cycle is dropped.
+        for (int group = 1; group <= 3; ++group) {
+            run_updates(framerate - 1);
+            EXPECT_TRUE(run_update_and_wait_for_frame(240)) << "group " << group;
+        }
         EXPECT_EQ(shown_frame_number(240), first + 3);
         press_terminate();
     }

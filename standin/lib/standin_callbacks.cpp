@@ -9,6 +9,7 @@ enum { FIRST_PLUGIN_COMMAND = 31000 };
 static int g_granted_first;
 static int g_granted_count;
 static int g_menu_range_calls;
+static int g_menu_range_count;
 static int g_do_button_calls;
 static double g_dros[STANDIN_DRO_COUNT];
 static bool g_leds[STANDIN_LED_COUNT];
@@ -21,6 +22,7 @@ static bool led_in_table(int led) { return led >= 0 && led < STANDIN_LED_COUNT; 
 static int LORVANE_CDECL host_get_menu_range(int count)
 {
     ++g_menu_range_calls;
+    g_menu_range_count = count;
     g_granted_first = FIRST_PLUGIN_COMMAND;
     g_granted_count = count > 0 ? count : 0;
     return g_granted_first;
@@ -79,6 +81,7 @@ bool standin_is_plugin_command(int id)
 
 int standin_first_command() { return g_granted_first; }
 int standin_menu_range_calls() { return g_menu_range_calls; }
+int standin_menu_range_count() { return g_menu_range_count; }
 int standin_do_button_calls() { return g_do_button_calls; }
 
 double standin_dro(int dro)
@@ -116,6 +119,7 @@ void standin_reset_callbacks()
     g_granted_first = 0;
     g_granted_count = 0;
     g_menu_range_calls = 0;
+    g_menu_range_count = 0;
     g_do_button_calls = 0;
     for (int i = 0; i < STANDIN_DRO_COUNT; ++i)
         g_dros[i] = 0.0;

@@ -48,6 +48,7 @@ void standin_destroy_main_window();
 
 int standin_first_command();              // what GetMenuRange granted
 int standin_menu_range_calls();           // how often GetMenuRange was asked
+int standin_menu_range_count();           // the count it was last asked for (4 by the contract)
 int standin_do_button_calls();            // how often the plug-in called DoButton
 
 // The host's tables, as the plug-in sees them through its callbacks.

@@ -12,6 +12,7 @@ void CameraTest::start_synthetic(const SyntheticCameraScript &script)
     ASSERT_NO_FATAL_FAILURE(load(LORVANE_SYNTHETIC_DLL));
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_TRUE(script_synthetic_camera(script));
+    frame_height_ = script.size_mode == SYNTHETIC_ANSWER_FIXED ? script.fixed_size.height : 0;
 }
 
 void CameraTest::start_camera()
@@ -23,7 +24,12 @@ void CameraTest::start_camera()
 
 void CameraTest::show_frames(int frames)
 {
-    run_updates(frames);
+    // Where no new frame can be seen (a stretched image, an overlay over the counter
+    // bars) the remaining calls only pause, as the wait would run out every time.
+    int readable_height = frame_height_;
+    for (int i = 0; i < frames; ++i)
+        if (!run_update_and_wait_for_frame(readable_height))
+            readable_height = 0;
 }
 
 void CameraTest::press(int button_id)

@@ -13,9 +13,13 @@ protected:
     void start_synthetic(const SyntheticCameraScript &script);
     // "Start camera" from the plug-in's submenu; asserts that the image window is up.
     void start_camera();
-    // Lets `frames` frame cycles run (Framerate 1) and waits until they are shown.
+    // Lets `frames` frame cycles run (Framerate 1): one Update each, then, while the
+    // synthetic camera's counter bars can be read, a wait until that call's frame is
+    // shown, and a pause for the rest of its cycle (readouts and overlays).
     void show_frames(int frames = 3);
     // The "Terminate" button of the camera frame window.
     void press_terminate();
     void press(int button_id);
+    // The height of the frames the scripted camera delivers; 0 when it is not fixed.
+    int frame_height_ = 0;
 };

@@ -46,6 +46,15 @@ int shown_frame_number(int frame_height)
     return number;
 }
 
+void pump_for(int gap_ms)
+{
+    DWORD start = GetTickCount();
+    while ((int)(GetTickCount() - start) < gap_ms) {
+        standin_pump_messages();
+        Sleep(2);
+    }
+}
+
 bool wait_for(const std::function<bool()> &done, int timeout_ms)
 {
     DWORD start = GetTickCount();
@@ -62,12 +71,31 @@ void run_updates(int count, int gap_ms)
 {
     for (int i = 0; i < count; ++i) {
         standin_update();
-        DWORD start = GetTickCount();
-        while ((int)(GetTickCount() - start) < gap_ms) {
-            standin_pump_messages();
-            Sleep(2);
-        }
+        pump_for(gap_ms);
     }
+}
+
+// A synthetic frame is showing: the background left of its counter bars is there.
+// Two points, since one grid column or row may cross either, never both.
+static bool frame_shown(int frame_height)
+{
+    return frame_height > 0 &&
+           (is_grey(image_pixel(4, frame_height - 12), 40, 10) || is_grey(image_pixel(5, frame_height - 11), 40, 10)) &&
+           shown_frame_number(frame_height) >= 0;
+}
+
+bool run_update_and_wait_for_frame(int frame_height, int timeout_ms, int gap_ms)
+{
+    // Before the first frame of an opening the window shows no bars, and that frame
+    // is number 0 again: any shown frame then counts as the new one.
+    bool framed_before = frame_shown(frame_height);
+    int before = framed_before ? shown_frame_number(frame_height) : -1;
+    standin_update();
+    bool seen = frame_height > 0 &&
+                wait_for([&] { return frame_shown(frame_height) && shown_frame_number(frame_height) != before; },
+                         timeout_ms);
+    pump_for(gap_ms);
+    return seen;
 }
 
 bool script_synthetic_camera(const SyntheticCameraScript &script)

@@ -17,9 +17,17 @@ int shown_frame_number(int frame_height);
 
 // Pumps messages until `done` holds or `timeout_ms` passed; returns `done()`.
 bool wait_for(const std::function<bool()> &done, int timeout_ms = 3000);
+// Pumps messages for `gap_ms`.
+void pump_for(int gap_ms);
 // Calls Update `count` times, pumping messages for `gap_ms` after each call so that a
 // requested frame cycle can finish before the next call.
 void run_updates(int count, int gap_ms = 40);
+// One Update call that is to request a frame. For a synthetic camera delivering
+// `frame_height` rows (0: unknown), waits up to `timeout_ms` until a frame with another
+// number than before the call is shown, so that a slow frame cycle is not cut short;
+// then pumps messages for `gap_ms`, the rest of that cycle. Returns whether a new
+// frame was seen (false also when an overlay hides the counter bars).
+bool run_update_and_wait_for_frame(int frame_height, int timeout_ms = 3000, int gap_ms = 40);
 
 // Hands a script to the synthetic build of the plug-in through its extra export.
 bool script_synthetic_camera(const SyntheticCameraScript &script);
