@@ -3,10 +3,6 @@
 
 #include "settings/registry_store.h"
 
-#include <iterator>
-
-#define COUNT_OF(array) static_cast<int>(std::size(array))
-
 static const int CIRCLE_COLOR_ROWS[] = {ROW_CIRCLE_RED, ROW_CIRCLE_GREEN, ROW_CIRCLE_BLUE};
 
 static const int CROSSHAIR_COLOR_ROWS[] = {ROW_CROSSHAIR_RED, ROW_CROSSHAIR_GREEN, ROW_CROSSHAIR_BLUE};

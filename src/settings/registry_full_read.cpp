@@ -4,12 +4,6 @@
 // Remember window position" is read before the window block that depends on it.
 #include "settings/registry_store.h"
 
-#include <stdio.h>
-
-#include <iterator>
-
-#define COUNT_OF(array) static_cast<int>(std::size(array))
-
 static const int FIRST_ROWS[] = {
     ROW_LANGUAGE, ROW_OFFSET_X, ROW_OFFSET_Y, ROW_OFFSET_X_ADD, ROW_OFFSET_Y_ADD,
     ROW_OFFSET_X_SUB, ROW_OFFSET_Y_SUB, ROW_SHOW_WARNING, ROW_FRAMERATE, ROW_KEEP_FOCUS,
@@ -88,7 +82,7 @@ static int read_window_block(HKEY key)
 static int read_resolution_value(HKEY key, int index, char axis, uint32_t *value)
 {
     char name[40];
-    snprintf(name, sizeof name, "Camera Resolution%d%c", index, axis);
+    resolution_value_name(name, sizeof name, index, axis);
     SettingWord word(static_cast<int32_t>(*value));
     SettingEntry entry = {name, NULL, &word, REG_DWORD};
     if (!get_reg_value(key, &entry, sizeof(int32_t)))

@@ -6,10 +6,6 @@
 #include "display/readout_windows.h"
 #include "host/system_error.h"
 
-#include <iterator>
-
-#define COUNT_OF(array) static_cast<int>(std::size(array))
-
 static const int SAVED_ROWS[] = {
     ROW_LANGUAGE, ROW_OFFSET_X_ADD, ROW_OFFSET_Y_ADD, ROW_OFFSET_X_SUB, ROW_OFFSET_Y_SUB,
     ROW_OFFSET_X, ROW_OFFSET_Y, ROW_F_SPEED, ROW_SHOW_WARNING, ROW_FRAMERATE,

@@ -183,6 +183,11 @@ int put_reg_rows(HKEY key, const int *rows, int count)
     return 1;
 }
 
+void resolution_value_name(char *name, size_t size, int index, char axis)
+{
+    snprintf(name, size, "Camera Resolution%d%c", index, axis);
+}
+
 static int report_unknown_row(int row)
 {
     char text[80];

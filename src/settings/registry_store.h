@@ -3,6 +3,8 @@
 
 #include "settings/settings_table.h"
 
+#include <iterator>
+
 // Creates or opens HKCU\Software\Quellbrin\Mach3Lorvane (the parent first). Reports a
 // failure itself and returns NULL; the caller closes the key.
 HKEY open_reg_key();
@@ -34,6 +36,12 @@ int store_setting(int row);
 // Opens the key once and writes the settings of the given table numbers in order,
 // stopping at the first failed write. 1 when all were written.
 int store_settings(const int *rows, int count);
+
+// The value name of a resolution list entry's width (`axis` 'X') or height ('Y').
+void resolution_value_name(char *name, size_t size, int index, char axis);
+
+// Number of rows in a row-number array.
+#define COUNT_OF(array) static_cast<int>(std::size(array))
 
 int get_reg_prog();   // full read: 1 when every visited value was read
 void put_reg_prog();  // full save

@@ -1,24 +1,17 @@
 // The resolution list: "Camera Resolution Cnt" and one pair of values per entry.
 #include "settings/group_writes.h"
 
-#include "host/system_error.h"
-#include "settings/message_catalogue.h"
 #include "settings/registry_store.h"
 
-#include <stdio.h>
-
-// Closes the key after a failed write; the caller stops writing.
+// One list value, written through a row of its own: the list entries are not
+// settings. A failed write is reported and closes the key; the caller stops writing.
 static int put_resolution_value(HKEY key, int index, char axis, uint32_t value)
 {
     char name[40];
-    snprintf(name, sizeof name, "Camera Resolution%d%c", index, axis);
-    DWORD data = value;
-    LONG result = RegSetValueExA(key, name, 0, REG_DWORD, (const BYTE *)&data, sizeof data);
-    if (result == ERROR_SUCCESS)
-        return 1;
-    report_system_error((DWORD)result, catalogue_text(MSG_LORVANE_ERROR), MB_ICONERROR | MB_TASKMODAL | MB_TOPMOST);
-    RegCloseKey(key);
-    return 0;
+    resolution_value_name(name, sizeof name, index, axis);
+    SettingWord word(static_cast<int32_t>(value));
+    SettingEntry entry = {name, NULL, &word, REG_DWORD};
+    return put_reg_value(key, &entry, sizeof(int32_t));
 }
 
 void put_reg_resolutions(int count)
