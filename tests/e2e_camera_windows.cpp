@@ -1,18 +1,11 @@
 // The camera frame window, its image window and its button row as the user sees them.
 #include "camera_fixture.h"
 
+#include "resources/resource.h"
+
 #include <string.h>
 
 #include <string>
-
-enum {
-    CROSSHAIR_INTERRUPTED = 1001,
-    DIALOG_SETTINGS = 1002,
-    TERMINATE = 1003,
-    MOVE_CROSSHAIR = 1079,
-    DIFF_ZERO = 1082,
-    MOVE_OFFSET = 1118
-};
 
 static HWND frame_button(int id)
 {
@@ -182,8 +175,8 @@ TEST_F(CameraTest, FrameTitleAndButtonsSpeakTheLanguageAndNoProcessorWarningAppe
          {"Fadenkreuz unterbrochen", "Dialog Einst", "Beenden", "Fadenkreuz verschieben", "Diff = 0",
           "Offset verrechnen"}},
     };
-    static const int ids[6] = {CROSSHAIR_INTERRUPTED, DIALOG_SETTINGS, TERMINATE, MOVE_CROSSHAIR, DIFF_ZERO,
-                               MOVE_OFFSET};
+    static const int ids[6] = {IDC_FRAME_CROSSHAIR_INTERRUPTED, IDC_FRAME_DIALOG_SETTINGS, IDC_FRAME_TERMINATE, IDC_FRAME_MOVE_CROSSHAIR, IDC_FRAME_DIFF_ZERO,
+                               IDC_FRAME_MOVE_OFFSET};
     ASSERT_NO_FATAL_FAILURE(start_synthetic(320, 240));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.language);
@@ -227,9 +220,9 @@ TEST_F(CameraTest, ButtonRowLinesUpAlongTheBottomWhenTheFrameIsResized)
         struct Expected {
             int id, x, width;
         } expected[] = {
-            {CROSSHAIR_INTERRUPTED, 5, 150}, {DIALOG_SETTINGS, 160, 80}, {TERMINATE, 245, 80},
-            {MOVE_CROSSHAIR, c.move_crosshair_x, 130}, {DIFF_ZERO, c.diff_zero_x, 80},
-            {MOVE_OFFSET, c.move_offset_x, 100},
+            {IDC_FRAME_CROSSHAIR_INTERRUPTED, 5, 150}, {IDC_FRAME_DIALOG_SETTINGS, 160, 80}, {IDC_FRAME_TERMINATE, 245, 80},
+            {IDC_FRAME_MOVE_CROSSHAIR, c.move_crosshair_x, 130}, {IDC_FRAME_DIFF_ZERO, c.diff_zero_x, 80},
+            {IDC_FRAME_MOVE_OFFSET, c.move_offset_x, 100},
         };
         for (const Expected &e : expected) {
             SCOPED_TRACE(e.id);
@@ -282,11 +275,11 @@ TEST_F(CameraTest, CrosshairInterruptedTogglesAndStoresEveryClick)
     registry_write_dword("Lorvane Crosshair broken", 1);
     ASSERT_NO_FATAL_FAILURE(start_synthetic(320, 240));
     ASSERT_NO_FATAL_FAILURE(start_camera());
-    HWND box = frame_button(CROSSHAIR_INTERRUPTED);
+    HWND box = frame_button(IDC_FRAME_CROSSHAIR_INTERRUPTED);
     EXPECT_EQ(SendMessageA(box, BM_GETCHECK, 0, 0), BST_CHECKED);
     for (DWORD expected : {0u, 1u}) {
         SCOPED_TRACE(expected);
-        click(CROSSHAIR_INTERRUPTED);
+        click(IDC_FRAME_CROSSHAIR_INTERRUPTED);
         EXPECT_EQ(SendMessageA(box, BM_GETCHECK, 0, 0), expected ? BST_CHECKED : BST_UNCHECKED);
         EXPECT_EQ(registry_dword("Lorvane Crosshair broken"), expected);
     }
@@ -306,7 +299,7 @@ TEST_F(CameraTest, DiffZeroPutsTheStartPointMarkerAtTheWholeMachinePosition)
     ASSERT_NO_FATAL_FAILURE(start_camera());
     standin_set_dro(800, -12.7);
     standin_set_dro(801, 100.6);
-    click(DIFF_ZERO);
+    click(IDC_FRAME_DIFF_ZERO);
     show_frames(3);
     // Cut towards zero, X is -12: the marker's line ends (end point left out) at x 7;
     // rounded down to -13 it would end at 6.
@@ -347,7 +340,7 @@ TEST_F(CameraTest, ClosingTheFrameDuringAnOffsetMoveKeepsItAndTheDros)
     ASSERT_NO_FATAL_FAILURE(start_camera());
     standin_set_dro(800, 5.5);
     standin_set_dro(801, 6.5);
-    click(MOVE_OFFSET);
+    click(IDC_FRAME_MOVE_OFFSET);
     ASSERT_FALSE(standin_gcode_log().empty());
     message_boxes_clear();
     SendMessageA(camera_frame_window(), WM_CLOSE, 0, 0);
@@ -389,7 +382,7 @@ TEST_F(CameraTest, CameraThatCannotBeOpenedLeavesNoWindowAndTheNextStartWorks)
     ASSERT_TRUE(script_synthetic_camera(script));
     ASSERT_NO_FATAL_FAILURE(start_camera());
     EXPECT_TRUE(IsWindowVisible(camera_frame_window()));
-    EXPECT_NE(frame_button(TERMINATE), (HWND)NULL);
+    EXPECT_NE(frame_button(IDC_FRAME_TERMINATE), (HWND)NULL);
 }
 
 TEST_F(CameraTest, ButtonsGiveTheFocusBackToTheHostWhenAskedTo)
@@ -400,7 +393,7 @@ TEST_F(CameraTest, ButtonsGiveTheFocusBackToTheHostWhenAskedTo)
         SCOPED_TRACE(keep_focus);
         registry_write_dword("Lorvane Keep focus on Mach3 after Cammera is startet by macro", keep_focus);
         ASSERT_NO_FATAL_FAILURE(start_camera());
-        for (int id : {CROSSHAIR_INTERRUPTED, DIFF_ZERO}) {
+        for (int id : {IDC_FRAME_CROSSHAIR_INTERRUPTED, IDC_FRAME_DIFF_ZERO}) {
             SetFocus(frame_button(id));
             SendMessageA(camera_frame_window(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)frame_button(id));
             EXPECT_EQ(GetFocus(), keep_focus ? standin_main_window() : frame_button(id)) << id;

@@ -1,6 +1,7 @@
 // The overlays as the frame cycle draws them over live frames, read back as pixels.
 // The camera is grey, so every coloured pixel comes from an overlay.
 #include "camera_fixture.h"
+#include "resources/resource.h"
 
 static bool is_green(COLORREF colour)
 {
@@ -60,7 +61,7 @@ TEST_F(OverlayFrames, StartPointIsMarkedOnlyWhileDistancesAreShown)
         // "Diff = 0" at X 100, Y 80 puts the marker there, in image pixels.
         standin_set_dro(800, 100.0);
         standin_set_dro(801, 80.0);
-        SendMessageA(camera_frame_window(), WM_COMMAND, MAKEWPARAM(1082, BN_CLICKED), 0);
+        SendMessageA(camera_frame_window(), WM_COMMAND, MAKEWPARAM(IDC_FRAME_DIFF_ZERO, BN_CLICKED), 0);
         show_frames(3);
         EXPECT_EQ(is_yellow(image_pixel(95, 80)), show_distance != 0);
         EXPECT_EQ(is_yellow(image_pixel(100, 85)), show_distance != 0);

@@ -1,9 +1,13 @@
 // "Reset Settings to Default" from the plug-in's host menu: the question, the closed
 // camera, the deleted and re-created settings key and the values it holds afterwards.
 #include "camera_fixture.h"
+#include "resources/resource.h"
 #include "system_text.h"
 
-#include "display/camera_windows.h"
+#include "common/window_handles.h"
+#include "display/overlay_drawing.h"
+#include "display/readout_windows.h"
+#include "windows/camera_frame_window.h"
 
 #include <algorithm>
 #include <string>
@@ -74,7 +78,7 @@ TEST_F(CameraTest, ResetDuringAnOffsetMoveWithoutSettingsKeyGoesOnToTheEnd)
     registry_write_dword("Lorvane Framerate", 3);
     ASSERT_NO_FATAL_FAILURE(start_synthetic(320, 240));
     ASSERT_NO_FATAL_FAILURE(start_camera());
-    press(ID_MOVE_OFFSET);
+    press(IDC_FRAME_MOVE_OFFSET);
     ASSERT_FALSE(standin_gcode_log().empty()) << "no offset move under way";
     registry_delete_all();
     message_boxes_clear();

@@ -1,6 +1,7 @@
 // The host's Update calls: frame pacing, macro control through LEDs, DRO selectors
 // and the end of an offset move.
 #include "camera_fixture.h"
+#include "resources/resource.h"
 
 #include <limits>
 #include <string>
@@ -82,7 +83,7 @@ TEST_F(CameraTest, DroSelectorsMoveTheCrosshairToWholeValues)
     for (const SelectorCase &c : cases) {
         SCOPED_TRACE(c.dro);
         ASSERT_NO_FATAL_FAILURE(start_camera());
-        HWND move_crosshair = GetDlgItem(camera_frame_window(), 1079);
+        HWND move_crosshair = GetDlgItem(camera_frame_window(), IDC_FRAME_MOVE_CROSSHAIR);
         standin_set_dro(1000, c.dro);
         standin_set_dro(1001, 7.0);
         run_updates(1, 0);
@@ -100,7 +101,7 @@ TEST_F(CameraTest, OneSelectorAloneIsNotReadAndMoveCrosshairStaysEnabled)
     ASSERT_NO_FATAL_FAILURE(start_camera());
     standin_set_dro(1000, 33.0);
     run_updates(1, 0);
-    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(camera_frame_window(), 1079)));
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(camera_frame_window(), IDC_FRAME_MOVE_CROSSHAIR)));
     press_terminate();
     EXPECT_EQ(registry_dword("Lorvane Crosshair Scroll X"), 640u);
 }
@@ -127,7 +128,7 @@ protected:
 
 TEST_F(OffsetMoveTest, UpdateHoldsTheFeedUntilMotionEndsThenRestoresIt)
 {
-    press(1118);
+    press(IDC_FRAME_MOVE_OFFSET);
     ASSERT_EQ(standin_gcode_log().size(), 2u);
     EXPECT_EQ(standin_gcode_log()[0], "F10 G1 X35.5000");
     EXPECT_EQ(standin_gcode_log()[1], "F10 G1 Y11.0000");
@@ -158,7 +159,7 @@ TEST_F(OffsetMoveTest, UpdateHoldsTheFeedUntilMotionEndsThenRestoresIt)
 
 TEST_F(OffsetMoveTest, EmergencyStopEndsAWaitingMoveWithoutRestoringTheFeed)
 {
-    press(1118);
+    press(IDC_FRAME_MOVE_OFFSET);
     run_updates(1, 0);
     standin_set_estop(true);
     run_updates(1, 0);
@@ -175,7 +176,7 @@ TEST_F(OffsetMoveTest, LptAndZeroAfterOffsetZeroTheAxesAndTerminateCloses)
     registry_write_dword("Set DRO to 0 after offsetting", 1);
     registry_write_dword("Terminate after offsetting", 1);
     ASSERT_NO_FATAL_FAILURE(start_camera());
-    press(1118);
+    press(IDC_FRAME_MOVE_OFFSET);
     standin_motion_start();
     run_updates(1, 0);
     standin_motion_finish();
@@ -225,11 +226,11 @@ TEST_F(OffsetMoveTest, RefusedMovesSendNothing)
         if (name == "machine busy")
             standin_motion_start();
         standin_set_dro(800, name == "position not a number" ? std::numeric_limits<double>::quiet_NaN() : 10.0);
-        SetFocus(GetDlgItem(camera_frame_window(), 1118));
+        SetFocus(GetDlgItem(camera_frame_window(), IDC_FRAME_MOVE_OFFSET));
         message_boxes_clear();
         if (name == "answered No")
             message_box_queue_answer(IDNO);
-        press(1118);
+        press(IDC_FRAME_MOVE_OFFSET);
 
         ASSERT_EQ(message_boxes_seen().size(), 1u);
         const SeenMessageBox &box = message_boxes_seen()[0];
@@ -277,7 +278,7 @@ TEST_F(OffsetMoveTest, MoveOrderAndDirectionsShapeTheLines)
         registry_write_dword("Lorvane Offset X sub", c.x_sub);
         ASSERT_NO_FATAL_FAILURE(start_camera());
         standin_clear_gcode_log();
-        press(1118);
+        press(IDC_FRAME_MOVE_OFFSET);
         EXPECT_EQ(standin_gcode_log(), c.lines);
         standin_motion_start();
         run_updates(1, 0);
@@ -290,7 +291,7 @@ TEST_F(OffsetMoveTest, MoveOrderAndDirectionsShapeTheLines)
 // point into freed code, so they go even though the close refuses.
 TEST_F(OffsetMoveTest, StopPlugDuringAMoveStillTakesTheWindowsDown)
 {
-    press(1118);
+    press(IDC_FRAME_MOVE_OFFSET);
     message_boxes_clear();
     standin_stop_plugin();
     started_ = false;

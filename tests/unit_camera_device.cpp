@@ -1,5 +1,6 @@
 // The synthetic camera's scripted behaviour and the JPEG screenshot writer.
 #include "capture/camera_device.h"
+#include "capture/jpeg_file.h"
 #include "capture/synthetic_camera.h"
 
 #include <gtest/gtest.h>

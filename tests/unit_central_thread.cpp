@@ -2,8 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "capture/central_thread.h"
+#include "capture/camera_capture.h"
 #include "capture/frame_cycle.h"
-#include "host/shared_state.h"
+#include "common/shared_state.h"
 
 #include <atomic>
 

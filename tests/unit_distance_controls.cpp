@@ -1,10 +1,17 @@
 // Switching the start-point controls of the camera control panel and the "Diff = 0"
 // button together.
-#include "display/camera_windows.h"
+#include "common/window_handles.h"
+#include "resources/resource.h"
+#include "display/overlay_drawing.h"
+#include "display/readout_windows.h"
+#include "windows/camera_frame_window.h"
 
 #include <gtest/gtest.h>
 
-static const int PANEL_CONTROL_IDS[] = {1126, 1130, 1131, 1106, 1112, 1113, 1114, 1132, 1133, 1134};
+static const int PANEL_CONTROL_IDS[] = {
+    IDC_PANEL_SHOW_START_POINT, IDC_PANEL_UNIT_SYSTEM, IDC_PANEL_UNIT_MIL, IDC_PANEL_START_POINT_COLOUR_GROUP,
+    IDC_PANEL_START_POINT_RED, IDC_PANEL_START_POINT_GREEN, IDC_PANEL_START_POINT_BLUE,
+    IDC_PANEL_START_POINT_RED_LABEL, IDC_PANEL_START_POINT_GREEN_LABEL, IDC_PANEL_START_POINT_BLUE_LABEL};
 
 class DistanceControls : public ::testing::Test {
 protected:
@@ -15,8 +22,8 @@ protected:
         for (int id : PANEL_CONTROL_IDS)
             CreateWindowExA(0, "BUTTON", "", WS_CHILD, 0, 0, 10, 10, panel_, (HMENU)(INT_PTR)id, NULL, NULL);
         // An unrelated control of the panel that must not follow.
-        other_ = CreateWindowExA(0, "BUTTON", "", WS_CHILD, 0, 0, 10, 10, panel_, (HMENU)1003, NULL, NULL);
-        button_ = CreateWindowExA(0, "BUTTON", "Diff = 0", WS_CHILD, 20, 30, 80, 25, frame_, (HMENU)1082, NULL, NULL);
+        other_ = CreateWindowExA(0, "BUTTON", "", WS_CHILD, 0, 0, 10, 10, panel_, (HMENU)IDC_FRAME_TERMINATE, NULL, NULL);
+        button_ = CreateWindowExA(0, "BUTTON", "Diff = 0", WS_CHILD, 20, 30, 80, 25, frame_, (HMENU)IDC_FRAME_DIFF_ZERO, NULL, NULL);
         hWndCameraFrameCV = frame_;
         g_control_panel = panel_;
         g_diff_zero_button = button_;

@@ -6,7 +6,9 @@
 #include "message_box_hook.h"
 #include "registry_helpers.h"
 #include "settings/group_writes.h"
-#include "settings/message_catalogue.h"
+#include "common/message_catalogue.h"
+#include "settings/full_read.h"
+#include "settings/full_save.h"
 #include "settings/registry_store.h"
 #include "settings/settings_table.h"
 #include "system_text.h"
@@ -73,7 +75,7 @@ protected:
         registry_delete_all();
         message_boxes_clear();
         message_box_hook_install();
-        g_settings.language = LANGUAGE_ENGLISH;
+        Language = LANGUAGE_ENGLISH;
         g_written.clear();
         g_refused_name.clear();
         void *real = reinterpret_cast<void *>(GetProcAddress(GetModuleHandleA("advapi32.dll"), "RegSetValueExA"));

@@ -1,8 +1,10 @@
 // Text lookup by language and the renaming of the plug-in's host submenu.
 #include <gtest/gtest.h>
 
-#include "host/host_state.h"
-#include "settings/message_catalogue.h"
+#include "common/host_access.h"
+#include "settings/host_rules.h"
+#include "settings/menu_texts.h"
+#include "common/message_catalogue.h"
 #include "settings/settings_table.h"
 
 #include <string.h>
@@ -49,7 +51,7 @@ const ExpectedText TRICKY_TEXTS[] = {
 TEST(CatalogueTexts, HoldTheExactWindows1252Bytes)
 {
     for (const ExpectedText &expected : TRICKY_TEXTS) {
-        g_settings.language = expected.language;
+        Language = expected.language;
         EXPECT_STREQ(expected.bytes, catalogue_text(expected.id))
             << "message " << expected.id << ", language " << expected.language;
     }
@@ -59,19 +61,19 @@ TEST(CatalogueTexts, LanguageOutsideTheTwoSlotsShowsEnglish)
 {
     const int stored_values[] = {2, 7, -1, INT32_MIN, INT32_MAX};
     for (int stored : stored_values) {
-        g_settings.language = stored;
+        Language = stored;
         EXPECT_EQ(LANGUAGE_ENGLISH, current_language()) << stored;
         EXPECT_STREQ("Start camera", catalogue_text(MSG_START_CAMERA)) << stored;
         EXPECT_STREQ("Lorvane ERROR", catalogue_text(MSG_LORVANE_ERROR)) << stored;
     }
-    g_settings.language = LANGUAGE_GERMAN;
+    Language = LANGUAGE_GERMAN;
     EXPECT_EQ(LANGUAGE_GERMAN, current_language());
     EXPECT_STREQ("Kamera starten", catalogue_text(MSG_START_CAMERA));
 }
 
 TEST(CatalogueTexts, NumberOutsideTheCatalogueGivesAnEmptyText)
 {
-    g_settings.language = LANGUAGE_ENGLISH;
+    Language = LANGUAGE_ENGLISH;
     EXPECT_STREQ("", catalogue_text(-1));
     EXPECT_STREQ("", catalogue_text(MESSAGE_COUNT));
     EXPECT_STREQ("Crosshair centered AND Move crosshair not allowed", catalogue_text(MESSAGE_COUNT - 1));
@@ -129,14 +131,14 @@ protected:
 
 TEST_F(MenuTexts, FollowTheCurrentLanguage)
 {
-    g_settings.language = LANGUAGE_GERMAN;
+    Language = LANGUAGE_GERMAN;
     set_menu_texts();
     EXPECT_EQ("Kamera starten", text_of(FIRST));
     EXPECT_EQ("Positions Fenster in Sichtbereich verschieben", text_of(FIRST + 1));
     EXPECT_EQ("Werte auf Standard zur\xFC" "ckstellen", text_of(FIRST + 2));
     EXPECT_EQ("Hilfe f\xFCr Lorvane", text_of(FIRST + 3));
 
-    g_settings.language = LANGUAGE_ENGLISH;
+    Language = LANGUAGE_ENGLISH;
     set_menu_texts();
     EXPECT_EQ("Start camera", text_of(FIRST));
     EXPECT_EQ("Move position windows insight", text_of(FIRST + 1));
@@ -151,7 +153,7 @@ TEST_F(MenuTexts, ChangeOnlyTypeAndTextOfTheItems)
 {
     CheckMenuItem(submenu_, FIRST + 1, MF_BYCOMMAND | MF_CHECKED);
     EnableMenuItem(submenu_, FIRST + 2, MF_BYCOMMAND | MF_GRAYED);
-    g_settings.language = LANGUAGE_GERMAN;
+    Language = LANGUAGE_GERMAN;
     set_menu_texts();
 
     ASSERT_EQ(MENU_COMMAND_COUNT, GetMenuItemCount(submenu_));

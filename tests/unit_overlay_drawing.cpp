@@ -2,8 +2,12 @@
 // enhanced metafile, and as it really paints them into a memory bitmap.
 #include <gtest/gtest.h>
 
+#include "capture/camera_capture.h"
 #include "capture/frame_cycle.h"
-#include "display/camera_windows.h"
+#include "common/window_handles.h"
+#include "display/overlay_drawing.h"
+#include "display/readout_windows.h"
+#include "windows/camera_frame_window.h"
 #include "display/overlay_drawing.h"
 #include "display/overlay_resources.h"
 #include "settings/settings_table.h"

@@ -1,8 +1,11 @@
 // "Move position windows insight" straight on the plug-in's code.
 #include <gtest/gtest.h>
-#include "display/camera_windows.h"
+#include "common/window_handles.h"
+#include "display/overlay_drawing.h"
 #include "display/readout_windows.h"
-#include "host/close_camera.h"
+#include "windows/camera_frame_window.h"
+#include "display/readout_windows.h"
+#include "windows/close_camera.h"
 
 static HWND popup(int x, int y, int width, int height, bool visible)
 {

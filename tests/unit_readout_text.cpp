@@ -1,7 +1,7 @@
 // The texts of the readout rows and of the processor warning.
-#include "display/processor_features.h"
+#include "windows/processor_check.h"
 #include "display/readout_text.h"
-#include "settings/message_catalogue.h"
+#include "common/message_catalogue.h"
 #include "settings/settings_table.h"
 
 #include <gtest/gtest.h>
@@ -127,7 +127,7 @@ TEST(ProcessorWarning, OneLinePerMissingFeatureInTheLanguage)
         {LANGUAGE_GERMAN, PROCESSOR_NO_MMX, "Kann MMX-Prozessor Features nicht finden!"},
     };
     for (const Case &c : cases) {
-        g_settings.language = c.language;
+        Language = c.language;
         char text[PROCESSOR_TEXT_SIZE];
         EXPECT_EQ(processor_warning_text(c.mask, text, sizeof text), 1);
         EXPECT_STREQ(text, c.text);
@@ -140,7 +140,7 @@ TEST(ProcessorWarning, OneLinePerMissingFeatureInTheLanguage)
 
 TEST(ProcessorWarning, ASmallBufferIsCutNotOverrun)
 {
-    g_settings.language = LANGUAGE_ENGLISH;
+    Language = LANGUAGE_ENGLISH;
     // 20 bytes offered inside a larger array: the rest must stay untouched.
     char text[24];
     memset(text, 'z', sizeof text);

@@ -2,9 +2,11 @@
 // called directly against the real (Wine) registry.
 #include <gtest/gtest.h>
 
-#include "display/readout_windows.h"
+#include "common/window_handles.h"
 #include "message_box_hook.h"
 #include "registry_helpers.h"
+#include "settings/full_read.h"
+#include "settings/full_save.h"
 #include "settings/registry_store.h"
 #include "settings/settings_table.h"
 #include "system_text.h"
@@ -164,7 +166,7 @@ TEST_F(SettingsStore, ReadTakesTheStoredValuesAndTheirBytesOnly)
     EXPECT_EQ(offset, g_settings.offset_x);
     EXPECT_EQ(77, g_settings.circle_diameter.load());
     EXPECT_EQ(77, g_working_circle_diameter.load());
-    EXPECT_EQ(0, g_settings.language.load());
+    EXPECT_EQ(0, Language.load());
     EXPECT_EQ(0x12340005, g_settings.framerate.load());
     EXPECT_TRUE(message_boxes_seen().empty());
 }
@@ -382,7 +384,7 @@ TEST_F(SettingsStore, MissingResolutionEntryIsReportedAndEndsTheRead)
 
 TEST_F(SettingsStore, FailedReadsAndWritesShowTheSystemText)
 {
-    g_settings.language = 1;
+    Language = 1;
     g_settings.framerate = 9;
     // A key that may only be queried: the missing value cannot be created from its default.
     HKEY query_only = open_settings_key(KEY_QUERY_VALUE);
@@ -393,7 +395,7 @@ TEST_F(SettingsStore, FailedReadsAndWritesShowTheSystemText)
 
     // A failed write is reported in the language of the moment and closes the key.
     message_boxes_clear();
-    g_settings.language = 0;
+    Language = 0;
     EXPECT_EQ(0, put_reg_value(query_only, setting_row(ROW_FRAMERATE), 4));
     expect_one_error_box("Lorvane FEHLER", system_text(ERROR_ACCESS_DENIED));
     EXPECT_FALSE(registry_value_exists("Lorvane Framerate"));
@@ -401,7 +403,7 @@ TEST_F(SettingsStore, FailedReadsAndWritesShowTheSystemText)
 
 TEST_F(SettingsStore, ByteCountsBeyondTheLiveVariableAreRefused)
 {
-    g_settings.language = 1;
+    Language = 1;
     HKEY key = open_settings_key(KEY_ALL_ACCESS);
     registry_write_dword("Lorvane Framerate", 3);
     g_settings.framerate = 9;
@@ -492,7 +494,7 @@ TEST_F(SettingsStore, PositionsWindowIsSavedOnlyWhileVisible)
 
 TEST_F(SettingsStore, StoreSettingsWritesTheGivenRowsOrNothing)
 {
-    g_settings.language = 1;
+    Language = 1;
     g_settings.framerate = 4;
     strcpy(g_settings.font_face, "Arial");
     const int rows[] = {ROW_FRAMERATE, ROW_FONT_FACE};

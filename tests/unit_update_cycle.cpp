@@ -1,11 +1,15 @@
 // Frame pacing and the DRO selector, straight on the plug-in's code.
 #include "capture/camera_device.h"
+#include "capture/camera_capture.h"
 #include "capture/frame_cycle.h"
 #include "capture/synthetic_camera.h"
-#include "display/camera_windows.h"
+#include "common/window_handles.h"
+#include "display/overlay_drawing.h"
+#include "display/readout_windows.h"
+#include "windows/camera_frame_window.h"
 #include "host/dro_selector.h"
 #include "host/host_interface.h"
-#include "host/shared_state.h"
+#include "common/shared_state.h"
 #include "settings/settings_table.h"
 
 #include <gtest/gtest.h>
@@ -161,7 +165,7 @@ TEST(FrameCycle, SizeTakenOverByTheWorkerIsStoredFromTheHostsThread)
                               KEY_ALL_ACCESS, NULL, &maker, NULL),
               ERROR_SUCCESS);
     RegCloseKey(maker);
-    g_settings.language = 1;
+    Language = 1;
 
     SyntheticCameraScript script;
     synthetic_camera_default_script(&script);

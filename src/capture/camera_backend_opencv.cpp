@@ -1,12 +1,11 @@
 // The camera device over OpenCV's capture (on Windows, DirectShow). OpenCV reports
-// some failures by throwing; every entry catches them here and reports the failure
-// like any other, so that no exception reaches the host.
+// some failures by throwing (cv::Exception, or std::bad_alloc for a frame buffer);
+// every entry catches them here and reports the failure like any other, so that no
+// exception reaches the host.
 #include "capture/camera_device.h"
 
 #include <opencv2/core.hpp>
 #include <opencv2/videoio.hpp>
-
-#include <exception>
 
 namespace {
 
@@ -22,8 +21,6 @@ double get_property(int property)
 {
     try {
         return g_capture.get(property);
-    } catch (const std::exception &) {  // cv::Exception derives from it
-        return 0;
     } catch (...) {
         return 0;
     }
@@ -33,7 +30,6 @@ void set_property(int property, double value)
 {
     try {
         g_capture.set(property, value);
-    } catch (const std::exception &) {
     } catch (...) {
     }
 }
@@ -45,7 +41,6 @@ int camera_device_open(int index)
     try {
         if (g_capture.open(index) && g_capture.isOpened())
             return 1;
-    } catch (const std::exception &) {
     } catch (...) {
     }
     camera_device_release();
@@ -56,7 +51,6 @@ int camera_device_is_open()
 {
     try {
         return g_capture.isOpened() ? 1 : 0;
-    } catch (const std::exception &) {
     } catch (...) {
     }
     return 0;
@@ -71,8 +65,6 @@ int camera_device_grab(CameraFrame *frame)
     try {
         if (!g_capture.isOpened() || !g_capture.read(g_frame) || g_frame.empty() || g_frame.dims != 2)
             return 0;
-    } catch (const std::exception &) {
-        return 0;
     } catch (...) {
         return 0;
     }
@@ -110,7 +102,6 @@ void camera_device_release()
 {
     try {
         g_capture.release();
-    } catch (const std::exception &) {
     } catch (...) {
     }
     g_frame.release();

@@ -27,6 +27,3 @@ void camera_device_set_height(double height);
 double camera_device_width();
 double camera_device_height();
 void camera_device_release();
-
-// Writes `frame` upright as a JPEG of quality 95 through cv::imwrite; 1 on success.
-int camera_save_jpeg(const char *path, const CameraFrame *frame);

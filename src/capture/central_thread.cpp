@@ -1,8 +1,8 @@
 #include "capture/central_thread.h"
 
 #include "capture/frame_cycle.h"
-#include "host/shared_state.h"
-#include "host/system_error.h"
+#include "common/message_box.h"
+#include "common/shared_state.h"
 
 // How long the host's thread waits for the worker to end at shut-down.
 static const DWORD WORKER_STOP_TIMEOUT_MS = 5000;
@@ -27,11 +27,11 @@ int start_worker_thread()
 {
     g_worker_thread = CreateThread(NULL, 0, Centralthread, NULL, 0, &g_worker_thread_id);
     if (!g_worker_thread) {
-        report_last_error("CreateThread", MB_ICONINFORMATION);
+        last_error_box("CreateThread", MB_ICONINFORMATION);
         return 0;
     }
     if (!SetThreadPriority(g_worker_thread, THREAD_PRIORITY_TIME_CRITICAL)) {
-        report_last_error("SetThreadPriority Centralthread", MB_ICONINFORMATION);
+        last_error_box("SetThreadPriority Centralthread", MB_ICONINFORMATION);
         return 0;
     }
     return 1;

@@ -1,20 +1,19 @@
 #include "capture/frame_cycle.h"
 
+#include "capture/camera_capture.h"
 #include "capture/camera_device.h"
-#include "display/camera_windows.h"
+#include "capture/jpeg_file.h"
+#include "common/count_of.h"
+#include "common/shared_state.h"
+#include "common/window_handles.h"
 #include "display/overlay_drawing.h"
 #include "display/readout_windows.h"
-#include "host/shared_state.h"
+#include "resources/resource.h"
 #include "settings/registry_store.h"
 
 #include <string.h>
 
 #include <vector>
-
-SRWLOCK g_cycle_lock = SRWLOCK_INIT;
-
-// Scroll bars of the move-crosshair dialog that follow the image size.
-enum { ID_SCROLL_X = 1074, ID_SCROLL_Y = 1075 };
 
 static FrameBitmapInfo g_frame_bitmap;
 // Rows re-packed to the 4-byte alignment a DIB needs, used only for frames whose row
@@ -89,8 +88,8 @@ static void pick_up_size_change()
     // Posted, never sent: the dialog belongs to the host's thread.
     HWND dialog = g_move_crosshair_dialog;
     if (dialog) {
-        PostMessageA(GetDlgItem(dialog, ID_SCROLL_X), SBM_SETRANGEREDRAW, 0, g_settings.camera_width);
-        PostMessageA(GetDlgItem(dialog, ID_SCROLL_Y), SBM_SETRANGEREDRAW, 0, g_settings.camera_height);
+        PostMessageA(GetDlgItem(dialog, IDC_MOVE_SCROLL_X), SBM_SETRANGEREDRAW, 0, g_settings.camera_width);
+        PostMessageA(GetDlgItem(dialog, IDC_MOVE_SCROLL_Y), SBM_SETRANGEREDRAW, 0, g_settings.camera_height);
     }
 }
 
@@ -141,7 +140,7 @@ void store_camera_size()
 {
     static const int size_rows[] = {ROW_CAMERA_WIDTH, ROW_CAMERA_HEIGHT};
     if (g_camera_size_unstored.exchange(0))
-        store_settings(size_rows, 2);
+        store_settings(size_rows, COUNT_OF(size_rows));
 }
 
 void frame_cycle()

@@ -16,23 +16,23 @@ struct ProcessorFeature {
     const char *text;
 };
 
-// In report order; the numbers are the IsProcessorFeaturePresent ones.
+// In report order.
 static const ProcessorFeature FEATURES[FEATURE_LINE_COUNT] = {
-    {7, "The 3D-Now instruction set is available"},
-    {16, "The processor channels are enabled"},
-    {2, "The atomic compare and exchange operation (cmpxchg) is available"},
-    {14, "The atomic compare and exchange 128-bit operation (cmpxchg16b) is available"},
-    {15, "The atomic compare 64 and exchange 128-bit operation (cmp8xchg16) is available"},
-    {1, "Floating-point operations are emulated using a software emulator"},
-    {0, "On a Pentium, a floating-point precision error can occur in rare circumstances"},
-    {3, "The MMX instruction set is available"},
-    {12, "Data execution prevention is enabled"},
-    {9, "The processor is PAE-enabled. For more information, see Physical Address Extension"},
-    {8, "The RDTSC instruction is available"},
-    {13, "The SSE3 instruction set is available"},
-    {6, "The SSE instruction set is available"},
-    {10, "The SSE2 instruction set is available"},
-    {17, "The processor implements the XSAVE and XRSTOR instructions"},
+    {PF_3DNOW_INSTRUCTIONS_AVAILABLE, "The 3D-Now instruction set is available"},
+    {PF_CHANNELS_ENABLED, "The processor channels are enabled"},
+    {PF_COMPARE_EXCHANGE_DOUBLE, "The atomic compare and exchange operation (cmpxchg) is available"},
+    {PF_COMPARE_EXCHANGE128, "The atomic compare and exchange 128-bit operation (cmpxchg16b) is available"},
+    {PF_COMPARE64_EXCHANGE128, "The atomic compare 64 and exchange 128-bit operation (cmp8xchg16) is available"},
+    {PF_FLOATING_POINT_EMULATED, "Floating-point operations are emulated using a software emulator"},
+    {PF_FLOATING_POINT_PRECISION_ERRATA, "On a Pentium, a floating-point precision error can occur in rare circumstances"},
+    {PF_MMX_INSTRUCTIONS_AVAILABLE, "The MMX instruction set is available"},
+    {PF_NX_ENABLED, "Data execution prevention is enabled"},
+    {PF_PAE_ENABLED, "The processor is PAE-enabled. For more information, see Physical Address Extension"},
+    {PF_RDTSC_INSTRUCTION_AVAILABLE, "The RDTSC instruction is available"},
+    {PF_SSE3_INSTRUCTIONS_AVAILABLE, "The SSE3 instruction set is available"},
+    {PF_XMMI_INSTRUCTIONS_AVAILABLE, "The SSE instruction set is available"},
+    {PF_XMMI64_INSTRUCTIONS_AVAILABLE, "The SSE2 instruction set is available"},
+    {PF_XSAVE_ENABLED, "The processor implements the XSAVE and XRSTOR instructions"},
 };
 
 // Line 25, indexed by the architecture GetSystemInfo reports.

@@ -1,10 +1,32 @@
-// The measuring aids drawn over each frame into the image device context.
+// The measuring aids drawn over each frame: the crosshair (centred and rotated, or
+// at the scroll position, whole or broken), the circle and rectangle about its
+// centre, and the start-point marker. Drawing creates no GDI object and puts back
+// the pen it found; it runs on the worker thread, and on the host's thread when the
+// control panel asks for a frame at once.
 #pragma once
 
+#include <windows.h>
+
 #include <atomic>
+#include <stdint.h>
 
 // Crosshair angle in degrees, set by the camera control panel.
 extern std::atomic<float> g_crosshair_angle;
+// Half the image size, in image-window pixels: the centre of the centred crosshair.
+extern std::atomic<unsigned> g_crosshair_center_x, g_crosshair_center_y;
 
+// Crosshair, circle and rectangle into `dc`.
+void paint_overlays(HDC dc);
+// The start-point marker into `dc`.
+void paint_start_point(HDC dc);
+// The same into the image device context, when there is one.
 void draw_overlays();
 void draw_start_point();
+
+// The settings behind the overlay coordinates may hold any 32-bit value, so every
+// coordinate is worked out in 64 bits and brought into GDI's int range only when it
+// is drawn: nothing wraps around, however absurd a setting is.
+// `value` limited to the range of an int.
+int gdi_coordinate(int64_t value);
+// `value` cut towards zero and limited to the range of an int (NaN gives 0).
+int64_t whole_part(double value);

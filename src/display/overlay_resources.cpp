@@ -8,14 +8,10 @@ std::atomic<HPEN> g_crosshair_pen, g_circle_pen, g_rectangle_pen, g_start_point_
 HBRUSH g_circle_brush, g_crosshair_brush, g_rectangle_brush, g_start_point_brush;
 HFONT g_settings_font, g_button_font, g_readout_font;
 
-static int setting_word(int row)
-{
-    return static_cast<SettingWord *>(setting_row(row)->live)->load();
-}
-
 COLORREF setting_colour(int red_row, int green_row, int blue_row)
 {
-    return RGB(setting_word(red_row) & 0xFF, setting_word(green_row) & 0xFF, setting_word(blue_row) & 0xFF);
+    return RGB(setting_word(red_row).load() & 0xFF, setting_word(green_row).load() & 0xFF,
+               setting_word(blue_row).load() & 0xFF);
 }
 
 template <typename Handle> static void delete_object(Handle &object)

@@ -1,5 +1,8 @@
 // The library entry, the callback setters, the name text and the empty exports.
-#include "host/host_state.h"
+#include "common/host_access.h"
+#include "host/host_interface.h"
+#include "host/host_menu.h"
+#include "resources/version.h"
 
 #include <stdio.h>
 
@@ -55,7 +58,7 @@ CodeFn LORVANE_CDECL SetCode(CodeFn fn)
 // The host's own text is not used; the name text also captions the submenu.
 char *LORVANE_CDECL SetProName(const char *host_text)
 {
-    snprintf(g_name_text, sizeof g_name_text, "%s %s", "LorvaneV3", "Version V3.11c");
+    snprintf(g_name_text, sizeof g_name_text, "%s %s", LORVANE_PRODUCT_NAME, LORVANE_VERSION_TEXT);
     return g_name_text;
 }
 

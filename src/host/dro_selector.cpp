@@ -1,6 +1,6 @@
 #include "host/dro_selector.h"
 
-#include "host/host_state.h"
+#include "common/host_access.h"
 
 #include <math.h>
 #include <stdio.h>

@@ -1,63 +1,12 @@
-// The contract with the CNC host: the callbacks it hands over, the byte offsets of
-// the fields the plug-in reads in its objects, the DROs and LEDs it uses, and the
-// plain C exports it calls. Everything here is 32-bit x86, caller cleans the stack.
+// The plain C exports the CNC host calls, undecorated through the module definition
+// file. The stand-in host includes this header alone.
 #pragma once
 
-#include <windows.h>
-#include <stdint.h>
-
-#define LORVANE_CDECL __cdecl
-
-// Callbacks the host passes through the setter exports.
-typedef int (LORVANE_CDECL *GetMenuRangeFn)(int count);   // first of `count` command ids
-typedef void (LORVANE_CDECL *DoButtonFn)(void);          // handed over, never called
-typedef double (LORVANE_CDECL *GetDROFn)(int dro);
-typedef void (LORVANE_CDECL *SetDROFn)(int dro, double value);
-typedef int (LORVANE_CDECL *GetLEDFn)(unsigned short led); // low byte non-zero = lit
-typedef void (LORVANE_CDECL *SetLEDFn)(unsigned short led, int state);
-typedef void (LORVANE_CDECL *CodeFn)(const char *line);  // queues one G-code line
-
-struct HostCallbacks {
-    GetMenuRangeFn GetMenuRange;
-    DoButtonFn DoButton;
-    GetDROFn GetDRO;
-    SetDROFn SetDRO;
-    GetLEDFn GetLED;
-    SetLEDFn SetLED;
-    CodeFn Code;
-};
-
-// Host objects are opaque byte images; the plug-in reads single fields at fixed offsets.
-typedef unsigned char MachineBlock;
-typedef unsigned char UnitsBlock;
-typedef unsigned char ViewBlock;
-
-enum {
-    MACHINE_QUEUE_POS_A = 0x28000,     // 32-bit motion-queue position
-    MACHINE_QUEUE_POS_B = 0x28004,     // equal to A when nothing is queued or moving
-    MACHINE_ESTOP = 0x289DF,           // byte, non-zero in emergency stop
-    MACHINE_AXIS_ENABLED = 0x28073,    // byte per axis, X..C
-    MACHINE_AXIS_STRIDE = 96,
-    MACHINE_BLOCK_SIZE = 0x289E0,      // smallest image holding every field above
-    UNITS_CODE = 0xC364C,              // 32-bit: 0 mm, 1 inch
-    UNITS_BLOCK_SIZE = 0xC3650,
-    VIEW_OBJECT_PTR = 0x20B3C,         // pointer to the view object
-    VIEW_BLOCK_SIZE = 0x20B40,
-    VIEW_OBJECT_MAIN_HWND = 0x1C,      // host main window handle inside the view object
-    VIEW_OBJECT_SIZE = 0x20
-};
-
-enum {
-    DRO_AXIS_X = 800,                  // 800..805: X, Y, Z, A, B, C positions
-    DRO_FEED_OVERRIDE = 818,           // saved and restored around an offset move
-    LED_MACHINE_COORDS = 16,           // lit when machine coordinates are shown
-    AXIS_COUNT = 6
-};
+#include "common/host_contract.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
-// The plug-in's exports, undecorated through the module definition file.
 GetMenuRangeFn LORVANE_CDECL SetGetMenuRange(GetMenuRangeFn fn);
 DoButtonFn LORVANE_CDECL SetDoButton(DoButtonFn fn);
 SetDROFn LORVANE_CDECL SetSetDRO(SetDROFn fn);

@@ -1,15 +1,17 @@
 #include "host/host_menu.h"
 
-#include "display/window_classes.h"
-#include "host/host_state.h"
-#include "settings/message_catalogue.h"
+#include "common/host_access.h"
+#include "common/message_box.h"
+#include "common/message_catalogue.h"
+#include "resources/version.h"
+#include "settings/menu_texts.h"
+#include "windows/window_classes.h"
 
 #include <string.h>
 
 enum { MENU_TEXT_SIZE = 128 };
 
-static const int SUBMENU_MESSAGES[MENU_COMMAND_COUNT] = {
-    MSG_START_CAMERA, MSG_MOVE_POSITION_WINDOWS_INSIGHT, MSG_RESET_SETTINGS_TO_DEFAULT, MSG_HELP_FOR_LORVANE};
+char g_name_text[NAME_TEXT_SIZE];
 
 static void add_plugin_submenu(HMENU host_drop_down)
 {
@@ -17,7 +19,7 @@ static void add_plugin_submenu(HMENU host_drop_down)
     InsertMenuA(host_drop_down, (UINT)GetMenuItemCount(host_drop_down), MF_BYPOSITION | MF_POPUP | MF_STRING,
                 (UINT_PTR)popup, g_name_text);
     for (int i = 0; i < MENU_COMMAND_COUNT; ++i)
-        AppendMenuA(popup, MF_STRING, (UINT_PTR)(g_first_command + i), catalogue_text(SUBMENU_MESSAGES[i]));
+        AppendMenuA(popup, MF_STRING, (UINT_PTR)(g_first_command + i), catalogue_text(SUBMENU_TEXTS[i]));
 }
 
 int install_host_menu()
@@ -33,9 +35,9 @@ int install_host_menu()
             continue;
         add_plugin_submenu(GetSubMenu(menu_bar, position));
         DrawMenuBar(host_window);
-        g_module = GetModuleHandleA("LorvaneV3");
+        g_module = GetModuleHandleA(LORVANE_PRODUCT_NAME);
         if (!g_module) {
-            MessageBoxA(NULL, "", catalogue_text(MSG_PLUGIN_FILE_NOT_FOUND), MB_ICONINFORMATION);
+            message_box_text(NULL, "", MSG_PLUGIN_FILE_NOT_FOUND, MB_ICONINFORMATION);
             return 0;
         }
         register_window_classes();

@@ -1,12 +1,15 @@
 // Notify (the plug-in's host menu items) and Config (the host's configure command).
-#include "display/camera_windows.h"
-#include "host/close_camera.h"
-#include "host/host_state.h"
-#include "host/shared_state.h"
-#include "host/system_error.h"
-#include "settings/message_catalogue.h"
-#include "settings/registry_store.h"
+#include "common/host_access.h"
+#include "common/message_box.h"
+#include "common/shared_state.h"
+#include "common/window_handles.h"
+#include "display/readout_windows.h"
+#include "host/host_interface.h"
+#include "settings/full_read.h"
+#include "settings/host_rules.h"
 #include "settings/reset_to_defaults.h"
+#include "settings/settings_table.h"
+#include "windows/camera_frame_window.h"
 
 #include <htmlhelp.h>
 
@@ -21,8 +24,7 @@ static void start_camera_command()
 {
     if (!g_richedit_loaded) {
         if (!LoadLibraryA("Riched20.dll")) {
-            MessageBoxA(NULL, catalogue_text(MSG_RICHED_NOT_FOUND), catalogue_text(MSG_LORVANE_ERROR),
-                        MB_ICONERROR | MB_TASKMODAL);
+            message_box(NULL, MSG_RICHED_NOT_FOUND, MSG_LORVANE_ERROR, MB_ICONERROR | MB_TASKMODAL);
             return;
         }
         g_richedit_loaded = true;
@@ -37,13 +39,12 @@ static void show_help()
 {
     char application[MAX_PATH];
     if (GetWindowModuleFileNameA(host_main_window(), application, sizeof application) == 0) {
-        MessageBoxA(NULL, catalogue_text(MSG_NO_HELP_AVAILABLE), catalogue_text(MSG_LORVANE_ERROR),
-                    MB_ICONERROR | MB_TASKMODAL);
+        message_box(NULL, MSG_NO_HELP_AVAILABLE, MSG_LORVANE_ERROR, MB_ICONERROR | MB_TASKMODAL);
         return;
     }
     const char *help_file = catalogue_text(MSG_HELP_FILE);
     if (GetFileAttributesA(help_file) == INVALID_FILE_ATTRIBUTES) {
-        MessageBoxA(NULL, catalogue_text(MSG_HELP_FILE_NOT_FOUND), catalogue_text(MSG_LORVANE_WARNING), MB_ICONERROR);
+        message_box(NULL, MSG_HELP_FILE_NOT_FOUND, MSG_LORVANE_WARNING, MB_ICONERROR);
         return;
     }
     // HTML Help is loaded only when asked for, so that the library itself needs
@@ -51,7 +52,7 @@ static void show_help()
     HMODULE html_help = LoadLibraryA("hhctrl.ocx");
     HtmlHelpAFn html_help_a = html_help ? (HtmlHelpAFn)(void (*)())GetProcAddress(html_help, "HtmlHelpA") : NULL;
     if (!html_help_a) {
-        report_last_error(catalogue_text(MSG_LORVANE_ERROR), MB_ICONERROR);
+        last_error_box(catalogue_text(MSG_LORVANE_ERROR), MB_ICONERROR);
         return;
     }
     html_help_a(host_main_window(), help_file, HH_DISPLAY_TOPIC, 0);
@@ -82,8 +83,7 @@ extern "C" void LORVANE_CDECL Config(void)
 {
     HWND frame = hWndCameraFrameCV;
     if (frame && IsWindowVisible(frame)) {
-        MessageBoxA(NULL, catalogue_text(MSG_CAMERA_WINDOW_MUST_BE_CLOSED), catalogue_text(MSG_LORVANE_WARNING),
-                    MB_ICONWARNING);
+        message_box(NULL, MSG_CAMERA_WINDOW_MUST_BE_CLOSED, MSG_LORVANE_WARNING, MB_ICONWARNING);
         return;
     }
     return_focus();

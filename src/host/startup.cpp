@@ -1,19 +1,24 @@
 // InitControl and PostInitControl: from the host's first call to the worker thread
 // waiting for its first frame request.
 #include "capture/central_thread.h"
+#include "common/host_access.h"
+#include "common/message_box.h"
+#include "common/shared_state.h"
 #include "diagnostics/system_info.h"
 #include "display/overlay_resources.h"
+#include "host/host_interface.h"
 #include "host/host_menu.h"
-#include "host/host_state.h"
-#include "host/shared_state.h"
-#include "host/system_error.h"
-#include "settings/message_catalogue.h"
-#include "settings/registry_store.h"
+#include "settings/full_read.h"
+#include "settings/host_rules.h"
+#include "settings/settings_table.h"
 
 #include <commctrl.h>
 
 // Keyboard layout handle of German (Germany); every other layout selects English.
 static const UINT_PTR GERMAN_GERMANY_LAYOUT = 0x04070407;
+
+// The host menu step runs once per process, however often PostInitControl comes.
+static bool g_host_menu_done;
 
 extern "C" int LORVANE_CDECL InitControl(MachineBlock *machine, uint32_t ignored, UnitsBlock *units, ViewBlock *view)
 {
@@ -24,7 +29,7 @@ extern "C" int LORVANE_CDECL InitControl(MachineBlock *machine, uint32_t ignored
     if (g_host.GetMenuRange)
         g_first_command = g_host.GetMenuRange(MENU_COMMAND_COUNT);
     // Only until the next full read: from PostInitControl on the stored language decides.
-    g_settings.language = (UINT_PTR)GetKeyboardLayout(0) == GERMAN_GERMANY_LAYOUT ? LANGUAGE_GERMAN : LANGUAGE_ENGLISH;
+    Language = (UINT_PTR)GetKeyboardLayout(0) == GERMAN_GERMANY_LAYOUT ? LANGUAGE_GERMAN : LANGUAGE_ENGLISH;
     g_max_host_interval = 0.0;
     g_max_update_time = 0.0;
     g_max_cycle_time = 0.0;
@@ -56,7 +61,7 @@ extern "C" void LORVANE_CDECL PostInitControl(void)
 
     g_frame_event = CreateEventA(NULL, TRUE, FALSE, NULL);
     if (!g_frame_event) {
-        report_last_error("CreateEvent", MB_ICONINFORMATION);
+        last_error_box("CreateEvent", MB_ICONINFORMATION);
         return;
     }
     if (!start_worker_thread())

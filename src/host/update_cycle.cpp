@@ -1,12 +1,15 @@
 // Update: one pass of the host's periodic call.
+#include "capture/camera_capture.h"
 #include "capture/frame_cycle.h"
-#include "display/camera_windows.h"
-#include "host/close_camera.h"
+#include "common/host_access.h"
+#include "common/shared_state.h"
 #include "host/dro_selector.h"
-#include "host/host_state.h"
-#include "host/shared_state.h"
+#include "host/host_interface.h"
 #include "motion/offset_move.h"
+#include "settings/host_rules.h"
 #include "settings/settings_table.h"
+#include "windows/camera_frame_window.h"
+#include "windows/close_camera.h"
 
 static bool g_interval_running;
 static LONGLONG g_interval_start;

@@ -1,8 +1,9 @@
 #include "motion/offset_move.h"
 
-#include "host/host_state.h"
-#include "host/shared_state.h"
-#include "settings/message_catalogue.h"
+#include "common/host_access.h"
+#include "common/message_box.h"
+#include "common/shared_state.h"
+#include "settings/host_rules.h"
 #include "settings/settings_table.h"
 
 #include <math.h>
@@ -14,7 +15,7 @@ enum { GCODE_LINE_SIZE = 129 };
 
 static void refuse(int message, int title, UINT style, bool give_focus_back)
 {
-    MessageBoxA(NULL, catalogue_text(message), catalogue_text(title), style);
+    message_box(NULL, message, title, style);
     if (give_focus_back)
         return_focus();
 }
@@ -52,8 +53,7 @@ void move_by_offset()
     if (host_led_lit(LED_MACHINE_COORDS))
         return refuse(MSG_MOVING_OFFSET_MACHINE_COORDS, MSG_LORVANE_ERROR, MB_SYSTEMMODAL | MB_ICONWARNING, false);
     if (g_settings.show_warning &&
-        MessageBoxA(NULL, catalogue_text(MSG_MOVE_CONFIRMATION), catalogue_text(MSG_LORVANE_ERROR),
-                    MB_YESNO | MB_SYSTEMMODAL | MB_ICONWARNING) != IDYES) {
+        message_box(NULL, MSG_MOVE_CONFIRMATION, MSG_LORVANE_ERROR, MB_YESNO | MB_SYSTEMMODAL | MB_ICONWARNING) != IDYES) {
         return_focus();
         return;
     }
@@ -75,7 +75,7 @@ void move_by_offset()
         // A cut-short or non-numeric line would move the machine somewhere else.
         char targets[64];
         snprintf(targets, sizeof targets, "G1 X%.4g Y%.4g", x, y);
-        MessageBoxA(NULL, targets, catalogue_text(MSG_LORVANE_ERROR), MB_SYSTEMMODAL | MB_ICONERROR);
+        message_box_text(NULL, targets, MSG_LORVANE_ERROR, MB_SYSTEMMODAL | MB_ICONERROR);
         return_focus();
         return;
     }

@@ -1,13 +1,12 @@
 // Renames the four items of the plug-in's submenu in the host's menu bar after the
 // language has changed.
-#include "settings/message_catalogue.h"
+#include "settings/menu_texts.h"
 
-#include "host/host_state.h"
+#include "common/host_access.h"
+#include "common/message_catalogue.h"
 
-// Texts of the commands first .. first + 3, in command order.
-static const int MENU_ITEM_TEXTS[MENU_COMMAND_COUNT] = {
-    MSG_START_CAMERA, MSG_MOVE_POSITION_WINDOWS_INSIGHT, MSG_RESET_SETTINGS_TO_DEFAULT,
-    MSG_HELP_FOR_LORVANE};
+const int SUBMENU_TEXTS[MENU_COMMAND_COUNT] = {
+    MSG_START_CAMERA, MSG_MOVE_POSITION_WINDOWS_INSIGHT, MSG_RESET_SETTINGS_TO_DEFAULT, MSG_HELP_FOR_LORVANE};
 
 void set_menu_texts()
 {
@@ -22,7 +21,7 @@ void set_menu_texts()
         item.cbSize = sizeof item;
         item.fMask = MIIM_FTYPE | MIIM_STRING;
         item.fType = MFT_STRING;
-        item.dwTypeData = const_cast<char *>(catalogue_text(MENU_ITEM_TEXTS[i]));
+        item.dwTypeData = const_cast<char *>(catalogue_text(SUBMENU_TEXTS[i]));
         SetMenuItemInfoA(menu_bar, (UINT)(g_first_command + i), FALSE, &item);
     }
     DrawMenuBar(main_window);

@@ -1,13 +1,11 @@
 // The registry primitives: the settings key, one value read, one value written.
 #include "settings/registry_store.h"
 
-#include "settings/registry_errors.h"
+#include "common/message_box.h"
 
 #include <stdio.h>
 #include <string.h>
 
-static const char MAKER_KEY[] = "Software\\Quellbrin";
-static const char SETTINGS_KEY[] = "Software\\Quellbrin\\Mach3Lorvane";
 
 // Large enough for the largest live variable, the screenshot path.
 enum { LIVE_COPY_SIZE = SCREENSHOT_PATH_SIZE };
@@ -21,17 +19,17 @@ static LONG create_key(const char *path, HKEY *key)
 HKEY open_reg_key()
 {
     HKEY maker;
-    LONG result = create_key(MAKER_KEY, &maker);
+    LONG result = create_key(SETTINGS_MAKER_KEY, &maker);
     if (result != ERROR_SUCCESS) {
-        report_registry_error(result);
+        registry_error_box(result);
         return NULL;
     }
     // The maker key is only made to exist; the settings live in its subkey.
     RegCloseKey(maker);
     HKEY key;
-    result = create_key(SETTINGS_KEY, &key);
+    result = create_key(SETTINGS_MAKER_KEY "\\" SETTINGS_SUBKEY, &key);
     if (result != ERROR_SUCCESS) {
-        report_registry_error(result);
+        registry_error_box(result);
         return NULL;
     }
     return key;
@@ -98,7 +96,7 @@ static int size_fits(const SettingEntry *entry, DWORD bytes, UINT style)
     char text[160];
     snprintf(text, sizeof text, "Registry value \"%.80s\": %lu bytes do not fit the setting",
              entry->value_name, (unsigned long)bytes);
-    report_registry_problem(text, style);
+    registry_problem_box(text, style);
     return 0;
 }
 
@@ -122,7 +120,7 @@ int get_reg_value(HKEY key, const SettingEntry *entry, DWORD bytes)
             } else if (!memchr(copy, 0, capacity)) {
                 // No room for the zero: refused like a text that is too long, so
                 // the live text stays terminated.
-                report_registry_error(ERROR_MORE_DATA);
+                registry_error_box(ERROR_MORE_DATA);
                 return 0;
             }
         }
@@ -130,20 +128,20 @@ int get_reg_value(HKEY key, const SettingEntry *entry, DWORD bytes)
         return 1;
     }
     if (result != ERROR_FILE_NOT_FOUND) {
-        report_registry_error(result);
+        registry_error_box(result);
         return 0;
     }
     if (!entry->default_value) {
         // Resolution list entries have no default: the list is broken, not new.
         char text[160];
         snprintf(text, sizeof text, "Registry value \"%.80s\" not found", entry->value_name);
-        report_registry_problem(text, REGISTRY_READ_ERROR_STYLE);
+        registry_problem_box(text, REGISTRY_READ_ERROR_STYLE);
         return 0;
     }
     result = RegSetValueExA(key, entry->value_name, 0, entry->type,
                             (const BYTE *)entry->default_value, bytes);
     if (result != ERROR_SUCCESS) {
-        report_registry_error(result);
+        registry_error_box(result);
         return 0;
     }
     memcpy(copy, entry->default_value, bytes);
@@ -166,7 +164,7 @@ int put_reg_value(HKEY key, const SettingEntry *entry, DWORD bytes)
         copy[bytes] = 0xFF;
     LONG result = RegSetValueExA(key, entry->value_name, 0, entry->type, copy, bytes);
     if (result != ERROR_SUCCESS) {
-        report_registry_write_error(result);
+        registry_write_error_box(result);
         RegCloseKey(key);
         return 0;
     }
@@ -192,7 +190,7 @@ static int report_unknown_row(int row)
 {
     char text[80];
     snprintf(text, sizeof text, "There is no setting number %d", row);
-    report_registry_problem(text, REGISTRY_WRITE_ERROR_STYLE);
+    registry_problem_box(text, REGISTRY_WRITE_ERROR_STYLE);
     return 0;
 }
 

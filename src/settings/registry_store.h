@@ -1,9 +1,12 @@
-// Registry primitives, the full read and the full save of the settings.
+// Registry primitives of the settings: the key, one value read, one value written,
+// and the single and group stores built on them.
 #pragma once
 
 #include "settings/settings_table.h"
 
-#include <iterator>
+// The maker's key under HKEY_CURRENT_USER and the plug-in's key below it.
+#define SETTINGS_MAKER_KEY "Software\\Quellbrin"
+#define SETTINGS_SUBKEY "Mach3Lorvane"
 
 // Creates or opens HKCU\Software\Quellbrin\Mach3Lorvane (the parent first). Reports a
 // failure itself and returns NULL; the caller closes the key.
@@ -39,9 +42,3 @@ int store_settings(const int *rows, int count);
 
 // The value name of a resolution list entry's width (`axis` 'X') or height ('Y').
 void resolution_value_name(char *name, size_t size, int index, char axis);
-
-// Number of rows in a row-number array.
-#define COUNT_OF(array) static_cast<int>(std::size(array))
-
-int get_reg_prog();   // full read: 1 when every visited value was read
-void put_reg_prog();  // full save

@@ -2,23 +2,20 @@
 // full read create it again and stores every setting with its default.
 #include "settings/reset_to_defaults.h"
 
-#include "display/camera_windows.h"
-#include "display/readout_windows.h"
-#include "host/close_camera.h"
-#include "host/host_state.h"
-#include "host/shared_state.h"
+#include "common/count_of.h"
+#include "common/host_access.h"
+#include "common/message_box.h"
+#include "common/shared_state.h"
+#include "common/window_handles.h"
+#include "settings/full_read.h"
+#include "settings/full_save.h"
 #include "settings/group_writes.h"
-#include "settings/message_catalogue.h"
-#include "settings/registry_errors.h"
+#include "settings/menu_texts.h"
 #include "settings/registry_store.h"
-#include "settings/settings_table.h"
+// The reset begins by closing the camera: the one call from the settings up to the windows.
+#include "windows/close_camera.h"
 
 #include <string.h>
-
-#include <iterator>
-
-static const char MAKER_KEY[] = "Software\\Quellbrin";
-static const char SETTINGS_SUBKEY[] = "Mach3Lorvane";
 
 // Rows the reset does not set to their defaults. The full read that re-creates the key
 // has just given most of them their defaults anyway; the crosshair-position window and
@@ -31,23 +28,19 @@ static const int KEPT_ROWS[] = {
     ROW_CROSSHAIR_BROKEN, ROW_WARNING_SHOWN_GERMAN, ROW_WARNING_SHOWN_ENGLISH,
     ROW_CROSSHAIR_WND_X, ROW_CROSSHAIR_WND_Y, ROW_CONTROLS_WND_X, ROW_CONTROLS_WND_Y};
 
-// The first two candidate resolutions: the list the next camera start stores.
-static const Resolution RESET_RESOLUTIONS[] = {{320, 240}, {640, 480}};
-
 // 1 when the settings key is gone, also when there was none; 0 after a reported failure.
 static int delete_settings_key()
 {
     HKEY maker;
-    LONG result = RegCreateKeyExA(HKEY_CURRENT_USER, MAKER_KEY, 0, NULL, REG_OPTION_NON_VOLATILE,
+    LONG result = RegCreateKeyExA(HKEY_CURRENT_USER, SETTINGS_MAKER_KEY, 0, NULL, REG_OPTION_NON_VOLATILE,
                                   KEY_ALL_ACCESS, NULL, &maker, NULL);
     if (result != ERROR_SUCCESS) {
-        MessageBoxA(host_main_window(), catalogue_text(MSG_REGISTRY_KEY_NOT_FOUND),
-                    catalogue_text(MSG_LORVANE_ERROR), MB_ICONERROR);
+        message_box(host_main_window(), MSG_REGISTRY_KEY_NOT_FOUND, MSG_LORVANE_ERROR, MB_ICONERROR);
         return 0;
     }
     result = RegDeleteTreeA(maker, SETTINGS_SUBKEY);
     if (result != ERROR_SUCCESS) {
-        report_registry_error(result);
+        registry_error_box(result);
         // A key that was never there is as good as deleted.
         if (result != ERROR_FILE_NOT_FOUND) {
             RegCloseKey(maker);
@@ -66,10 +59,11 @@ static bool is_kept(int row)
     return false;
 }
 
-static void set_live_to_default(const SettingEntry *entry)
+static void set_live_to_default(int row)
 {
+    const SettingEntry *entry = setting_row(row);
     if (entry->type == REG_DWORD)
-        static_cast<SettingWord *>(entry->live)->store(*static_cast<const int32_t *>(entry->default_value));
+        setting_word(row).store(default_word(row));
     else
         memcpy(entry->live, entry->default_value, setting_read_size(entry));
 }
@@ -80,16 +74,15 @@ static void set_live_values_to_defaults(int32_t language)
     // The texts' defaults fill their whole buffers, the face name's being "Arial".
     for (int row = 1; row <= SETTINGS_ROW_COUNT; ++row)
         if (!is_kept(row))
-            set_live_to_default(setting_row(row));
-    g_settings.language = language;
+            set_live_to_default(row);
+    Language = language;
     // The frame around the default 640-pixel image is wider by its sizing borders,
     // counted as save_window_geometry counts them.
-    int32_t default_width = *static_cast<const int32_t *>(setting_row(ROW_FRAME_WIDTH)->default_value);
-    g_settings.frame_width = default_width + 2 * g_frame_width - 2;
+    g_settings.frame_width = default_word(ROW_FRAME_WIDTH) + 2 * g_frame_width - 2;
     // As after a full read, the working diameter starts from the stored one; the
     // circle diameter write below stores it from there.
     g_working_circle_diameter = g_settings.circle_diameter.load();
-    reset_last_display_unit();
+    g_last_display_unit = -1;
 }
 
 static void store_all_settings()
@@ -111,18 +104,18 @@ void reset_to_defaults(HWND owner)
     // with the windows gone the camera must count as off so that it can be opened again.
     if (hWndCameraFrameCV || g_image_window || g_windows_open || g_camera_open)
         switch_camera_off();
-    if (MessageBoxA(owner, catalogue_text(MSG_RESET_QUESTION), catalogue_text(MSG_LORVANE_INFO), MB_YESNO) != IDYES)
+    if (message_box(owner, MSG_RESET_QUESTION, MSG_LORVANE_INFO, MB_YESNO) != IDYES)
         return;
     // The full read below then reads the window sizes only, so that no old position
     // is loaded, and lowers the flag again.
     bReadSizesOnly = true;
     if (!delete_settings_key())
         return;
-    int32_t language = g_settings.language;
+    int32_t language = Language;
     get_reg_prog();
     set_live_values_to_defaults(language);
     store_all_settings();
     set_menu_texts();
-    for (size_t i = 0; i < std::size(RESET_RESOLUTIONS); ++i)
-        g_resolutions[i] = RESET_RESOLUTIONS[i];
+    for (int i = 0; i < COUNT_OF(FIRST_START_RESOLUTIONS); ++i)
+        g_resolutions[i] = FIRST_START_RESOLUTIONS[i];
 }

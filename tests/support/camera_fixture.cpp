@@ -1,4 +1,5 @@
 #include "camera_fixture.h"
+#include "resources/resource.h"
 
 void CameraTest::start_synthetic(int width, int height)
 {
@@ -42,5 +43,5 @@ void CameraTest::press(int button_id)
 
 void CameraTest::press_terminate()
 {
-    press(1003);
+    press(IDC_FRAME_TERMINATE);
 }

@@ -1,0 +1,82 @@
+// The camera capture: opening it with the image device context, releasing both, and
+// the screenshot request the next frame cycle serves.
+#include "capture/camera_capture.h"
+
+#include "capture/camera_device.h"
+#include "common/host_access.h"
+#include "common/message_box.h"
+#include "common/shared_state.h"
+#include "common/window_handles.h"
+#include "display/overlay_drawing.h"
+#include "settings/host_rules.h"
+#include "settings/settings_table.h"
+
+#include <stdio.h>
+#include <string.h>
+
+// A camera may deliver nothing for its first few queries while it starts up.
+static const int FIRST_FRAME_QUERIES = 10;
+
+std::atomic<HDC> g_image_dc;
+
+int open_camera()
+{
+    if (!camera_device_is_open() && !camera_device_open(g_settings.camera_index)) {
+        set_camera_off_leds();
+        message_box(NULL, MSG_UNABLE_TO_CONNECT_TO_CAMERA, MSG_LORVANE_ERROR, MB_ICONERROR);
+        return 0;
+    }
+    CameraFrame frame;
+    for (int i = 0; i < FIRST_FRAME_QUERIES && !camera_device_grab(&frame); ++i) {
+    }
+    camera_device_set_width((double)g_selected_resolution.width);
+    camera_device_set_height((double)g_selected_resolution.height);
+    g_crosshair_center_x = (uint32_t)g_settings.camera_width / 2;
+    g_crosshair_center_y = (uint32_t)g_settings.camera_height / 2;
+    g_image_dc = GetDC(g_image_window);
+    g_camera_open = 1;
+    if (g_settings.show_crosshair_pos && g_settings.keep_focus)
+        SetFocus(host_main_window());
+    return 1;
+}
+
+void release_capture_and_dc()
+{
+    AcquireSRWLockExclusive(&g_cycle_lock);
+    if (camera_device_is_open())
+        camera_device_release();
+    HDC dc = g_image_dc.exchange(NULL);
+    if (dc)
+        ReleaseDC(g_image_window, dc);
+    ReleaseSRWLockExclusive(&g_cycle_lock);
+}
+
+int screenshot_file_name(char *name, size_t size)
+{
+    int length = snprintf(name, size, "%s\\PluginScreenshot.jpg", g_settings.screenshot_path);
+    return length >= 0 && (size_t)length < size;
+}
+
+// Formed on the host's thread when the screenshot is asked for, so that the worker
+// never reads the folder setting, which a full read may be rewriting meanwhile. It
+// is written only while no request is pending.
+static char g_pending_screenshot_file[MAX_PATH];
+
+void request_screenshot()
+{
+    if (g_screenshot_request)
+        return;
+    char name[MAX_PATH];
+    if (!screenshot_file_name(name, sizeof name)) {
+        // A cut-short name would write the picture somewhere else.
+        system_error_box(ERROR_FILENAME_EXCED_RANGE, catalogue_text(MSG_LORVANE_ERROR), MB_ICONERROR);
+        return;
+    }
+    memcpy(g_pending_screenshot_file, name, sizeof name);
+    g_screenshot_request = 1;
+}
+
+const char *pending_screenshot_file()
+{
+    return g_pending_screenshot_file;
+}

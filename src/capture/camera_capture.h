@@ -1,0 +1,24 @@
+// The camera capture: opened with the image device context, released with it, and
+// the screenshot request.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+
+// The image window's device context, held from open_camera to the release; the
+// frame cycle draws through it.
+extern std::atomic<HDC> g_image_dc;
+
+// Opens the capture on "Camera Index", asks it for the selected resolution and takes
+// the image device context; 1 when ready, 0 after reporting the failure.
+int open_camera();
+// Releases the capture and the image device context (under the cycle lock).
+void release_capture_and_dc();
+
+// Raises the screenshot request when the file name fits; otherwise says why.
+void request_screenshot();
+// The file the pending screenshot goes to; read by the cycle while the request is raised.
+const char *pending_screenshot_file();
+// "%s\PluginScreenshot.jpg" from the screenshot folder; 0 when it does not fit.
+int screenshot_file_name(char *name, size_t size);

@@ -1,0 +1,133 @@
+// The one list of the persisted settings, in table order: one line per setting with
+// its row name, its member of PluginSettings, its registry value name (spelled as
+// stored, misspellings included, since existing registries hold them), its type and
+// its default. settings_table.h expands it into the row numbers and the live
+// variables, settings_table.cpp into the defaults and the table.
+//
+// Types:
+//   WORD         REG_DWORD, a signed 32-bit SettingWord
+//   COMMON_WORD  the same, but the live word is declared in the bottom layer (the
+//                language, which every message box reads); the member names it
+//   UNREAD_WORD  REG_DWORD that no full read loads: its live value starts at its
+//                default instead of zero
+//   DOUBLE       REG_BINARY, the eight bytes of a double
+//   TEXT_260     REG_SZ read into a buffer of 260 bytes
+//   TEXT_129     REG_SZ read into a buffer of 129 bytes
+#pragma once
+
+#define LORVANE_SETTINGS(X) \
+    /*   1 */ X(ROW_LANGUAGE, Language, "Lorvane Language", COMMON_WORD, 1) \
+    /*   2 */ X(ROW_CIRCLE_RED, circle_red, "Lorvane Color value red circle", WORD, 255) \
+    /*   3 */ X(ROW_CIRCLE_GREEN, circle_green, "Lorvane Color value green circle", WORD, 0) \
+    /*   4 */ X(ROW_CIRCLE_BLUE, circle_blue, "Lorvane Color value blue circle", WORD, 0) \
+    /*   5 */ X(ROW_CIRCLE_DIAMETER, circle_diameter, "Lorvane circle Diameter", WORD, 50) \
+    /*   6 */ X(ROW_CROSSHAIR_RED, crosshair_red, "Lorvane Color value red crosshair", WORD, 255) \
+    /*   7 */ X(ROW_CROSSHAIR_GREEN, crosshair_green, "Lorvane Color value green crosshair", WORD, 0) \
+    /*   8 */ X(ROW_CROSSHAIR_BLUE, crosshair_blue, "Lorvane Color value blue crosshair", WORD, 0) \
+    /*   9 */ X(ROW_RECTANGLE_RED, rectangle_red, "Lorvane Color value red rectangle", WORD, 0) \
+    /*  10 */ X(ROW_RECTANGLE_GREEN, rectangle_green, "Lorvane Color value green rectangle", WORD, 255) \
+    /*  11 */ X(ROW_RECTANGLE_BLUE, rectangle_blue, "Lorvane Color value blue rectangle", WORD, 0) \
+    /*  12 */ X(ROW_RECTANGLE_WIDTH, rectangle_width, "Lorvane Rectangle width", WORD, 20) \
+    /*  13 */ X(ROW_RECTANGLE_HEIGHT, rectangle_height, "Lorvane Rectangle height", WORD, 20) \
+    /*  14 */ X(ROW_RECTANGLE_PEN_STYLE, rectangle_pen_style, "Lorvane Rectangle pen style", WORD, 0) \
+    /*  15 */ X(ROW_RECTANGLE_ON, rectangle_on, "Lorvane Rectangle On", WORD, 0) \
+    /*  16 */ X(ROW_RECTANGLE_SQUARE, rectangle_square, "Lorvane Rectangle X size equals Y size", WORD, 0) \
+    /*  17 */ X(ROW_OFFSET_X, offset_x, "Lorvane Offset X", DOUBLE, 0.0) \
+    /*  18 */ X(ROW_OFFSET_Y, offset_y, "Lorvane Offset Y", DOUBLE, 0.0) \
+    /*  19 */ X(ROW_OFFSET_X_ADD, offset_x_add, "Lorvane Offset X add", WORD, 0) \
+    /*  20 */ X(ROW_OFFSET_Y_ADD, offset_y_add, "Lorvane Offset Y add", WORD, 0) \
+    /*  21 */ X(ROW_OFFSET_X_SUB, offset_x_sub, "Lorvane Offset X sub", WORD, 0) \
+    /*  22 */ X(ROW_OFFSET_Y_SUB, offset_y_sub, "Lorvane Offset Y sub", WORD, 0) \
+    /*  23 */ X(ROW_SHOW_WARNING, show_warning, "Lorvane Show warning", WORD, 1) \
+    /*  24 */ X(ROW_SHOW_CROSSHAIR_POS, show_crosshair_pos, "Lorvane show crosshair pos", WORD, 0) \
+    /*  25 */ X(ROW_FRAMERATE, framerate, "Lorvane Framerate", WORD, 1) \
+    /*  26 */ X(ROW_NO_SYSTEM_MENU, no_system_menu, "Lorvane No system menu bar", WORD, 0) \
+    /*  27 */ X(ROW_CROSSHAIR_CENTERED, crosshair_centered, "Lorvane corsshair centered", WORD, 1) \
+    /*  28 */ X(ROW_CROSSHAIR_GAP, crosshair_gap, "Lorvane Crosshair gap", WORD, 10) \
+    /*  29 */ X(ROW_FRAME_LEFT, frame_left, "Lorvane Wnd frame camera left", WORD, 20) \
+    /*  30 */ X(ROW_FRAME_TOP, frame_top, "Lorvane Wnd frame camera top", WORD, 40) \
+    /*  31 */ X(ROW_FRAME_WIDTH, frame_width, "Lorvane Wnd frame camera width", WORD, 640) \
+    /*  32 */ X(ROW_FRAME_HEIGHT, frame_height, "Lorvane Wnd frame camera height", WORD, 550) \
+    /*  33 */ X(ROW_VIEW_LEFT, view_left, "Lorvane Wnd view left", WORD, 0) \
+    /*  34 */ X(ROW_VIEW_TOP, view_top, "Lorvane Wnd view top", WORD, 0) \
+    /*  35 */ X(ROW_CAMERA_WIDTH, camera_width, "Lorvane Wnd camera width", WORD, 640) \
+    /*  36 */ X(ROW_CAMERA_HEIGHT, camera_height, "Lorvane Wnd camera height", WORD, 480) \
+    /*  37 */ X(ROW_CROSSHAIR_WND_X, crosshair_wnd_x, "Lorvane Crosshair wnd pos X", WORD, 0) \
+    /*  38 */ X(ROW_CROSSHAIR_WND_Y, crosshair_wnd_y, "Lorvane Crosshair wnd pos Y", WORD, 0) \
+    /*  39 */ X(ROW_CONTROLS_WND_X, controls_wnd_x, "Lorvane Dlg controls wnd pos X", WORD, 0) \
+    /*  40 */ X(ROW_CONTROLS_WND_Y, controls_wnd_y, "Lorvane Dlg controls wnd pos Y", WORD, 0) \
+    /*  41 */ X(ROW_SHOW_COORDS, show_coords, "Lorvane Show coords", WORD, 0) \
+    /*  42 */ X(ROW_SHOW_DISTANCE, show_distance, "Lorvane Show distance", WORD, 0) \
+    /*  43 */ X(ROW_SHOW_DIFF, show_diff, "Lorvane Show diff", WORD, 0) \
+    /*  44 */ X(ROW_CROSSHAIR_ON, crosshair_on, "Lorvane Crosshair on", WORD, 1) \
+    /*  45 */ X(ROW_CIRCLE_ON, circle_on, "Lorvane Circle on", WORD, 1) \
+    /*  46 */ X(ROW_SHOW_POS_X, show_pos_x, "Lorvane Show pos of axis X", WORD, 0) \
+    /*  47 */ X(ROW_SHOW_POS_Y, show_pos_y, "Lorvane Show pos of axis Y", WORD, 0) \
+    /*  48 */ X(ROW_SHOW_POS_Z, show_pos_z, "Lorvane Show pos of axis Z", WORD, 0) \
+    /*  49 */ X(ROW_SHOW_POS_A, show_pos_a, "Lorvane Show pos of axis A", WORD, 0) \
+    /*  50 */ X(ROW_SHOW_POS_B, show_pos_b, "Lorvane Show pos of axis B", WORD, 0) \
+    /*  51 */ X(ROW_SHOW_POS_C, show_pos_c, "Lorvane Show pos of axis C", WORD, 0) \
+    /*  52 */ X(ROW_REPORT_ERRORS, report_errors, "Lorvane Report Errors", WORD, 0) \
+    /*  53 */ X(ROW_ZERO_DRO_AFTER_OFFSET, zero_dro_after_offset, "Set DRO to 0 after offsetting", WORD, 0) \
+    /*  54 */ X(ROW_ZERO_DRO_AT_TERMINATION, zero_dro_at_termination, "Set DRO to 0 at plugin termination", WORD, 0) \
+    /*  55 */ X(ROW_SHOW_MOVE_OFFSET_BUTTON, show_move_offset_button, "Show button Move Offset on main window", WORD, 0) \
+    /*  56 */ X(ROW_LPT_INTERFACE, lpt_interface, "LPT interface used", WORD, 0) \
+    /*  57 */ X(ROW_TERMINATE_AFTER_OFFSET, terminate_after_offset, "Terminate after offsetting", WORD, 0) \
+    /*  58 */ X(ROW_START_POINT_ON, start_point_on, "Lorvane Show diff start point on", WORD, 0) \
+    /*  59 */ X(ROW_START_POINT_X, start_point_x, "Lorvane difference start pnt X", UNREAD_WORD, 0) \
+    /*  60 */ X(ROW_START_POINT_Y, start_point_y, "Lorvane difference start pnt Y", UNREAD_WORD, 0) \
+    /*  61 */ X(ROW_START_POINT_LENGTH, start_point_length, "Lorvane difference start pnt length", WORD, 20) \
+    /*  62 */ X(ROW_START_POINT_RED, start_point_red, "Lorvane difference start pnt red", WORD, 250) \
+    /*  63 */ X(ROW_START_POINT_GREEN, start_point_green, "Lorvane difference start pnt green", WORD, 250) \
+    /*  64 */ X(ROW_START_POINT_BLUE, start_point_blue, "Lorvane difference start pnt blue", WORD, 0) \
+    /*  65 */ X(ROW_START_POINT_PEN_STYLE, start_point_pen_style, "Lorvane difference start pnt pen style", WORD, 0) \
+    /*  66 */ X(ROW_DIFF_UNIT_SYSTEM, diff_unit_system, "Diff unit system defined", WORD, 1) \
+    /*  67 */ X(ROW_SHOW_DIST_X, show_dist_x, "Lorvane Show distance of axis X", WORD, 0) \
+    /*  68 */ X(ROW_SHOW_DIST_Y, show_dist_y, "Lorvane Show distance of axis Y", WORD, 0) \
+    /*  69 */ X(ROW_SHOW_DIST_Z, show_dist_z, "Lorvane Show distance of axis Z", WORD, 0) \
+    /*  70 */ X(ROW_SHOW_DIST_A, show_dist_a, "Lorvane Show distance of axis A", WORD, 0) \
+    /*  71 */ X(ROW_SHOW_DIST_B, show_dist_b, "Lorvane Show distance of axis B", WORD, 0) \
+    /*  72 */ X(ROW_SHOW_DIST_C, show_dist_c, "Lorvane Show distance of axis C", WORD, 0) \
+    /*  73 */ X(ROW_POSITIONS_WND_X, positions_wnd_x, "Lorvane Positions Wnd X", WORD, 10) \
+    /*  74 */ X(ROW_POSITIONS_WND_Y, positions_wnd_y, "Lorvane Positions Wnd Y", WORD, 10) \
+    /*  75 */ X(ROW_POSITIONS_WND_WIDTH, positions_wnd_width, "Lorvane Positions Wnd Width", UNREAD_WORD, 200) \
+    /*  76 */ X(ROW_POSITIONS_WND_HEIGHT, positions_wnd_height, "Lorvane Positions Wnd Height", UNREAD_WORD, 150) \
+    /*  77 */ X(ROW_FONT_HEIGHT, font_height, "Lorvane Font height", WORD, 14) \
+    /*  78 */ X(ROW_FONT_WIDTH, font_width, "Lorvane Font width", WORD, 7) \
+    /*  79 */ X(ROW_FONT_ESCAPEMENT, font_escapement, "Lorvane Font escapement", WORD, 0) \
+    /*  80 */ X(ROW_FONT_ORIENTATION, font_orientation, "Lorvane Font orientation", WORD, 0) \
+    /*  81 */ X(ROW_FONT_WEIGHT, font_weight, "Lorvane Font weight", WORD, 400) \
+    /*  82 */ X(ROW_FONT_ITALIC, font_italic, "Lorvane Font italic", WORD, 0) \
+    /*  83 */ X(ROW_FONT_UNDERLINE, font_underline, "Lorvane Font underline", WORD, 0) \
+    /*  84 */ X(ROW_FONT_STRIKEOUT, font_strikeout, "Lorvane Font strikeout", WORD, 0) \
+    /*  85 */ X(ROW_FONT_CHARSET, font_charset, "Lorvane Font charset", WORD, 0) \
+    /*  86 */ X(ROW_FONT_OUT_PRECISION, font_out_precision, "Lorvane Font out precision", WORD, 0) \
+    /*  87 */ X(ROW_FONT_CLIP_PRECISION, font_clip_precision, "Lorvane Font clip precision", WORD, 0) \
+    /*  88 */ X(ROW_FONT_QUALITY, font_quality, "Lorvane Font quality", WORD, 0) \
+    /*  89 */ X(ROW_FONT_PITCH_FAMILY, font_pitch_family, "Lorvane Font pitch and family", WORD, 48) \
+    /*  90 */ X(ROW_CAMERA_INDEX, camera_index, "Camera Index", WORD, 0) \
+    /*  91 */ X(ROW_SCREENSHOT_PATH, screenshot_path, "Lorvane ScreenShot Path", TEXT_260, "C:\\Lorvane_Quellbrin") \
+    /*  92 */ X(ROW_FONT_FACE, font_face, "Lorvane Font face name", TEXT_129, "Arial") \
+    /*  93 */ X(ROW_RESOLUTION_INDEX, resolution_index, "Camera Resolution Index", WORD, 1) \
+    /*  94 */ X(ROW_RESOLUTION_COUNT, resolution_count, "Camera Resolution Cnt", WORD, 0) \
+    /*  95 */ X(ROW_F_SPEED, f_speed, "Lorvane F speed", WORD, 10) \
+    /*  96 */ X(ROW_REMEMBER_WINDOW_POSITION, remember_window_position, "Lorvane Remember window position", WORD, 1) \
+    /*  97 */ X(ROW_MACRO_CONTROL, macro_control, "Lorvane Camera on / off macro controlled", WORD, 0) \
+    /*  98 */ X(ROW_KEEP_FOCUS, keep_focus, "Lorvane Keep focus on Mach3 after Cammera is startet by macro", WORD, 1) \
+    /*  99 */ X(ROW_LED_CAMERA_ON, led_camera_on, "Lorvane LED nmb camera ON", WORD, 1102) \
+    /* 100 */ X(ROW_LED_CAMERA_OFF, led_camera_off, "Lorvane LED nmb camera OFF", WORD, 1103) \
+    /* 101 */ X(ROW_LED_CAMERA_TOGGLE, led_camera_toggle, "Lorvane LED nmb camera toggle", WORD, 1104) \
+    /* 102 */ X(ROW_LED_SCREENSHOT, led_screenshot, "Lorvane LED nmb ScreenShot", WORD, 1105) \
+    /* 103 */ X(ROW_DRO_CROSSHAIR_X, dro_crosshair_x, "Lorvane DRO X Crosshair Screenshot", WORD, 0) \
+    /* 104 */ X(ROW_DRO_CROSSHAIR_Y, dro_crosshair_y, "Lorvane DRO Y Crosshair Screenshot", WORD, 0) \
+    /* 105 */ X(ROW_DRO_DIAMETER, dro_diameter, "Lorvane DRO Diameter", WORD, 30) \
+    /* 106 */ X(ROW_CROSSHAIR_SCROLL_X, crosshair_scroll_x, "Lorvane Crosshair Scroll X", WORD, 640) \
+    /* 107 */ X(ROW_CROSSHAIR_SCROLL_Y, crosshair_scroll_y, "Lorvane Crosshair Scroll Y", WORD, 480) \
+    /* 108 */ X(ROW_CROSSHAIR_SCROLLING, crosshair_scrolling, "Lorvane Crosshair scrolling enabled", WORD, 0) \
+    /* 109 */ X(ROW_CROSSHAIR_POS_CENTERED, crosshair_pos_centered, "Lorvane show crosshair pos centered", WORD, 0) \
+    /* 110 */ X(ROW_CROSSHAIR_BROKEN, crosshair_broken, "Lorvane Crosshair broken", WORD, 0) \
+    /* 111 */ X(ROW_IMAGE_SCALABLE, image_scalable, "Lorvane Iimage scalable", WORD, 0) \
+    /* 112 */ X(ROW_WARNING_SHOWN_GERMAN, warning_shown_german, "Lorvane warning shown german", WORD, 0) \
+    /* 113 */ X(ROW_WARNING_SHOWN_ENGLISH, warning_shown_english, "Lorvane warning shown english", WORD, 0) \
+    /* 114 */ X(ROW_MOVE_ORDER_X, move_order_x, "Lorvane Move order X", WORD, 1) \
+    /* 115 */ X(ROW_MOVE_ORDER_Y, move_order_y, "Lorvane Move order Y", WORD, 2)
