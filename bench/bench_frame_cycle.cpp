@@ -1,17 +1,14 @@
 // Prints what one frame cycle costs against a bare blit of the same frame, at
 // 640 x 480 and 1600 x 1200, and what one Update call costs. Figures only; nothing
 // here passes or fails.
-#include "capture/camera_device.h"
 #include "capture/camera_capture.h"
+#include "capture/camera_device.h"
 #include "capture/frame_cycle.h"
 #include "capture/synthetic_camera.h"
+#include "common/shared_state.h"
 #include "common/window_handles.h"
-#include "display/overlay_drawing.h"
-#include "display/readout_windows.h"
-#include "windows/camera_frame_window.h"
 #include "display/overlay_resources.h"
 #include "host/host_interface.h"
-#include "common/shared_state.h"
 #include "settings/settings_table.h"
 
 #include <stdio.h>

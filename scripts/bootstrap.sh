@@ -9,6 +9,8 @@ deps=${LORVANE_DEPS:-$HOME/.cache/lorvane-deps}
 jobs=$(nproc)
 
 sudo_if_needed() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+# What a long step is doing, on standard error, so that no command sits silent.
+phase() { echo "bootstrap: $*" >&2; }
 
 packages=(cmake make g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
           mingw-w64-i686-dev mingw-w64-tools nasm wine wine32 xvfb xauth imagemagick
@@ -38,14 +40,17 @@ install_packages() {
     done
     mkdir -p "$deps"
     if [ ${#missing[@]} -gt 0 ] || [ ! -f "$deps/.apt-updated" ]; then
-        sudo_if_needed apt-get update -q
+        phase "updating the package lists"
+        sudo_if_needed apt-get update -q >&2
         touch "$deps/.apt-updated"
     fi
     if [ ${#missing[@]} -gt 0 ]; then
-        DEBIAN_FRONTEND=noninteractive sudo_if_needed apt-get install -y -q --no-install-recommends "${missing[@]}"
+        phase "installing ${#missing[@]} Debian packages (${missing[*]}), a few minutes"
+        DEBIAN_FRONTEND=noninteractive sudo_if_needed apt-get install -y -q --no-install-recommends "${missing[@]}" >&2
     fi
     # The language tests run Wine with a German locale.
     if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf8$'; then
+        phase "generating the de_DE.UTF-8 locale"
         sudo_if_needed sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
         sudo_if_needed locale-gen >/dev/null
     fi
@@ -57,6 +62,7 @@ fetch_source() { # package name, folder glob
     local found
     found=$(compgen -G "$deps/src/$2" | head -n 1 || true)
     if [ -z "$found" ]; then
+        phase "fetching the Debian source of $pkg; log in $deps/src/$pkg.log"
         if ! (cd "$deps/src" && apt-get source -q "$pkg" >"$deps/src/$pkg.log" 2>&1); then
             echo "bootstrap: apt-get source $pkg failed, see $deps/src/$pkg.log" >&2
             local partial   # no half-unpacked tree for the next run to take as done
@@ -75,6 +81,7 @@ build_jpeg() {
     local src
     src=$(fetch_source libjpeg-turbo 'libjpeg-turbo-2.*')
     rm -rf "$deps/build/jpeg"
+    phase "building libjpeg-turbo for the target, about a minute"
     cmake -S "$src" -B "$deps/build/jpeg" -DCMAKE_TOOLCHAIN_FILE="$here/cmake/toolchain-mingw-i686.cmake" \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR="$prefix/lib" \
         -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_JPEG8=ON >/dev/null
@@ -88,6 +95,7 @@ build_opencv() {
     local src
     src=$(fetch_source opencv 'opencv-4.*')
     rm -rf "$deps/build/opencv"
+    phase "building OpenCV for the target, a few minutes; log in $deps/opencv-build.log"
     cmake -S "$src" -B "$deps/build/opencv" -DCMAKE_TOOLCHAIN_FILE="$here/cmake/toolchain-mingw-i686.cmake" \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
         -DOPENCV_LIB_INSTALL_PATH=lib -DOPENCV_3P_LIB_INSTALL_PATH=lib -DOPENCV_INCLUDE_INSTALL_PATH=include \
@@ -111,4 +119,4 @@ build_opencv() {
 install_packages
 build_jpeg
 build_opencv
-echo "bootstrap: dependencies ready in $deps"
+phase "dependencies ready in $deps"

@@ -1,6 +1,7 @@
 // The positions window and the crosshair-position window: where they open, how big
 // they are, where they are remembered, and the rows drawn into them, read by pixels.
 #include "camera_fixture.h"
+#include "resources/resource.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -247,7 +248,7 @@ TEST_F(CameraTest, DistanceRowsShowTheHostUnitOrMil)
         standin_set_dro(800, 0.0);
         standin_set_dro(801, 0.0);
         ASSERT_NO_FATAL_FAILURE(start_camera());
-        press(1082);   // "Diff = 0" at the origin
+        press(IDC_FRAME_DIFF_ZERO);   // "Diff = 0" at the origin
         standin_set_dro(800, c.x);
         standin_set_dro(801, c.y);
         show_frames(2);

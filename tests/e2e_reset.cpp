@@ -4,10 +4,6 @@
 #include "resources/resource.h"
 #include "system_text.h"
 
-#include "common/window_handles.h"
-#include "display/overlay_drawing.h"
-#include "display/readout_windows.h"
-#include "windows/camera_frame_window.h"
 
 #include <algorithm>
 #include <string>

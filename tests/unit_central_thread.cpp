@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "capture/central_thread.h"
-#include "capture/camera_capture.h"
-#include "capture/frame_cycle.h"
 #include "common/shared_state.h"
 
 #include <atomic>

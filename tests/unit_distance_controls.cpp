@@ -2,8 +2,6 @@
 // button together.
 #include "common/window_handles.h"
 #include "resources/resource.h"
-#include "display/overlay_drawing.h"
-#include "display/readout_windows.h"
 #include "windows/camera_frame_window.h"
 
 #include <gtest/gtest.h>

@@ -3,13 +3,10 @@
 // names in order and can refuse one of them.
 #include <gtest/gtest.h>
 
+#include "common/message_catalogue.h"
 #include "message_box_hook.h"
 #include "registry_helpers.h"
 #include "settings/group_writes.h"
-#include "common/message_catalogue.h"
-#include "settings/full_read.h"
-#include "settings/full_save.h"
-#include "settings/registry_store.h"
 #include "settings/settings_table.h"
 #include "system_text.h"
 

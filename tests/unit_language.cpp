@@ -2,9 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "common/host_access.h"
-#include "settings/host_rules.h"
-#include "settings/menu_texts.h"
 #include "common/message_catalogue.h"
+#include "settings/menu_texts.h"
 #include "settings/settings_table.h"
 
 #include <string.h>

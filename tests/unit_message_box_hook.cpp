@@ -78,7 +78,7 @@ TEST_F(MessageBoxHookTest, QueuedAnswersAreUsedInOrderThenTheDefaultAgain)
 }
 
 // A dialog of the program's own, laid out like a message box: an OK button the hook
-// must not press and a label of id 0xFFFF (IDC_STATIC in a resource script).
+// must not press and a label of id MESSAGE_BOX_TEXT_ID (IDC_STATIC in a resource script).
 static bool g_own_dialog_pressed;
 
 static INT_PTR CALLBACK own_dialog_proc(HWND, UINT message, WPARAM wparam, LPARAM)
@@ -119,12 +119,12 @@ TEST_F(MessageBoxHookTest, LeavesOtherDialogsAlone)
     header->cx = 120;
     header->cy = 60;
     WORD *cursor = dialog_template + sizeof(DLGTEMPLATE) / sizeof(WORD) + 3;  // no menu, class, title
-    cursor = add_item(cursor, 0xFFFF, 0x0082, SS_LEFT, "Label");               // static
+    cursor = add_item(cursor, MESSAGE_BOX_TEXT_ID, 0x0082, SS_LEFT, "Label");  // static
     add_item(cursor, IDOK, 0x0080, BS_DEFPUSHBUTTON, "OK");                   // button
 
     HWND dialog = CreateDialogIndirectParamA(GetModuleHandleA(NULL), header, NULL, own_dialog_proc, 0);
     ASSERT_TRUE(dialog != NULL);
-    ASSERT_TRUE(GetDlgItem(dialog, 0xFFFF) != NULL);
+    ASSERT_TRUE(GetDlgItem(dialog, MESSAGE_BOX_TEXT_ID) != NULL);
     SetForegroundWindow(dialog);
     DWORD until = GetTickCount() + 200;  // several periods of the hook's read timer
     MSG message;

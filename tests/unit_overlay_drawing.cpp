@@ -2,12 +2,6 @@
 // enhanced metafile, and as it really paints them into a memory bitmap.
 #include <gtest/gtest.h>
 
-#include "capture/camera_capture.h"
-#include "capture/frame_cycle.h"
-#include "common/window_handles.h"
-#include "display/overlay_drawing.h"
-#include "display/readout_windows.h"
-#include "windows/camera_frame_window.h"
 #include "display/overlay_drawing.h"
 #include "display/overlay_resources.h"
 #include "settings/settings_table.h"
@@ -113,13 +107,11 @@ int CALLBACK read_record(HDC, HANDLETABLE *, const ENHMETARECORD *record, int, L
     return 1;
 }
 
-Recording record(void (*draw)())
+Recording record(void (*paint)(HDC))
 {
     HDC metafile_dc = CreateEnhMetaFileA(NULL, NULL, NULL, NULL);
     EXPECT_TRUE(metafile_dc != NULL);
-    g_image_dc = metafile_dc;
-    draw();
-    g_image_dc = NULL;
+    paint(metafile_dc);
     HENHMETAFILE metafile = CloseEnhMetaFile(metafile_dc);
 
     Recording recording;
@@ -214,7 +206,7 @@ TEST_F(OverlayDrawing, CentredCrosshairAtEachAngle)
         g_crosshair_angle = c.angle;
         g_settings.crosshair_broken = c.broken;
         g_settings.crosshair_gap = c.gap;
-        Recording drawn = record(draw_overlays);
+        Recording drawn = record(paint_overlays);
         EXPECT_EQ(in_colour(CROSSHAIR, c.lines), drawn.lines);
         EXPECT_TRUE(drawn.arcs.empty());
     }
@@ -243,7 +235,7 @@ TEST_F(OverlayDrawing, ScrollModeMovesCrosshairCircleAndRectangleTogether)
         g_settings.crosshair_scrolling = c.scrolling;
         g_settings.crosshair_centered = c.centred;
         g_settings.crosshair_broken = c.broken;
-        Recording drawn = record(draw_overlays);
+        Recording drawn = record(paint_overlays);
         EXPECT_EQ(in_colour(CROSSHAIR, c.crosshair), lines_in(drawn, CROSSHAIR));
         ASSERT_EQ(1u, drawn.arcs.size());
         EXPECT_EQ(CIRCLE, drawn.arcs[0].colour);
@@ -270,7 +262,7 @@ TEST_F(OverlayDrawing, CircleAndRectangleFollowTheirOwnSwitches)
         SCOPED_TRACE(testing::Message() << "circle " << c.circle_on << " rectangle " << c.rectangle_on);
         g_settings.circle_on = c.circle_on;
         g_settings.rectangle_on = c.rectangle_on;
-        Recording drawn = record(draw_overlays);
+        Recording drawn = record(paint_overlays);
         EXPECT_EQ(2u, lines_in(drawn, CROSSHAIR).size());
         EXPECT_EQ(c.arcs, drawn.arcs.size());
         EXPECT_EQ(c.rectangle_lines, lines_in(drawn, RECTANGLE).size());
@@ -291,7 +283,7 @@ TEST_F(OverlayDrawing, CircleIsAFullArcOnTheBoxOfHalfTheDiameter)
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "diameter " << c.diameter);
         g_working_circle_diameter = c.diameter;
-        Recording drawn = record(draw_overlays);
+        Recording drawn = record(paint_overlays);
         ASSERT_EQ(1u, drawn.arcs.size());
         const ArcCall &arc = drawn.arcs[0];
         EXPECT_EQ(CIRCLE, arc.colour);
@@ -323,7 +315,7 @@ TEST_F(OverlayDrawing, RectangleIsOneClosedOutlineWithoutWrapAround)
         SCOPED_TRACE(testing::Message() << "size " << c.width << " x " << c.height);
         g_settings.rectangle_width = c.width;
         g_settings.rectangle_height = c.height;
-        Recording drawn = record(draw_overlays);
+        Recording drawn = record(paint_overlays);
         std::vector<Line> expected = {{RECTANGLE, c.left, c.top, c.right, c.top},
                                       {RECTANGLE, c.right, c.top, c.right, c.bottom},
                                       {RECTANGLE, c.right, c.bottom, c.left, c.bottom},
@@ -349,7 +341,7 @@ TEST_F(OverlayDrawing, StartPointIsACrossOfTheMarkerLength)
         g_settings.start_point_x = c.x;
         g_settings.start_point_y = c.y;
         g_settings.start_point_length = c.length;
-        Recording drawn = record(draw_start_point);
+        Recording drawn = record(paint_start_point);
         EXPECT_EQ(in_colour(START_POINT, c.lines), drawn.lines);
     }
 }
@@ -376,12 +368,10 @@ TEST_F(OverlayDrawing, PaintsTheGapAndRestoresThePen)
     g_settings.start_point_x = 100;
     g_settings.start_point_y = 80;
     g_settings.start_point_length = 20;
-    g_image_dc = dc;
-    draw_overlays();
+    paint_overlays(dc);
     EXPECT_EQ(pen_before, GetCurrentObject(dc, OBJ_PEN));
-    draw_start_point();
+    paint_start_point(dc);
     EXPECT_EQ(pen_before, GetCurrentObject(dc, OBJ_PEN));
-    g_image_dc = NULL;
 
     struct Pixel {
         int x, y;

@@ -1,9 +1,6 @@
 // "Move position windows insight" straight on the plug-in's code.
 #include <gtest/gtest.h>
 #include "common/window_handles.h"
-#include "display/overlay_drawing.h"
-#include "display/readout_windows.h"
-#include "windows/camera_frame_window.h"
 #include "display/readout_windows.h"
 #include "windows/close_camera.h"
 

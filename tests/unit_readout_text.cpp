@@ -1,8 +1,8 @@
 // The texts of the readout rows and of the processor warning.
-#include "windows/processor_check.h"
-#include "display/readout_text.h"
 #include "common/message_catalogue.h"
+#include "display/readout_text.h"
 #include "settings/settings_table.h"
+#include "windows/processor_check.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,13 @@
 // Frame pacing and the DRO selector, straight on the plug-in's code.
-#include "capture/camera_device.h"
 #include "capture/camera_capture.h"
+#include "capture/camera_device.h"
 #include "capture/frame_cycle.h"
 #include "capture/synthetic_camera.h"
+#include "common/shared_state.h"
 #include "common/window_handles.h"
 #include "display/overlay_drawing.h"
-#include "display/readout_windows.h"
-#include "windows/camera_frame_window.h"
 #include "host/dro_selector.h"
 #include "host/host_interface.h"
-#include "common/shared_state.h"
 #include "settings/settings_table.h"
 
 #include <gtest/gtest.h>

@@ -70,24 +70,26 @@ static bool distance_switch(int axis)
     return setting_word(ROW_SHOW_DIST_X + axis).load() != 0;
 }
 
-// Switched-on position rows while "Lorvane Show coords" is on, else 0.
-static int shown_position_rows()
+// The switched-on rows of the six starting at `first_row` while `shown` is on, else 0.
+static int shown_rows(int shown, int first_row)
 {
     int count = 0;
-    if (g_settings.show_coords)
+    if (shown)
         for (int axis = 0; axis < READOUT_AXES; ++axis)
-            count += position_switch(axis);
+            count += setting_word(first_row + axis).load() != 0;
     return count;
 }
 
-// Switched-on distance rows while "Lorvane Show distance" is on, else 0.
+// Position rows count while "Lorvane Show coords" is on, distance rows while
+// "Lorvane Show distance" is.
+static int shown_position_rows()
+{
+    return shown_rows(g_settings.show_coords, ROW_SHOW_POS_X);
+}
+
 static int shown_distance_rows()
 {
-    int count = 0;
-    if (g_settings.show_distance)
-        for (int axis = 0; axis < READOUT_AXES; ++axis)
-            count += distance_switch(axis);
-    return count;
+    return shown_rows(g_settings.show_distance, ROW_SHOW_DIST_X);
 }
 
 // Draws `text` at (x, y) on the background and clears whatever a longer text drawn

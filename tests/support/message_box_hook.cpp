@@ -34,10 +34,10 @@ static std::string class_name(HWND window)
 }
 
 // A message box is a dialog made by the system itself, with its text in a static of
-// id 0xFFFF. The plug-in's dialogs and the common dialogs belong to other modules.
+// id MESSAGE_BOX_TEXT_ID. The plug-in's dialogs and the common dialogs belong to other modules.
 static bool is_message_box(HWND window)
 {
-    if (class_name(window) != "#32770" || !GetDlgItem(window, 0xFFFF))
+    if (class_name(window) != "#32770" || !GetDlgItem(window, MESSAGE_BOX_TEXT_ID))
         return false;
     HINSTANCE module = (HINSTANCE)GetWindowLongPtrA(window, GWLP_HINSTANCE);
     return module == NULL || module == GetModuleHandleA("user32.dll");
@@ -67,7 +67,7 @@ static SeenMessageBox read_box(HWND box)
 {
     SeenMessageBox seen;
     seen.caption = window_text(box);
-    seen.text = window_text(GetDlgItem(box, 0xFFFF));
+    seen.text = window_text(GetDlgItem(box, MESSAGE_BOX_TEXT_ID));
     seen.icon = 0;
     seen.topmost = (GetWindowLongA(box, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
     seen.owner = GetWindow(box, GW_OWNER);

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+// The id of the static that holds a system message box's text, as a resource
+// script's IDC_STATIC would also give it.
+enum { MESSAGE_BOX_TEXT_ID = 0xFFFF };
+
 struct SeenMessageBox {
     std::string caption;
     std::string text;
