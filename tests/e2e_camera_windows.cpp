@@ -1,5 +1,6 @@
 // The camera frame window, its image window and its button row as the user sees them.
 #include "camera_fixture.h"
+#include "resources/version.h"
 
 #include "resources/resource.h"
 
@@ -169,14 +170,14 @@ TEST_F(CameraTest, FrameTitleAndButtonsSpeakTheLanguageAndNoProcessorWarningAppe
         const char *buttons[6];
     };
     static const Case cases[] = {
-        {1, "LorvaneV3 Version V3.11c Settings Lorvane team",
+        {1, LORVANE_PRODUCT_NAME " " LORVANE_VERSION_TEXT " Settings " LORVANE_AUTHOR_CREDIT,
          {"Crosshair interrupted", "Dialog settings", "Terminate", "Move crosshair", "Diff = 0", "Move offset"}},
-        {0, "LorvaneV3 Version V3.11c Einstellungen Lorvane team",
+        {0, LORVANE_PRODUCT_NAME " " LORVANE_VERSION_TEXT " Einstellungen " LORVANE_AUTHOR_CREDIT,
          {"Fadenkreuz unterbrochen", "Dialog Einst", "Beenden", "Fadenkreuz verschieben", "Diff = 0",
           "Offset verrechnen"}},
     };
-    static const int ids[6] = {IDC_FRAME_CROSSHAIR_INTERRUPTED, IDC_FRAME_DIALOG_SETTINGS, IDC_FRAME_TERMINATE, IDC_FRAME_MOVE_CROSSHAIR, IDC_FRAME_DIFF_ZERO,
-                               IDC_FRAME_MOVE_OFFSET};
+    static const int ids[6] = {IDC_FRAME_CROSSHAIR_INTERRUPTED, IDC_FRAME_DIALOG_SETTINGS, IDC_FRAME_TERMINATE,
+                               IDC_FRAME_MOVE_CROSSHAIR,        IDC_FRAME_DIFF_ZERO,       IDC_FRAME_MOVE_OFFSET};
     ASSERT_NO_FATAL_FAILURE(start_synthetic(320, 240));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.language);
@@ -220,7 +221,9 @@ TEST_F(CameraTest, ButtonRowLinesUpAlongTheBottomWhenTheFrameIsResized)
         struct Expected {
             int id, x, width;
         } expected[] = {
-            {IDC_FRAME_CROSSHAIR_INTERRUPTED, 5, 150}, {IDC_FRAME_DIALOG_SETTINGS, 160, 80}, {IDC_FRAME_TERMINATE, 245, 80},
+            {IDC_FRAME_CROSSHAIR_INTERRUPTED, 5, 150},
+            {IDC_FRAME_DIALOG_SETTINGS, 160, 80},
+            {IDC_FRAME_TERMINATE, 245, 80},
             {IDC_FRAME_MOVE_CROSSHAIR, c.move_crosshair_x, 130}, {IDC_FRAME_DIFF_ZERO, c.diff_zero_x, 80},
             {IDC_FRAME_MOVE_OFFSET, c.move_offset_x, 100},
         };

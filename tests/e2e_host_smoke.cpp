@@ -2,11 +2,12 @@
 // names itself and hangs its submenu into the host's "PlugIn Control" menu), and a
 // pick of one of its menu items reaches the plug-in through the host's window.
 #include "plugin_fixture.h"
+#include "resources/version.h"
 
 TEST_F(PluginTest, StartsAndHangsItsSubmenuUnderPlugInControl)
 {
     ASSERT_NO_FATAL_FAILURE(start());
-    EXPECT_EQ(pro_name_, "LorvaneV3 Version V3.11c");
+    EXPECT_EQ(pro_name_, LORVANE_PRODUCT_NAME " " LORVANE_VERSION_TEXT);
     EXPECT_EQ(standin_menu_range_calls(), 1);
     EXPECT_EQ(standin_menu_range_count(), 4);
 
@@ -15,7 +16,7 @@ TEST_F(PluginTest, StartsAndHangsItsSubmenuUnderPlugInControl)
     ASSERT_EQ(GetMenuItemCount(control), 2) << "the host's own item, then the plug-in's";
     char caption[128] = "";
     GetMenuStringA(control, 1, caption, sizeof caption, MF_BYPOSITION);
-    EXPECT_STREQ(caption, "LorvaneV3 Version V3.11c");
+    EXPECT_STREQ(caption, LORVANE_PRODUCT_NAME " " LORVANE_VERSION_TEXT);
     HMENU submenu = GetSubMenu(control, 1);
     ASSERT_TRUE(submenu != NULL);
     ASSERT_EQ(GetMenuItemCount(submenu), 4);

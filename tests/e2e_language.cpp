@@ -1,6 +1,7 @@
 // The language the plug-in speaks: its submenu in the host's menu bar after start-up,
 // and the captions of its error boxes while the language is still being chosen.
 #include "plugin_fixture.h"
+#include "resources/version.h"
 
 #include <string>
 #include <vector>
@@ -48,7 +49,7 @@ class LanguageChoice : public PluginTest {};
 TEST_F(LanguageChoice, FreshRegistryGivesTheEnglishSubmenu)
 {
     start();
-    EXPECT_EQ("LorvaneV3 Version V3.11c", pro_name_);
+    EXPECT_EQ(LORVANE_PRODUCT_NAME " " LORVANE_VERSION_TEXT, pro_name_);
     HMENU submenu = plugin_submenu(pro_name_);
     ASSERT_TRUE(submenu != NULL);
     expect_submenu_items(submenu, ENGLISH_ITEMS);

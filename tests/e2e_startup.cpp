@@ -1,6 +1,7 @@
 // Start-up through the host's calls, including the ways it ends early, and the
 // exports that must cope with what an early end left out.
 #include "camera_fixture.h"
+#include "resources/version.h"
 
 #include <fstream>
 #include <sstream>
@@ -46,7 +47,7 @@ TEST_F(PluginTest, StartUpCallsTheHostInItsOrderAndLeavesTheCameraLedsOff)
     DeleteFileA(SYSTEM_INFO_FILE);
     ASSERT_NO_FATAL_FAILURE(load());
     standin_hand_over_callbacks();
-    EXPECT_EQ(standin_call_set_pro_name(), "LorvaneV3 Version V3.11c");
+    EXPECT_EQ(standin_call_set_pro_name(), LORVANE_PRODUCT_NAME " " LORVANE_VERSION_TEXT);
     EXPECT_EQ(standin_call_init_control(), 1);
     EXPECT_EQ(standin_menu_range_calls(), 1);
     EXPECT_EQ(standin_led_writes(LED_CAMERA_OFF), 0);

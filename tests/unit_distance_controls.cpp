@@ -20,8 +20,10 @@ protected:
         for (int id : PANEL_CONTROL_IDS)
             CreateWindowExA(0, "BUTTON", "", WS_CHILD, 0, 0, 10, 10, panel_, (HMENU)(INT_PTR)id, NULL, NULL);
         // An unrelated control of the panel that must not follow.
-        other_ = CreateWindowExA(0, "BUTTON", "", WS_CHILD, 0, 0, 10, 10, panel_, (HMENU)IDC_FRAME_TERMINATE, NULL, NULL);
-        button_ = CreateWindowExA(0, "BUTTON", "Diff = 0", WS_CHILD, 20, 30, 80, 25, frame_, (HMENU)IDC_FRAME_DIFF_ZERO, NULL, NULL);
+        other_ = CreateWindowExA(0, "BUTTON", "", WS_CHILD, 0, 0, 10, 10, panel_, (HMENU)IDC_PANEL_CLOSE, NULL,
+                                 NULL);
+        button_ = CreateWindowExA(0, "BUTTON", "Diff = 0", WS_CHILD, 20, 30, 80, 25, frame_,
+                                  (HMENU)IDC_FRAME_DIFF_ZERO, NULL, NULL);
         hWndCameraFrameCV = frame_;
         g_control_panel = panel_;
         g_diff_zero_button = button_;

@@ -111,7 +111,7 @@ TEST_F(GroupWrites, EachGroupStoresItsValuesInOrderFromTheLiveValues)
     // A distinct live value per row shows that each value comes from its own variable.
     for (int row = 2; row <= 115; ++row)
         if (setting_row(row)->type == REG_DWORD)
-            static_cast<SettingWord *>(setting_row(row)->live)->store(1000 + row);
+            setting_word(row).store(1000 + row);
     g_working_circle_diameter = 1005;
     strcpy(g_settings.font_face, "Courier New");
 

@@ -3,6 +3,7 @@
 
 #include "common/host_access.h"
 #include "common/message_catalogue.h"
+#include "resources/version.h"
 #include "settings/menu_texts.h"
 #include "settings/settings_table.h"
 
@@ -95,7 +96,8 @@ protected:
             AppendMenuA(submenu_, MF_STRING, FIRST + i, "placeholder");
         // The next id belongs to someone else and must keep its text.
         AppendMenuA(plugin_control_, MF_STRING, FIRST + MENU_COMMAND_COUNT, "Not ours");
-        AppendMenuA(plugin_control_, MF_POPUP | MF_STRING, (UINT_PTR)submenu_, "LorvaneV3 Version V3.11c");
+        AppendMenuA(plugin_control_, MF_POPUP | MF_STRING, (UINT_PTR)submenu_,
+                    LORVANE_PRODUCT_NAME " " LORVANE_VERSION_TEXT);
         AppendMenuA(menu_bar_, MF_POPUP | MF_STRING, (UINT_PTR)plugin_control_, "PlugIn Control");
         window_ = CreateWindowExA(0, "STATIC", "host", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, NULL, menu_bar_,
                                   GetModuleHandleA(NULL), NULL);

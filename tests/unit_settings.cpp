@@ -184,7 +184,7 @@ TEST_F(SettingsStore, WindowSizesBelow200AreRaisedComparedUnsigned)
             registry_write_dword(setting_row(row)->value_name, c.stored);
         ASSERT_EQ(1, get_reg_prog());
         for (int row : rows)
-            EXPECT_EQ(c.read, static_cast<SettingWord *>(setting_row(row)->live)->load())
+            EXPECT_EQ(c.read, setting_word(row).load())
                 << setting_row(row)->value_name << " stored as " << c.stored;
         // Only the live value is raised; the stored one stays until the next save.
         EXPECT_EQ(c.stored, registry_dword("Lorvane Wnd camera width"));

@@ -53,7 +53,8 @@ void move_by_offset()
     if (host_led_lit(LED_MACHINE_COORDS))
         return refuse(MSG_MOVING_OFFSET_MACHINE_COORDS, MSG_LORVANE_ERROR, MB_SYSTEMMODAL | MB_ICONWARNING, false);
     if (g_settings.show_warning &&
-        message_box(NULL, MSG_MOVE_CONFIRMATION, MSG_LORVANE_ERROR, MB_YESNO | MB_SYSTEMMODAL | MB_ICONWARNING) != IDYES) {
+        message_box(NULL, MSG_MOVE_CONFIRMATION, MSG_LORVANE_ERROR, MB_YESNO | MB_SYSTEMMODAL | MB_ICONWARNING) !=
+            IDYES) {
         return_focus();
         return;
     }
