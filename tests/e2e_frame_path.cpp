@@ -2,6 +2,7 @@
 // screenshots.
 #include "camera_fixture.h"
 #include "jpeg_size.h"
+#include "watchdog.h"
 
 #include <stdio.h>
 
@@ -84,4 +85,24 @@ TEST_F(CameraTest, ScreenshotInAFolderTooLongIsRefusedWithAMessage)
     EXPECT_EQ(message_boxes_seen()[0].icon, (UINT)MB_ICONERROR);
     EXPECT_FALSE(message_boxes_seen()[0].text.empty());
     EXPECT_FALSE(standin_led(1105));
+}
+
+// A host whose DRO reads are answered by its window thread: the worker's read then
+// waits until that thread handles its messages. A frame cycle must not hold the cycle
+// lock across that read, or the host's thread waiting for the lock (here: closing the
+// camera) and the worker waiting for the host's thread would wait for each other.
+TEST_F(CameraTest, AHostAnsweringDroReadsOnItsOwnThreadIsNotDeadlocked)
+{
+    registry_write_dword("Lorvane Show coords", 1);
+    registry_write_dword("Lorvane Show pos of axis X", 1);
+    ASSERT_NO_FATAL_FAILURE(start_synthetic(320, 240));
+    ASSERT_NO_FATAL_FAILURE(start_camera());
+    show_frames(2);
+    standin_set_dro_reads_through_window(true);
+    watchdog_start(20, "closing the camera while the worker reads a DRO");
+    standin_update();
+    Sleep(300);  // without handling messages: the worker now waits for this thread
+    press_terminate();
+    watchdog_stop();
+    EXPECT_EQ((HWND)NULL, camera_frame_window());
 }

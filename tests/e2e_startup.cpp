@@ -129,3 +129,21 @@ TEST_F(PluginTest, ASecondPostInitControlWritesNoSecondReportAndAddsNoSecondSubm
     EXPECT_EQ(GetMenuItemCount(standin_plugin_control_menu()), 2);
     EXPECT_EQ(standin_led_writes(LED_CAMERA_OFF), 2);
 }
+
+// A second PostInitControl while the camera runs replaces the worker; the live image
+// goes on with the new one.
+TEST_F(CameraTest, ASecondPostInitControlKeepsTheLiveImageGoing)
+{
+    ASSERT_NO_FATAL_FAILURE(start_synthetic(320, 240));
+    ASSERT_NO_FATAL_FAILURE(start_camera());
+    show_frames(2);
+    standin_call_post_init_control();
+    standin_pump_messages();
+    int before = shown_frame_number(240);
+    EXPECT_TRUE(run_update_and_wait_for_frame(240)) << "no new frame after the second start-up";
+    EXPECT_NE(before, shown_frame_number(240));
+    // "Start camera" finds the camera running and only brings its window up.
+    HWND frame = camera_frame_window();
+    ASSERT_NO_FATAL_FAILURE(start_camera());
+    EXPECT_EQ(frame, camera_frame_window());
+}

@@ -300,3 +300,32 @@ TEST_F(OffsetMoveTest, StopPlugDuringAMoveStillTakesTheWindowsDown)
     EXPECT_EQ(camera_frame_window(), (HWND)NULL);
     EXPECT_EQ(FindWindowA("LorvanePositions", NULL), (HWND)NULL);
 }
+
+// A reset from the host's menu during an offset move closes the camera all the same;
+// the move must still come to its end: DRO 818 restored, the feed no longer forced
+// after the next start, and the camera's close no longer refused.
+TEST_F(OffsetMoveTest, AResetDuringAMoveStillLetsTheMoveEnd)
+{
+    press(IDC_FRAME_MOVE_OFFSET);
+    ASSERT_EQ(standin_gcode_log().size(), 2u);
+    message_boxes_clear();
+    message_box_queue_answer(IDOK);    // the close refused
+    message_box_queue_answer(IDYES);   // the reset question
+    standin_notify(2);
+    ASSERT_EQ((HWND)NULL, camera_frame_window());
+
+    standin_motion_start();
+    run_updates(1, 0);
+    standin_motion_finish();
+    run_updates(1, 0);
+    EXPECT_EQ(100.0, standin_dro(818)) << "the saved feed is restored";
+
+    ASSERT_NO_FATAL_FAILURE(start_camera());
+    standin_set_dro(818, 55.0);
+    run_updates(3, 0);
+    EXPECT_EQ(55.0, standin_dro(818)) << "no move is held any more";
+    message_boxes_clear();
+    press_terminate();
+    EXPECT_TRUE(message_boxes_seen().empty()) << "the close is not refused";
+    EXPECT_EQ((HWND)NULL, camera_frame_window());
+}

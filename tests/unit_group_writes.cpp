@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/message_catalogue.h"
+#include "import_patch.h"
 #include "message_box_hook.h"
 #include "registry_helpers.h"
 #include "settings/group_writes.h"
@@ -32,31 +33,6 @@ LONG WINAPI watched_set_value(HKEY key, LPCSTR name, DWORD reserved, DWORD type,
     return g_real_set_value(key, name, reserved, type, data, size);
 }
 
-// The slot of this program's import table through which `function` is called.
-void **import_slot(void *function)
-{
-    BYTE *base = reinterpret_cast<BYTE *>(GetModuleHandleA(NULL));
-    IMAGE_NT_HEADERS *headers =
-        reinterpret_cast<IMAGE_NT_HEADERS *>(base + reinterpret_cast<IMAGE_DOS_HEADER *>(base)->e_lfanew);
-    IMAGE_DATA_DIRECTORY imports = headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    for (IMAGE_IMPORT_DESCRIPTOR *dll = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR *>(base + imports.VirtualAddress);
-         dll->Name; ++dll) {
-        for (IMAGE_THUNK_DATA *slot = reinterpret_cast<IMAGE_THUNK_DATA *>(base + dll->FirstThunk);
-             slot->u1.Function; ++slot)
-            if (reinterpret_cast<void *>(slot->u1.Function) == function)
-                return reinterpret_cast<void **>(&slot->u1.Function);
-    }
-    return NULL;
-}
-
-void replace_import(void **slot, void *function)
-{
-    DWORD protection;
-    VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &protection);
-    *slot = function;
-    VirtualProtect(slot, sizeof *slot, protection, &protection);
-}
-
 std::vector<std::string> value_names(const std::vector<int> &rows)
 {
     std::vector<std::string> names;
@@ -75,19 +51,18 @@ protected:
         Language = LANGUAGE_ENGLISH;
         g_written.clear();
         g_refused_name.clear();
-        void *real = reinterpret_cast<void *>(GetProcAddress(GetModuleHandleA("advapi32.dll"), "RegSetValueExA"));
-        slot_ = import_slot(real);
-        ASSERT_NE(nullptr, slot_) << "RegSetValueExA is not imported";
+        void *real = patch_import(GetModuleHandleA(NULL), "advapi32.dll", "RegSetValueExA",
+                                  reinterpret_cast<void *>(&watched_set_value));
+        ASSERT_NE(nullptr, real) << "RegSetValueExA is not imported";
         g_real_set_value = reinterpret_cast<SetValueFunction>(real);
-        replace_import(slot_, reinterpret_cast<void *>(&watched_set_value));
     }
     void TearDown() override
     {
-        if (slot_)
-            replace_import(slot_, reinterpret_cast<void *>(g_real_set_value));
+        if (g_real_set_value)
+            patch_import(GetModuleHandleA(NULL), "advapi32.dll", "RegSetValueExA",
+                         reinterpret_cast<void *>(g_real_set_value));
         message_box_hook_remove();
     }
-    void **slot_ = nullptr;
 };
 
 }  // namespace
@@ -96,7 +71,7 @@ TEST_F(GroupWrites, EachGroupStoresItsValuesInOrderFromTheLiveValues)
 {
     struct Group {
         const char *name;
-        void (*write)();
+        int (*write)();
         std::vector<int> rows;
     };
     const Group groups[] = {

@@ -99,12 +99,12 @@ static void save_pending_screenshot(const CameraFrame *frame)
     g_screenshot_request = 0;
 }
 
-static void draw_readouts_and_overlays()
+static void draw_readouts_and_overlays(const AxisPositions &positions)
 {
     if (g_settings.show_coords)
-        draw_positions();
+        draw_positions(positions);
     if (g_settings.show_distance)
-        draw_distances();
+        draw_distances(positions);
     if (g_settings.show_crosshair_pos)
         draw_crosshair_pos();
     if (g_settings.crosshair_on)
@@ -113,7 +113,7 @@ static void draw_readouts_and_overlays()
         draw_start_point();
 }
 
-static void run_frame_cycle()
+static void run_frame_cycle(const AxisPositions &positions)
 {
     LONGLONG start = counter_now();
     if (!g_windows_open)
@@ -131,7 +131,7 @@ static void run_frame_cycle()
         blit_frame(&frame);
         if (!IsWindow(g_image_window))
             return;
-        draw_readouts_and_overlays();
+        draw_readouts_and_overlays(positions);
     }
     raise_maximum(g_max_cycle_time, counter_seconds(start, counter_now()));
 }
@@ -145,7 +145,11 @@ void store_camera_size()
 
 void frame_cycle()
 {
+    // The host is called before the lock is taken: a host whose DRO read needs its own
+    // thread could not answer while that thread waits for the lock.
+    AxisPositions positions;
+    read_axis_positions(&positions);
     AcquireSRWLockExclusive(&g_cycle_lock);
-    run_frame_cycle();
+    run_frame_cycle(positions);
     ReleaseSRWLockExclusive(&g_cycle_lock);
 }

@@ -4,16 +4,20 @@
 //  - The host's thread runs every export, every window procedure and every dialog;
 //    it owns the windows, all settings and everything else, except as noted here.
 //  - The worker thread (Centralthread, capture/central_thread.h) runs frame cycles.
-//    It is created by PostInitControl and ended by StopPlug, which raises the stop
-//    flag, wakes it and waits for it. It reads settings, window handles, device
-//    contexts, pens and the words below, and writes only the longest cycle time, the
-//    two camera-size settings after a resolution change (the host's thread stores
-//    them in the registry) and the readouts' last-shown values. Everything it shares
-//    with the host's thread is a std::atomic word. It never shows a message box and
-//    never sends a window message (it posts), so the host's thread may wait for it.
+//    It is created by PostInitControl and ended by StopPlug (and by a second
+//    PostInitControl before it starts a new one), which raises the stop flag, wakes
+//    it and waits for it. It reads settings, window handles, device contexts, pens
+//    and the words below, and writes only the longest cycle time, the two
+//    camera-size settings after a resolution change (the host's thread stores them
+//    in the registry) and the readouts' last-shown values. Everything it shares with
+//    the host's thread is a std::atomic word. It never shows a message box and never
+//    sends a window message (it posts).
 //  - Frame cycles are serialised by g_cycle_lock: every frame_cycle runs under it,
-//    whichever thread runs it, and the capture and the device contexts are released
-//    under it, so two cycles never overlap and none uses what is being released.
+//    whichever thread runs it (the worker, or the host's thread for the control
+//    panel's changes), and the capture and the device contexts are released and the
+//    overlay pens replaced under it, so two cycles never overlap and none uses what
+//    is being released. Nothing calls the host while holding it (a cycle reads the
+//    host's DROs before it takes the lock), so the host's thread may wait for it.
 #pragma once
 
 #include <windows.h>

@@ -2,6 +2,7 @@
 // cycle never creates a GDI object.
 #include "display/overlay_resources.h"
 
+#include "common/shared_state.h"
 #include "settings/settings_table.h"
 
 std::atomic<HPEN> g_crosshair_pen, g_circle_pen, g_rectangle_pen, g_start_point_pen;
@@ -60,6 +61,22 @@ void delete_overlay_pens()
     delete_object(g_crosshair_brush);
     delete_object(g_rectangle_brush);
     delete_object(g_start_point_brush);
+}
+
+void replace_overlay_pen(std::atomic<HPEN> &pen, int style, COLORREF colour)
+{
+    HPEN replacement = CreatePen(style, 1, colour);
+    AcquireSRWLockExclusive(&g_cycle_lock);
+    HPEN previous = pen.exchange(replacement);
+    if (previous)
+        DeleteObject(previous);
+    ReleaseSRWLockExclusive(&g_cycle_lock);
+}
+
+void replace_colour_brush(HBRUSH &brush, COLORREF colour)
+{
+    delete_object(brush);
+    brush = CreateSolidBrush(colour);
 }
 
 void create_fonts()

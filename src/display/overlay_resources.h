@@ -19,5 +19,10 @@ void create_overlay_pens();
 // Deletes the crosshair, circle and rectangle pens and the four brushes; the
 // start-point pen lives on.
 void delete_overlay_pens();
+// Replaces an overlay pen by a new one of width 1, under the cycle lock, so that a
+// frame cycle never selects the pen being deleted.
+void replace_overlay_pen(std::atomic<HPEN> &pen, int style, COLORREF colour);
+// Replaces a colour brush by a new solid one.
+void replace_colour_brush(HBRUSH &brush, COLORREF colour);
 // Creates the settings, button and readout fonts once; they are never deleted.
 void create_fonts();

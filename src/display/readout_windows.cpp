@@ -258,12 +258,23 @@ static bool unchanged(double value, const std::atomic<double> &last)
     return value == last.load();
 }
 
-void paint_positions(HDC dc)
+void read_axis_positions(AxisPositions *positions)
 {
     for (int axis = 0; axis < READOUT_AXES; ++axis) {
-        if (!position_switch(axis))
+        bool needed = g_windows_open && ((g_settings.show_coords && position_switch(axis)) ||
+                                         (g_settings.show_distance && distance_switch(axis)));
+        positions->read[axis] = needed;
+        positions->value[axis] = needed ? host_get_dro(DRO_AXIS_X + axis) : 0.0;
+    }
+}
+
+void paint_positions(HDC dc, const AxisPositions &positions)
+{
+    for (int axis = 0; axis < READOUT_AXES; ++axis) {
+        // A row switched on since the positions were read is drawn by the next cycle.
+        if (!position_switch(axis) || !positions.read[axis])
             continue;
-        double position = host_get_dro(DRO_AXIS_X + axis);
+        double position = positions.value[axis];
         if (unchanged(position, g_last_shown_position[axis]))
             continue;
         char text[READOUT_TEXT_SIZE];
@@ -273,7 +284,7 @@ void paint_positions(HDC dc)
     }
 }
 
-void paint_distances(HDC dc)
+void paint_distances(HDC dc, const AxisPositions &positions)
 {
     int unit = g_display_unit;
     bool unit_changed = unit != g_last_display_unit;
@@ -283,9 +294,9 @@ void paint_distances(HDC dc)
     bool x_redrawn = false;
     double shown_x = 0.0;
     for (int axis = 0; axis < READOUT_AXES; ++axis) {
-        if (!distance_switch(axis))
+        if (!distance_switch(axis) || !positions.read[axis])
             continue;
-        double distance = host_get_dro(DRO_AXIS_X + axis) - g_distance_start[axis];
+        double distance = positions.value[axis] - g_distance_start[axis];
         double shown = shown_distance(distance, diff_unit_system, host_units);
         if (axis == 0)
             shown_x = shown;
@@ -318,18 +329,18 @@ void paint_crosshair_pos(HDC dc)
 }
 
 // The device contexts are taken before the windows count as open.
-void draw_positions()
+void draw_positions(const AxisPositions &positions)
 {
     HDC dc = g_positions_dc;
     if (g_windows_open && dc)
-        paint_positions(dc);
+        paint_positions(dc, positions);
 }
 
-void draw_distances()
+void draw_distances(const AxisPositions &positions)
 {
     HDC dc = g_positions_dc;
     if (g_windows_open && dc)
-        paint_distances(dc);
+        paint_distances(dc, positions);
 }
 
 void draw_crosshair_pos()

@@ -19,13 +19,22 @@ int create_display_crosshair_pos();
 void destroy_readout_windows();
 LRESULT CALLBACK readout_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
+// The axis positions (DROs 800 to 805) a cycle's rows show. A frame cycle reads them
+// before it takes the cycle lock, so that the host is never called while another
+// thread may be waiting for that lock.
+struct AxisPositions {
+    double value[6];
+    bool read[6];      // only the axes some shown row needs are read
+};
+void read_axis_positions(AxisPositions *positions);
+
 // The rows into the given device contexts (the positions window's for the first two).
-void paint_positions(HDC dc);
-void paint_distances(HDC dc);
+void paint_positions(HDC dc, const AxisPositions &positions);
+void paint_distances(HDC dc, const AxisPositions &positions);
 void paint_crosshair_pos(HDC dc);
 // The same into the kept device contexts, while the camera windows are open.
-void draw_positions();
-void draw_distances();
+void draw_positions(const AxisPositions &positions);
+void draw_distances(const AxisPositions &positions);
 void draw_crosshair_pos();
 
 // Makes the next cycle draw every position and distance row again.

@@ -10,6 +10,7 @@
 #include "settings/reset_to_defaults.h"
 #include "settings/settings_table.h"
 #include "windows/camera_frame_window.h"
+#include "windows/rich_edit_library.h"
 
 #include <htmlhelp.h>
 
@@ -17,18 +18,10 @@ typedef HWND(WINAPI *HtmlHelpAFn)(HWND caller, LPCSTR file, UINT command, DWORD_
 
 enum { COMMAND_START_CAMERA, COMMAND_MOVE_POSITION_WINDOWS, COMMAND_RESET_SETTINGS, COMMAND_HELP };
 
-// The dialogs' rich edit controls need this library; it is loaded once per process.
-static bool g_richedit_loaded;
-
 static void start_camera_command()
 {
-    if (!g_richedit_loaded) {
-        if (!LoadLibraryA("Riched20.dll")) {
-            message_box(NULL, MSG_RICHED_NOT_FOUND, MSG_LORVANE_ERROR, MB_ICONERROR | MB_TASKMODAL);
-            return;
-        }
-        g_richedit_loaded = true;
-    }
+    if (!load_rich_edit_library())
+        return;
     if (!g_camera_open)
         WndImage();
     else if (hWndCameraFrameCV && g_windows_open)

@@ -43,7 +43,9 @@ extern "C" void LORVANE_CDECL PostInitControl(void)
 {
     get_reg_prog();
     // A worker left from an earlier start-up would wait forever on an event nobody
-    // signals any more; end it before its handles are forgotten.
+    // signals any more; end it before its handles are forgotten. Its end clears the
+    // camera-open flag, but a running camera keeps its capture and windows.
+    bool camera_running = g_camera_open && g_windows_open;
     stop_worker_thread();
     g_stop = 0;
     g_caption_height = GetSystemMetrics(SM_CYCAPTION);
@@ -66,8 +68,12 @@ extern "C" void LORVANE_CDECL PostInitControl(void)
     }
     if (!start_worker_thread())
         return;
+    // The new worker serves the running camera, whose LEDs stay as they are.
+    if (camera_running)
+        g_camera_open = 1;
 
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&controls);
-    set_camera_off_leds();
+    if (!camera_running)
+        set_camera_off_leds();
 }

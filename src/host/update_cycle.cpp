@@ -94,7 +94,7 @@ static void finish_offset_move()
             host_set_dro(DRO_AXIS_X + 1, 0.0);
         }
         g_move_state = 0;
-        if (g_settings.terminate_after_offset)
+        if (g_settings.terminate_after_offset && g_windows_open)
             close_camera();
     }
 }
@@ -111,7 +111,9 @@ extern "C" void LORVANE_CDECL Update(void)
     if (g_windows_open)
         follow_dro_selectors();
     pace_frames();
-    if (g_windows_open)
+    // A move goes on after the camera was switched off under it (a reset closes it
+    // regardless): its end must still restore DRO 818 and free the close.
+    if (g_windows_open || g_move_state != 0)
         finish_offset_move();
     raise_maximum(g_max_update_time, counter_seconds(start, counter_now()));
 }

@@ -26,41 +26,40 @@ static const int FONT_ROWS[] = {
     ROW_FONT_OUT_PRECISION, ROW_FONT_CLIP_PRECISION, ROW_FONT_QUALITY, ROW_FONT_PITCH_FAMILY,
     ROW_FONT_FACE};
 
-// No caller acts on a failed group: store_settings has reported it already.
-void put_reg_circle_color()
+int put_reg_circle_color()
 {
-    store_settings(CIRCLE_COLOR_ROWS, COUNT_OF(CIRCLE_COLOR_ROWS));
+    return store_settings(CIRCLE_COLOR_ROWS, COUNT_OF(CIRCLE_COLOR_ROWS));
 }
 
-void put_reg_crosshair_color()
+int put_reg_crosshair_color()
 {
-    store_settings(CROSSHAIR_COLOR_ROWS, COUNT_OF(CROSSHAIR_COLOR_ROWS));
+    return store_settings(CROSSHAIR_COLOR_ROWS, COUNT_OF(CROSSHAIR_COLOR_ROWS));
 }
 
-void put_reg_crosshair_scroll()
+int put_reg_crosshair_scroll()
 {
-    store_settings(CROSSHAIR_SCROLL_ROWS, COUNT_OF(CROSSHAIR_SCROLL_ROWS));
+    return store_settings(CROSSHAIR_SCROLL_ROWS, COUNT_OF(CROSSHAIR_SCROLL_ROWS));
 }
 
-void put_reg_circle_diameter()
+int put_reg_circle_diameter()
 {
     g_settings.circle_diameter = g_working_circle_diameter.load();
-    store_setting(ROW_CIRCLE_DIAMETER);
+    return store_setting(ROW_CIRCLE_DIAMETER);
 }
 
-void put_reg_rectangle()
+int put_reg_rectangle()
 {
-    store_settings(RECTANGLE_ROWS, COUNT_OF(RECTANGLE_ROWS));
+    return store_settings(RECTANGLE_ROWS, COUNT_OF(RECTANGLE_ROWS));
 }
 
-void put_reg_start_point()
+int put_reg_start_point()
 {
-    store_settings(START_POINT_ROWS, COUNT_OF(START_POINT_ROWS));
+    return store_settings(START_POINT_ROWS, COUNT_OF(START_POINT_ROWS));
 }
 
-void put_reg_font()
+int put_reg_font()
 {
-    store_settings(FONT_ROWS, COUNT_OF(FONT_ROWS));
+    return store_settings(FONT_ROWS, COUNT_OF(FONT_ROWS));
 }
 
 // One list value, written through a row of its own: the list entries are not

@@ -19,6 +19,7 @@
 #include "settings/host_rules.h"
 #include "settings/registry_store.h"
 #include "windows/close_camera.h"
+#include "windows/control_panel.h"
 #include "windows/processor_check.h"
 
 #include <string.h>
@@ -241,6 +242,10 @@ static void frame_command(int id)
     switch (id) {
     case IDC_FRAME_CROSSHAIR_INTERRUPTED:
         toggle_crosshair_interrupted();
+        return_focus();
+        break;
+    case IDC_FRAME_DIALOG_SETTINGS:
+        open_control_panel();
         return_focus();
         break;
     case IDC_FRAME_TERMINATE:

@@ -33,9 +33,22 @@ static void LORVANE_CDECL host_do_button(void)
     ++g_do_button_calls;
 }
 
+static bool g_dro_reads_through_window;
+
 static double LORVANE_CDECL host_get_dro(int dro)
 {
+    HWND window = standin_main_window();
+    if (g_dro_reads_through_window && window && GetWindowThreadProcessId(window, NULL) != GetCurrentThreadId()) {
+        double value = 0.0;
+        SendMessageA(window, STANDIN_READ_DRO_MESSAGE, (WPARAM)dro, (LPARAM)&value);
+        return value;
+    }
     return standin_dro(dro);
+}
+
+void standin_set_dro_reads_through_window(bool on)
+{
+    g_dro_reads_through_window = on;
 }
 
 static void LORVANE_CDECL host_set_dro(int dro, double value)
@@ -128,4 +141,5 @@ void standin_reset_callbacks()
         g_led_writes[i] = 0;
     }
     g_gcode_log.clear();
+    g_dro_reads_through_window = false;
 }

@@ -53,6 +53,10 @@ int standin_do_button_calls();            // how often the plug-in called DoButt
 
 // The host's tables, as the plug-in sees them through its callbacks.
 double standin_dro(int dro);
+// When on, a DRO read from another thread than the main window's is answered by the
+// main window (a message sent to it), as in a host whose DROs live on its window
+// thread: the read then waits until that thread handles its messages.
+void standin_set_dro_reads_through_window(bool on);
 void standin_set_dro(int dro, double value);
 bool standin_led(int led);
 void standin_set_led(int led, bool lit);

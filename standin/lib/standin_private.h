@@ -17,5 +17,9 @@ void standin_reset_callbacks();
 // True when `id` lies in the block GetMenuRange granted.
 bool standin_is_plugin_command(int id);
 
+// The message by which another thread's DRO read reaches the main window: wparam
+// the DRO number, lparam the double that receives the value.
+enum { STANDIN_READ_DRO_MESSAGE = WM_APP + 1 };
+
 // Calls into the loaded plug-in; each does nothing while no plug-in is loaded.
 void standin_call_notify(int command_id);

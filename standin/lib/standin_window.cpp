@@ -52,6 +52,9 @@ static LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wpara
         if (window == g_main_window)
             forget_main_window();
         return 0;
+    case STANDIN_READ_DRO_MESSAGE:
+        *(double *)lparam = standin_dro((int)wparam);
+        return 0;
     }
     return DefWindowProcA(window, message, wparam, lparam);
 }

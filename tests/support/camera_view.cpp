@@ -1,5 +1,6 @@
 #include "camera_view.h"
 
+#include "resources/resource.h"
 #include "standin_host.h"
 
 #include <stdlib.h>
@@ -13,6 +14,25 @@ HWND camera_image_window()
 {
     HWND frame = camera_frame_window();
     return frame ? FindWindowExA(frame, NULL, "Lorvane", NULL) : NULL;
+}
+
+static BOOL CALLBACK find_owned_dialog(HWND window, LPARAM found)
+{
+    char name[16];
+    if (GetWindow(window, GW_OWNER) == camera_frame_window() && GetClassNameA(window, name, sizeof name) &&
+        lstrcmpA(name, "#32770") == 0 && GetDlgItem(window, IDC_PANEL_ANGLE_TRACKBAR)) {
+        *(HWND *)found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND control_panel_window()
+{
+    HWND panel = NULL;
+    if (camera_frame_window())
+        EnumThreadWindows(GetCurrentThreadId(), find_owned_dialog, (LPARAM)&panel);
+    return panel;
 }
 
 COLORREF image_pixel(int x, int y)

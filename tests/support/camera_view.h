@@ -10,6 +10,8 @@
 
 HWND camera_frame_window();                 // "LorvaneFrame", or NULL
 HWND camera_image_window();                 // the "Lorvane" child of the frame, or NULL
+// The camera control panel: the frame window's dialog with the angle trackbar, or NULL.
+HWND control_panel_window();
 COLORREF image_pixel(int x, int y);         // CLR_INVALID without an image window
 // The frame number the synthetic camera drew into the shown frame of `frame_height`
 // rows, read from its counter bars; -1 when no bars are visible there.

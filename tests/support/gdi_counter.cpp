@@ -1,9 +1,12 @@
 #include "gdi_counter.h"
 
+#include "import_patch.h"
+
 #include <stdio.h>
 #include <string.h>
 
 #include <map>
+#include <set>
 
 namespace {
 
@@ -12,6 +15,7 @@ namespace {
 // order it happened. The real functions never call back into the counted module.
 SRWLOCK g_lock = SRWLOCK_INIT;
 std::map<void *, GdiKind> g_live;
+std::set<void *> g_deleted;     // made by the module, then deleted
 GdiCounts g_counts;
 
 struct Locked {
@@ -24,6 +28,7 @@ struct Locked {
 template <typename Handle> Handle record_made(Handle handle, GdiKind kind)
 {
     if (handle) {
+        g_deleted.erase((void *)handle);
         g_live[(void *)handle] = kind;
         ++g_counts.live[kind];
         ++g_counts.made[kind];
@@ -42,6 +47,8 @@ void record_freed(void *handle, bool is_dc, bool given_back)
     }
     if (!given_back)
         return;
+    if (!is_dc)
+        g_deleted.insert(handle);
     --g_counts.live[found->second];
     g_live.erase(found);
 }
@@ -54,6 +61,7 @@ decltype(&::CreateBrushIndirect) real_CreateBrushIndirect;
 decltype(&::CreateFontA) real_CreateFontA;
 decltype(&::CreateFontIndirectA) real_CreateFontIndirectA;
 decltype(&::DeleteObject) real_DeleteObject;
+decltype(&::SelectObject) real_SelectObject;
 decltype(&::GetDC) real_GetDC;
 decltype(&::GetDCEx) real_GetDCEx;
 decltype(&::ReleaseDC) real_ReleaseDC;
@@ -114,6 +122,14 @@ BOOL WINAPI counted_DeleteObject(HGDIOBJ object)
     return deleted;
 }
 
+HGDIOBJ WINAPI counted_SelectObject(HDC dc, HGDIOBJ object)
+{
+    Locked lock;
+    if (g_deleted.count(object))
+        ++g_counts.stale_selects;
+    return real_SelectObject(dc, object);
+}
+
 HDC WINAPI counted_GetDC(HWND window)
 {
     Locked lock;
@@ -155,36 +171,11 @@ Hook g_hooks[] = {
     {"gdi32.dll", "CreateFontIndirectA", (void *)&counted_CreateFontIndirectA, (void **)&real_CreateFontIndirectA,
      false},
     {"gdi32.dll", "DeleteObject", (void *)&counted_DeleteObject, (void **)&real_DeleteObject, false},
+    {"gdi32.dll", "SelectObject", (void *)&counted_SelectObject, (void **)&real_SelectObject, false},
     {"user32.dll", "GetDC", (void *)&counted_GetDC, (void **)&real_GetDC, false},
     {"user32.dll", "GetDCEx", (void *)&counted_GetDCEx, (void **)&real_GetDCEx, false},
     {"user32.dll", "ReleaseDC", (void *)&counted_ReleaseDC, (void **)&real_ReleaseDC, false},
 };
-
-Hook *find_hook(const char *dll, const char *function)
-{
-    for (Hook &hook : g_hooks)
-        if (_stricmp(hook.dll, dll) == 0 && strcmp(hook.function, function) == 0)
-            return &hook;
-    return nullptr;
-}
-
-bool patch_slot(IMAGE_THUNK_DATA *slot, Hook *hook, std::string *error)
-{
-    void *current = (void *)slot->u1.Function;
-    // Installed before on this loaded module: the slot already leads to the wrapper,
-    // and the real function is the one recorded then.
-    if (current != hook->wrapper)
-        *hook->real = current;
-    DWORD protection;
-    if (!VirtualProtect(&slot->u1.Function, sizeof slot->u1.Function, PAGE_READWRITE, &protection)) {
-        *error = std::string("VirtualProtect failed for ") + hook->function;
-        return false;
-    }
-    slot->u1.Function = (decltype(slot->u1.Function))hook->wrapper;
-    VirtualProtect(&slot->u1.Function, sizeof slot->u1.Function, protection, &protection);
-    hook->patched = true;
-    return true;
-}
 
 }  // namespace
 
@@ -193,44 +184,21 @@ bool gdi_counter_install(HMODULE module, std::string *error)
     {
         Locked lock;
         g_live.clear();
+        g_deleted.clear();
         g_counts = GdiCounts{};
     }
-    for (Hook &hook : g_hooks)
-        hook.patched = false;
-
-    BYTE *base = (BYTE *)module;
-    IMAGE_DOS_HEADER *dos = (IMAGE_DOS_HEADER *)base;
-    if (!base || dos->e_magic != IMAGE_DOS_SIGNATURE) {
-        *error = "not a loaded module";
-        return false;
-    }
-    IMAGE_NT_HEADERS *nt = (IMAGE_NT_HEADERS *)(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY &imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    if (nt->Signature != IMAGE_NT_SIGNATURE || !imports.VirtualAddress) {
-        *error = "the module has no import table";
-        return false;
-    }
-    for (IMAGE_IMPORT_DESCRIPTOR *import = (IMAGE_IMPORT_DESCRIPTOR *)(base + imports.VirtualAddress);
-         import->Name; ++import) {
-        const char *dll = (const char *)(base + import->Name);
-        if (_stricmp(dll, "gdi32.dll") != 0 && _stricmp(dll, "user32.dll") != 0)
-            continue;
-        // The slots hold addresses once the module is loaded; the names stand in the
-        // separate lookup table.
-        if (!import->OriginalFirstThunk) {
-            *error = std::string("no import name table for ") + dll;
+    for (Hook &hook : g_hooks) {
+        std::string why;
+        void *previous = patch_import(module, hook.dll, hook.function, hook.wrapper, &why);
+        if (!why.empty()) {
+            *error = why;
             return false;
         }
-        IMAGE_THUNK_DATA *name = (IMAGE_THUNK_DATA *)(base + import->OriginalFirstThunk);
-        IMAGE_THUNK_DATA *slot = (IMAGE_THUNK_DATA *)(base + import->FirstThunk);
-        for (; name->u1.AddressOfData; ++name, ++slot) {
-            if (IMAGE_SNAP_BY_ORDINAL(name->u1.Ordinal))
-                continue;
-            IMAGE_IMPORT_BY_NAME *by_name = (IMAGE_IMPORT_BY_NAME *)(base + name->u1.AddressOfData);
-            Hook *hook = find_hook(dll, (const char *)by_name->Name);
-            if (hook && !patch_slot(slot, hook, error))
-                return false;
-        }
+        hook.patched = previous != NULL;
+        // Installed before on this loaded module: the slot already led to the wrapper,
+        // and the real function is the one recorded then.
+        if (previous && previous != hook.wrapper)
+            *hook.real = previous;
     }
     return true;
 }

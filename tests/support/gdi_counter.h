@@ -18,6 +18,8 @@ struct GdiCounts {
     // DeleteObject or ReleaseDC for a handle that is not live: given back twice, or
     // never made through a counted function.
     long unknown_frees;
+    // SelectObject of a pen, brush or font the module made and has deleted since.
+    long stale_selects;
 };
 
 struct GdiLiveHandle {
@@ -27,8 +29,8 @@ struct GdiLiveHandle {
 
 // Patches those imports of `module` that it has (CreatePen, CreatePenIndirect,
 // ExtCreatePen, CreateSolidBrush, CreateBrushIndirect, CreateFontA,
-// CreateFontIndirectA, DeleteObject, GetDC, GetDCEx, ReleaseDC) and starts counting
-// from zero. False with a reason when the import table cannot be read or written.
+// CreateFontIndirectA, DeleteObject, SelectObject, GetDC, GetDCEx, ReleaseDC) and
+// starts counting from zero. False with a reason when the import table cannot be read or written.
 // The module must stay loaded while it is counted; installing again on a newly
 // loaded module starts afresh.
 bool gdi_counter_install(HMODULE module, std::string *error);

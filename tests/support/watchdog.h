@@ -1,0 +1,8 @@
+// Ends a test process that stops making progress, so that a deadlock fails the test
+// with a message instead of hanging until ctest's time-out.
+#pragma once
+
+// After `seconds`, unless watchdog_stop() came first, prints "watchdog: <what> did
+// not finish in time" and ends the process with exit code 3.
+void watchdog_start(int seconds, const char *what);
+void watchdog_stop();
