@@ -45,6 +45,14 @@ protected:
         ASSERT_NE(panel_, (HWND)NULL) << "no control panel";
         standin_pump_messages();
     }
+    // The camera started again in the running plug-in, and the panel opened.
+    void open_panel_again()
+    {
+        ASSERT_NO_FATAL_FAILURE(start_camera());
+        press(IDC_FRAME_DIALOG_SETTINGS);
+        panel_ = control_panel_window();
+        ASSERT_NE(panel_, (HWND)NULL) << "no control panel";
+    }
     HWND item(int id) { return GetDlgItem(panel_, id); }
     std::string text_of(int id) { return window_text(item(id)); }
     // A scroll or trackbar notification as the control sends it to the panel.
@@ -535,4 +543,34 @@ TEST_F(ControlPanelTest, LiveChangesWhileTheWorkerDraws)
     watchdog_stop();
     EXPECT_EQ(0, gdi_counter_snapshot().stale_selects);
     EXPECT_EQ(0, gdi_counter_snapshot().unknown_frees);
+}
+
+TEST_F(ControlPanelTest, MoveOffsetAndScreenShotFromThePanel)
+{
+    registry_write_dword("Lorvane Show warning", 0);
+    registry_write_dword("Lorvane Offset X add", 1);
+    double x = 2.5;
+    registry_write_raw("Lorvane Offset X", REG_BINARY, &x, sizeof x);
+    ASSERT_NO_FATAL_FAILURE(open_panel());
+    // Y has no direction: the offset move's own refusal.
+    click(IDC_PANEL_MOVE_OFFSET);
+    ASSERT_EQ(1u, message_boxes_seen().size());
+    EXPECT_EQ("No Add or Sub direction specified. No execution!\n\rPlease specify in CONFIG Dialog",
+              message_boxes_seen()[0].text);
+    EXPECT_TRUE(standin_gcode_log().empty());
+
+    press_terminate();  // it saves the settings it has; the new direction comes after
+    registry_write_dword("Lorvane Offset Y sub", 1);
+    ASSERT_NO_FATAL_FAILURE(open_panel_again());
+    standin_set_dro(800, 1.0);
+    click(IDC_PANEL_MOVE_OFFSET);
+    ASSERT_EQ(2u, standin_gcode_log().size());
+    EXPECT_EQ("F10 G1 X3.5000", standin_gcode_log()[0]);
+    EXPECT_EQ("F10 G1 Y0.0000", standin_gcode_log()[1]);
+
+    const char *screenshot = "C:\\Lorvane_Quellbrin\\PluginScreenshot.jpg";
+    DeleteFileA(screenshot);
+    click(IDC_PANEL_SCREENSHOT);
+    show_frames(1);
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(screenshot));
 }
