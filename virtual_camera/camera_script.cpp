@@ -179,10 +179,6 @@ bool read_values(HKEY key, CameraScript *script, char *error, size_t error_size)
     }
     if (found > 0)
         script->frame_rate = (int)number;
-    found = read_number(key, "Unplugged", &number, error, error_size);
-    if (found < 0)
-        return false;
-    script->unplugged = found > 0 && number != 0;
     return true;
 }
 

@@ -15,11 +15,13 @@
 //                                     "Substitute" is answered S_OK and the camera runs at
 //                                     the second (a driver that hands out another size
 //                                     than the one it agreed to).
+//                      "accept" is the IAMStreamConfig contract; the other two answer
+//                      like cameras met in the field.
 //   "Substitute"       REG_SZ    "1280x720=1280x960" (for "substitute" only)
-//   "Frame Rate"       REG_DWORD frames per second, 1 to 60 (default 15)
+//   "Frame Rate"       REG_DWORD frames per second, 1 to 60 (default 15); a format may ask
+//                                for any rate from 1 per second up to it
 //   "Stop Delivering"  REG_DWORD non-zero: a running camera delivers no more frames until
 //                                it is cleared again (read before every frame)
-//   "Unplugged"        REG_DWORD non-zero: the device is listed but cannot be created
 //
 // Everything except "Stop Delivering" is read when the camera filter is created, that
 // is each time a program binds the device.
@@ -55,7 +57,6 @@ struct CameraScript {
     CameraSize substitute_from;  // CAMERA_SUBSTITUTE only
     CameraSize substitute_to;
     int frame_rate;
-    int unplugged;
 };
 
 // "Camera 1" for device 0, "Camera 2" for device 1: the key below VIRTUAL_CAMERA_KEY.

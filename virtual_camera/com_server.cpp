@@ -1,6 +1,6 @@
 // The in-process COM server: one class factory per device, and the module's
-// lifetime exports. A device whose script cannot be read, or which is scripted as
-// unplugged, cannot be created; the reason goes to the debugger output.
+// lifetime exports. A device whose script cannot be read cannot be created; the
+// reason goes to the debugger output.
 #include <windows.h>
 
 #include <dshow.h>
@@ -28,8 +28,6 @@ HRESULT create_device_filter(int device, REFIID iid, void **object)
         report(device, error);
         return E_INVALIDARG;
     }
-    if (script.unplugged)
-        return HRESULT_FROM_WIN32(ERROR_DEVICE_NOT_CONNECTED);
     CaptureFilter *filter = create_capture_filter(device, script);
     if (!filter)
         return E_OUTOFMEMORY;

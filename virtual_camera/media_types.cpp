@@ -14,6 +14,12 @@ long frame_bytes(const FrameFormat &format)
     return frame_stride(format) * format.height;
 }
 
+LONG bits_per_second(const FrameFormat &format, LONGLONG frames_per_second)
+{
+    const LONGLONG bits = frame_bytes(format) * 8LL * frames_per_second;
+    return bits > 0x7FFFFFFF ? 0x7FFFFFFF : (LONG)bits;
+}
+
 bool fill_media_type(AM_MEDIA_TYPE *type, const FrameFormat &format)
 {
     memset(type, 0, sizeof *type);
@@ -23,7 +29,8 @@ bool fill_media_type(AM_MEDIA_TYPE *type, const FrameFormat &format)
     memset(video, 0, sizeof *video);
     const long bytes = frame_bytes(format);
     video->AvgTimePerFrame = format.frame_time;
-    video->dwBitRate = format.frame_time > 0 ? (DWORD)(bytes * 8LL * UNITS_PER_SECOND / format.frame_time) : 0;
+    if (format.frame_time > 0)
+        video->dwBitRate = (DWORD)bits_per_second(format, UNITS_PER_SECOND / format.frame_time);
     BITMAPINFOHEADER *header = &video->bmiHeader;
     header->biSize = sizeof(BITMAPINFOHEADER);
     header->biWidth = format.width;

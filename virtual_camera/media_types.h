@@ -19,6 +19,10 @@ const REFERENCE_TIME UNITS_PER_SECOND = 10000000;
 long frame_stride(const FrameFormat &format);
 long frame_bytes(const FrameFormat &format);
 
+// Bits per second of `frames_per_second` frames of `format`, cut to what a LONG holds
+// (the largest sizes at the highest rates exceed it).
+LONG bits_per_second(const FrameFormat &format, LONGLONG frames_per_second);
+
 // Fills `type` (format block from CoTaskMemAlloc); false when out of memory.
 bool fill_media_type(AM_MEDIA_TYPE *type, const FrameFormat &format);
 AM_MEDIA_TYPE *new_media_type(const FrameFormat &format);   // NULL when out of memory

@@ -57,7 +57,6 @@ void fill_stream_caps(VIDEO_STREAM_CONFIG_CAPS *caps, const FrameFormat &format,
 {
     memset(caps, 0, sizeof *caps);
     const SIZE size = {format.width, format.height};
-    const LONGLONG bits = frame_bytes(format) * 8LL;
     caps->guid = FORMAT_VideoInfo;
     caps->InputSize = size;
     caps->MinCroppingSize = size;
@@ -73,8 +72,8 @@ void fill_stream_caps(VIDEO_STREAM_CONFIG_CAPS *caps, const FrameFormat &format,
     caps->OutputGranularityY = 1;
     caps->MinFrameInterval = default_frame_time(script);
     caps->MaxFrameInterval = UNITS_PER_SECOND;
-    caps->MinBitsPerSecond = (LONG)bits;
-    caps->MaxBitsPerSecond = (LONG)(bits * script.frame_rate);
+    caps->MinBitsPerSecond = bits_per_second(format, 1);
+    caps->MaxBitsPerSecond = bits_per_second(format, script.frame_rate);
 }
 
 } // namespace
