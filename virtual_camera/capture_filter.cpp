@@ -4,10 +4,9 @@
 #include <new>
 
 #include "camera_devices.h"
+#include "enumerators.h"
 
 volatile LONG g_live_objects;
-
-const WCHAR CAPTURE_PIN_NAME[] = L"Capture";
 
 namespace {
 

@@ -1,10 +1,15 @@
 // The output pin: its identity, the media types it offers and the connection to a
 // downstream input pin with the allocator the two agree on.
-#include "capture_filter.h"
+#include "capture_pin.h"
 
 #include <string.h>
 
 #include <uuids.h>
+
+#include "capture_filter.h"
+#include "enumerators.h"
+
+const WCHAR CAPTURE_PIN_NAME[] = L"Capture";
 
 namespace {
 

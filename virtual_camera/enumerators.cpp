@@ -1,9 +1,11 @@
 // The enumerators of the filter's pins and of the pin's media types. Each holds a
 // reference to the filter. The media types can change (IAMStreamConfig::SetFormat):
 // an enumerator made before a change answers VFW_E_ENUM_OUT_OF_SYNC until it is reset.
-#include "capture_filter.h"
+#include "enumerators.h"
 
 #include <new>
+
+#include "capture_filter.h"
 
 namespace {
 

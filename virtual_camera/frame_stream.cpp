@@ -2,12 +2,13 @@
 // time, in a buffer of the negotiated allocator, pushed into the downstream pin.
 // A live source delivers nothing while paused. A refused sample ends the delivery
 // until the filter is stopped and started again.
-#include "capture_filter.h"
+#include "frame_stream.h"
 
 #include <opencv2/core.hpp>
 
 #include <exception>
 
+#include "capture_filter.h"
 #include "test_pattern.h"
 
 namespace {

@@ -1,11 +1,13 @@
 // How the pin describes and changes its format (IAMStreamConfig) and which kind of
 // pin it is (IKsPropertySet, the pin category): the camera's answers to a size
 // request follow its script.
-#include "capture_filter.h"
+#include "capture_pin.h"
 
 #include <string.h>
 
 #include <uuids.h>
+
+#include "capture_filter.h"
 
 namespace {
 
