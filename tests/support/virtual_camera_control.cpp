@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <dshow.h>
-#include <stdio.h>
+#include <string.h>
 #include <uuids.h>
 
 #include <string>
