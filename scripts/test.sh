@@ -9,5 +9,7 @@ bash "$here/scripts/build.sh"
 . "$here/scripts/wine_env.sh"
 trap wine_env_cleanup EXIT
 LORVANE_UNMANAGED_WINDOWS=1 wine_env_start
+# The shipped library's capture is tested with the virtual camera's two devices.
+wine_env_register_virtual_camera "$build/bin/LorvaneVirtualCamera.dll"
 # A build that registered no tests is a failure, not an empty pass.
 ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$(nproc)" "$@"

@@ -39,6 +39,15 @@ wine_env_start() {
     WINE_ENV_KEEPALIVE=$!
 }
 
+# Registers the virtual camera's two devices in the prefix (regsvr32 /s says nothing
+# and reports a failure through its exit code only).
+wine_env_register_virtual_camera() {
+    if ! wine regsvr32 /s "$(winepath -w "$1")" >/dev/null 2>&1; then
+        echo "wine_env: cannot register the virtual camera $1" >&2
+        return 1
+    fi
+}
+
 wine_env_cleanup() {
     if [ -n "${WINE_ENV_KEEPALIVE:-}" ]; then
         kill -- -"$WINE_ENV_KEEPALIVE" 2>/dev/null || true

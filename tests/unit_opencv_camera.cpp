@@ -6,7 +6,17 @@
 
 #include <string.h>
 
-TEST(OpenCvCamera, WithoutACameraEveryCallFailsAndNothingIsThrown)
+#include "virtual_camera_control.h"
+
+// The test command registers the two virtual cameras; this machine has none while
+// the test runs.
+class OpenCvCamera : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(virtual_camera_unregister_all()); }
+    void TearDown() override { virtual_camera_register_all(); }
+};
+
+TEST_F(OpenCvCamera, WithoutACameraEveryCallFailsAndNothingIsThrown)
 {
     CameraFrame frame;
     memset(&frame, 0x5A, sizeof frame);

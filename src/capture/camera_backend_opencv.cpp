@@ -63,7 +63,11 @@ int camera_device_grab(CameraFrame *frame)
     // A failed read releases the last frame, so no pointer into it may survive.
     clear_frame(frame);
     try {
-        if (!g_capture.isOpened() || !g_capture.read(g_frame) || g_frame.empty() || g_frame.dims != 2)
+        // Not read(): with DirectShow it reports success when no frame came within its
+        // wait, and leaves the last picture (or an unfilled one) in place. retrieve()
+        // says whether a new frame was copied.
+        if (!g_capture.isOpened() || !g_capture.grab() || !g_capture.retrieve(g_frame) || g_frame.empty() ||
+            g_frame.dims != 2)
             return 0;
     } catch (...) {
         return 0;

@@ -1,0 +1,143 @@
+// The shipped library with OpenCV's DirectShow capture, opening the virtual camera:
+// the size it asks for, the frames that reach the image window, screenshots, the
+// camera number, and a camera that stops delivering.
+#include "jpeg_size.h"
+#include "virtual_camera_fixture.h"
+
+static const char SCREENSHOT[] = "C:\\Lorvane_Quellbrin\\PluginScreenshot.jpg";
+static const int LED_SCREENSHOT = 1105;
+
+TEST_F(VirtualCameraTest, OpensAtTheSelectedResolutionAndItsFramesReachTheImageWindow)
+{
+    // The camera starts at 640 x 480; the selected 320 x 240 is asked for at the open.
+    ASSERT_NO_FATAL_FAILURE(start_shipped({{320, 240}, {640, 480}}, 0));
+    ASSERT_NO_FATAL_FAILURE(start_camera_expecting(240));
+    show_frames(2);
+    expect_live_frames(240);
+}
+
+TEST_F(VirtualCameraTest, ScreenshotIsAJpegOfTheCameraFrame)
+{
+    DeleteFileA(SCREENSHOT);
+    ASSERT_NO_FATAL_FAILURE(start_shipped({{320, 240}, {640, 480}}, 0));
+    ASSERT_NO_FATAL_FAILURE(start_camera_expecting(240));
+    show_frames(2);
+    standin_set_led(LED_SCREENSHOT, true);
+    show_frames(2);
+    int width = 0, height = 0;
+    ASSERT_TRUE(wait_for([&] { return jpeg_size(SCREENSHOT, &width, &height); }));
+    EXPECT_EQ(width, 320);
+    EXPECT_EQ(height, 240);
+}
+
+TEST_F(VirtualCameraTest, ASizeTheCameraCannotDeliverIsAnsweredWithOneItDoes)
+{
+    struct SizeCase {
+        const char *name;
+        const char *sizes;
+        const char *answer;
+        int selected;   // in the list 320 x 240, 720 x 540
+    };
+    static const SizeCase cases[] = {
+        {"not offered: the nearest offered size", "320x240 640x480", "accept", 1},
+        {"offered, but the camera works at its first size only", "640x480 320x240", "fixed", 0},
+    };
+    ASSERT_NO_FATAL_FAILURE(start_shipped({{320, 240}, {720, 540}}, 0));
+    for (const SizeCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        virtual_camera_set_text(0, "Sizes", c.sizes);
+        virtual_camera_set_text(0, "Size Answer", c.answer);
+        registry_write_dword("Camera Resolution Index", (DWORD)c.selected);
+        ASSERT_NO_FATAL_FAILURE(start_camera_expecting(480));
+        show_frames(2);
+        expect_live_frames(480);
+        press_terminate();
+        ASSERT_EQ(camera_frame_window(), (HWND)NULL);
+    }
+}
+
+TEST_F(VirtualCameraTest, AResolutionChosenWhileTheCameraIsOffIsUsedByTheNextStart)
+{
+    ASSERT_NO_FATAL_FAILURE(start_shipped({{320, 240}, {640, 480}}, 0));
+    ASSERT_NO_FATAL_FAILURE(start_camera_expecting(240));
+    show_frames(2);
+    expect_live_frames(240);
+    press_terminate();
+    ASSERT_EQ(camera_frame_window(), (HWND)NULL);
+
+    registry_write_dword("Camera Resolution Index", 1);
+    ASSERT_NO_FATAL_FAILURE(start_camera_expecting(480));
+    show_frames(2);
+    expect_live_frames(480);
+}
+
+TEST_F(VirtualCameraTest, CameraIndexOneWithOnlyOneCameraCannotConnect)
+{
+    ASSERT_NO_FATAL_FAILURE(remove_device(1));
+    registry_write_dword("Camera Index", 1);
+    ASSERT_NO_FATAL_FAILURE(start_shipped({{320, 240}, {640, 480}}, 0));
+    message_boxes_clear();
+    standin_notify(0);
+    standin_pump_messages();
+    ASSERT_EQ(message_boxes_seen().size(), 1u);
+    EXPECT_EQ(message_boxes_seen()[0].text, "Unable to connect to camera");
+    EXPECT_EQ(message_boxes_seen()[0].caption, "Lorvane ERROR");
+    EXPECT_EQ(message_boxes_seen()[0].icon, (UINT)MB_ICONERROR);
+    EXPECT_EQ(camera_frame_window(), (HWND)NULL);
+
+    // The one camera there is still opens as number 0.
+    registry_write_dword("Camera Index", 0);
+    ASSERT_NO_FATAL_FAILURE(start_camera_expecting(240));
+    show_frames(2);
+    expect_live_frames(240);
+}
+
+TEST_F(VirtualCameraTest, TwoCamerasAreToldApartByCameraIndex)
+{
+    // Camera 1 works at 320 x 240 only, camera 2 at 640 x 480 only; both are asked
+    // for 320 x 240.
+    virtual_camera_set_text(0, "Sizes", "320x240");
+    virtual_camera_set_text(1, "Sizes", "640x480");
+    ASSERT_NO_FATAL_FAILURE(start_shipped({{320, 240}, {640, 480}}, 0));
+    static const struct {
+        DWORD index;
+        int height;
+    } cases[] = {{0, 240}, {1, 480}, {0, 240}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.index);
+        registry_write_dword("Camera Index", c.index);
+        ASSERT_NO_FATAL_FAILURE(start_camera_expecting(c.height));
+        show_frames(2);
+        expect_live_frames(c.height);
+        press_terminate();
+        ASSERT_EQ(camera_frame_window(), (HWND)NULL);
+    }
+}
+
+// OpenCV waits a second for each frame that does not come. Meanwhile the picture
+// stays as it was, and a screenshot waits for a frame rather than saving an old one.
+TEST_F(VirtualCameraTest, CameraThatStopsDeliveringFreezesThePictureAndAScreenshotWaits)
+{
+    DeleteFileA(SCREENSHOT);
+    ASSERT_NO_FATAL_FAILURE(start_shipped({{320, 240}, {640, 480}}, 0));
+    ASSERT_NO_FATAL_FAILURE(start_camera_expecting(240));
+    show_frames(2);
+    ASSERT_GE(shown_frame_number(240), 0);
+
+    virtual_camera_set_number(0, "Stop Delivering", 1);
+    run_updates(2, 1200);   // frames already on their way are shown
+    int frozen = shown_frame_number(240);
+    ASSERT_GE(frozen, 0);
+    standin_set_led(LED_SCREENSHOT, true);
+    run_updates(3, 1200);
+    EXPECT_EQ(shown_frame_number(240), frozen);
+    EXPECT_EQ(GetFileAttributesA(SCREENSHOT), INVALID_FILE_ATTRIBUTES) << "a screenshot without a frame";
+
+    virtual_camera_set_number(0, "Stop Delivering", 0);
+    show_frames(2);
+    EXPECT_GT(shown_frame_number(240), frozen);
+    int width = 0, height = 0;
+    ASSERT_TRUE(wait_for([&] { return jpeg_size(SCREENSHOT, &width, &height); }));
+    EXPECT_EQ(width, 320);
+    EXPECT_EQ(height, 240);
+}
