@@ -14,7 +14,8 @@ phase() { echo "bootstrap: $*" >&2; }
 
 packages=(cmake make g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
           mingw-w64-i686-dev mingw-w64-tools nasm wine wine32 xvfb xauth imagemagick
-          libz-mingw-w64-dev googletest dpkg-dev locales)
+          libz-mingw-w64-dev googletest dpkg-dev locales
+          fp-utils nsis libchm-bin zip unzip python3)
 
 install_packages() {
     if ! dpkg --print-foreign-architectures | grep -qx i386; then

@@ -1,10 +1,14 @@
 // LorvaneHost.exe: a small CNC host for trying the camera plug-in by hand and for
 // unattended demo runs. It shows a main window with the host's menu, loads the
 // plug-in, starts it, calls Update every 20 ms and simulates the motion of the G-code
-// lines it is handed; on exit it stops the plug-in and unloads it.
+// lines it is handed; on exit it stops the plug-in and unloads it. For unattended
+// runs (the help's pictures) it can set DROs, open the plug-in's submenu, run the
+// configure command, press buttons of the plug-in's windows and list the windows.
 //
-//   LorvaneHost [--plugin PATH] [--start-camera]
-//               [--screenshot FILE.bmp --after SECONDS] [--exit-after SECONDS]
+//   LorvaneHost [--plugin PATH] [--start-camera] [--dro NUMBER=VALUE]...
+//               [--open-plugin-menu] [--config] [--press CONTROL-ID]...
+//               [--screenshot FILE.bmp --after SECONDS [--window-list FILE.txt]]
+//               [--exit-after SECONDS]
 #include "standin_host.h"
 
 #include <stdio.h>
@@ -12,13 +16,27 @@
 #include <string.h>
 
 enum { UPDATE_PERIOD_MS = 20, MOTION_DURATION_MS = 1000 };
+// Between two presses the window the first one opened has time to appear.
+enum { PRESS_INTERVAL_MS = 500 };
+// Posted to the host's own thread: run the configure command from the main loop.
+enum { WM_APP_RUN_CONFIG = WM_APP + 1 };
 enum { EXIT_OK = 0, EXIT_START_FAILED = 1, EXIT_BAD_OPTIONS = 2, EXIT_SCREENSHOT_FAILED = 3 };
+
+struct DroValue {
+    int dro;
+    double value;
+};
 
 struct Options {
     std::string plugin;
     bool start_camera = false;
+    std::vector<DroValue> dros;
+    bool open_plugin_menu = false;
+    bool config = false;
+    std::vector<int> presses;         // control ids, pressed one after the other
     std::string screenshot;
     double screenshot_after = -1.0;   // seconds; < 0 when not asked for
+    std::string window_list;
     double exit_after = -1.0;
     bool unattended = false;          // --screenshot or --exit-after given, even if badly
 };
@@ -31,10 +49,14 @@ static bool g_screenshot_done;
 static size_t g_lines_seen;
 static bool g_moving;
 static DWORD g_moving_since;
+static size_t g_presses_done;
+static DWORD g_last_press;
 
 static const char USAGE[] =
-    "Usage: LorvaneHost [--plugin PATH] [--start-camera]\n"
-    "                   [--screenshot FILE.bmp --after SECONDS] [--exit-after SECONDS]";
+    "Usage: LorvaneHost [--plugin PATH] [--start-camera] [--dro NUMBER=VALUE]...\n"
+    "                   [--open-plugin-menu] [--config] [--press CONTROL-ID]...\n"
+    "                   [--screenshot FILE.bmp --after SECONDS [--window-list FILE.txt]]\n"
+    "                   [--exit-after SECONDS]";
 
 // Nobody answers a message box in an unattended run, so it reports on stderr.
 static void report(const std::string &text)
@@ -55,6 +77,85 @@ static bool parse_seconds(const char *text, double *seconds)
     return true;
 }
 
+static bool parse_whole_number(const char *text, long low, long high, long *number)
+{
+    char *end = NULL;
+    long value = strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < low || value > high)
+        return false;
+    *number = value;
+    return true;
+}
+
+// "NUMBER=VALUE": a DRO of the host's table and a decimal value.
+static bool parse_dro_value(const char *text, DroValue *dro)
+{
+    const char *equals = strchr(text, '=');
+    if (!equals || equals == text || equals - text >= 16)
+        return false;
+    char number[16];
+    memcpy(number, text, equals - text);
+    number[equals - text] = '\0';
+    long dro_number;
+    char *end = NULL;
+    double value = strtod(equals + 1, &end);
+    if (!parse_whole_number(number, 0, STANDIN_DRO_COUNT - 1, &dro_number) || end == equals + 1 || *end != '\0')
+        return false;
+    dro->dro = (int)dro_number;
+    dro->value = value;
+    return true;
+}
+
+static bool is_flag(const char *option)
+{
+    return strcmp(option, "--start-camera") == 0 || strcmp(option, "--open-plugin-menu") == 0 ||
+           strcmp(option, "--config") == 0;
+}
+
+static bool takes_value(const char *option)
+{
+    static const char *const VALUED[] = {"--plugin", "--screenshot", "--after", "--exit-after",
+                                         "--dro", "--press", "--window-list"};
+    for (const char *valued : VALUED)
+        if (strcmp(option, valued) == 0)
+            return true;
+    return false;
+}
+
+// One option with its value; returns the complaint, empty when it is good.
+static std::string apply_option(const char *option, const char *value, Options *options)
+{
+    if (strcmp(option, "--start-camera") == 0) {
+        options->start_camera = true;
+    } else if (strcmp(option, "--open-plugin-menu") == 0) {
+        options->open_plugin_menu = true;
+    } else if (strcmp(option, "--config") == 0) {
+        options->config = true;
+    } else if (strcmp(option, "--plugin") == 0) {
+        options->plugin = value;
+    } else if (strcmp(option, "--screenshot") == 0) {
+        options->screenshot = value;
+    } else if (strcmp(option, "--window-list") == 0) {
+        options->window_list = value;
+    } else if (strcmp(option, "--dro") == 0) {
+        DroValue dro;
+        if (!parse_dro_value(value, &dro))
+            return std::string("--dro needs NUMBER=VALUE with a DRO number below ") +
+                   std::to_string(STANDIN_DRO_COUNT) + ", not \"" + value + "\"";
+        options->dros.push_back(dro);
+    } else if (strcmp(option, "--press") == 0) {
+        long id;
+        if (!parse_whole_number(value, 1, 0xFFFF, &id))
+            return std::string("--press needs a control id from 1 to 65535, not \"") + value + "\"";
+        options->presses.push_back((int)id);
+    } else {
+        double *seconds = strcmp(option, "--after") == 0 ? &options->screenshot_after : &options->exit_after;
+        if (!parse_seconds(value, seconds))
+            return std::string(option) + " needs a number of seconds, not \"" + value + "\"";
+    }
+    return std::string();
+}
+
 // Reads every option even after a bad one, so that a bad option in an unattended
 // run is still reported the unattended way. Keeps the first complaint.
 static bool parse_options(int argc, char **argv, Options *options, std::string *error)
@@ -65,30 +166,21 @@ static bool parse_options(int argc, char **argv, Options *options, std::string *
         std::string complaint;
         if (strcmp(option, "--screenshot") == 0 || strcmp(option, "--exit-after") == 0)
             options->unattended = true;
-        if (strcmp(option, "--start-camera") == 0) {
-            options->start_camera = true;
-        } else if (strcmp(option, "--plugin") != 0 && strcmp(option, "--screenshot") != 0 &&
-                   strcmp(option, "--after") != 0 && strcmp(option, "--exit-after") != 0) {
+        if (is_flag(option))
+            complaint = apply_option(option, NULL, options);
+        else if (!takes_value(option))
             complaint = std::string("unknown option ") + option;
-        } else if (i + 1 >= argc) {
+        else if (i + 1 >= argc)
             complaint = std::string(option) + " needs a value";
-        } else {
-            const char *value = argv[++i];
-            if (strcmp(option, "--plugin") == 0) {
-                options->plugin = value;
-            } else if (strcmp(option, "--screenshot") == 0) {
-                options->screenshot = value;
-            } else {
-                double *seconds = strcmp(option, "--after") == 0 ? &options->screenshot_after : &options->exit_after;
-                if (!parse_seconds(value, seconds))
-                    complaint = std::string(option) + " needs a number of seconds, not \"" + value + "\"";
-            }
-        }
+        else
+            complaint = apply_option(option, argv[++i], options);
         if (error->empty())
             *error = complaint;
     }
     if (error->empty() && options->screenshot.empty() != (options->screenshot_after < 0.0))
         *error = "--screenshot and --after go together";
+    if (error->empty() && !options->window_list.empty() && options->screenshot.empty())
+        *error = "--window-list goes with --screenshot";
     return error->empty();
 }
 
@@ -182,6 +274,36 @@ static bool time_is_up(DWORD now, double seconds)
     return seconds >= 0.0 && now - g_started_at >= (DWORD)(seconds * 1000.0);
 }
 
+// The next press waits until its control has appeared and the previous press has
+// had its time.
+static void press_next_control(DWORD now)
+{
+    if (g_presses_done >= g_options.presses.size() || now - g_last_press < PRESS_INTERVAL_MS)
+        return;
+    if (standin_press_control(g_options.presses[g_presses_done])) {
+        ++g_presses_done;
+        g_last_press = now;
+    }
+}
+
+static void take_screenshot()
+{
+    std::string error;
+    bool saved = save_screen_bmp(g_options.screenshot.c_str(), &error) &&
+                 (g_options.window_list.empty() || standin_write_window_list(g_options.window_list.c_str(), &error));
+    if (!saved) {
+        report(error);
+        g_exit_code = EXIT_SCREENSHOT_FAILED;
+    }
+}
+
+// An open menu runs a loop of its own that would not end on the quit message.
+static void quit_run()
+{
+    EndMenu();
+    PostQuitMessage(g_exit_code);
+}
+
 static void CALLBACK on_tick(HWND, UINT, UINT_PTR, DWORD now)
 {
     // A box the plug-in shows from Update runs a message loop that delivers further
@@ -192,17 +314,31 @@ static void CALLBACK on_tick(HWND, UINT, UINT_PTR, DWORD now)
         simulate_motion(now);
         g_in_tick = false;
     }
+    press_next_control(now);
     if (!g_screenshot_done && !g_options.screenshot.empty() && time_is_up(now, g_options.screenshot_after)) {
         g_screenshot_done = true;
-        std::string error;
-        if (!save_screen_bmp(g_options.screenshot.c_str(), &error)) {
-            report(error);
-            g_exit_code = EXIT_SCREENSHOT_FAILED;
-        }
-        PostQuitMessage(g_exit_code);
+        take_screenshot();
+        quit_run();
     }
     if (time_is_up(now, g_options.exit_after))
-        PostQuitMessage(g_exit_code);
+        quit_run();
+}
+
+// What the options ask of the host once the plug-in has started.
+static void act_on_options(HWND main_window)
+{
+    for (const DroValue &dro : g_options.dros)
+        standin_set_dro(dro.dro, dro.value);
+    if (g_options.start_camera) {
+        if (standin_first_command())
+            PostMessageA(main_window, WM_COMMAND, MAKEWPARAM(standin_first_command(), 0), 0);
+        else
+            report("the plug-in reserved no menu commands; cannot start the camera");
+    }
+    if (g_options.config)
+        PostThreadMessageA(GetCurrentThreadId(), WM_APP_RUN_CONFIG, 0, 0);
+    if (g_options.open_plugin_menu && !standin_open_plugin_menu())
+        report("the host's menu has no submenu of the plug-in to open");
 }
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
@@ -228,18 +364,18 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         return EXIT_START_FAILED;
     }
     standin_start_plugin();
-    if (g_options.start_camera) {
-        if (standin_first_command())
-            PostMessageA(main_window, WM_COMMAND, MAKEWPARAM(standin_first_command(), 0), 0);
-        else
-            report("the plug-in reserved no menu commands; cannot start the camera");
-    }
+    act_on_options(main_window);
 
     g_started_at = GetTickCount();
+    g_last_press = g_started_at;
     UINT_PTR timer = SetTimer(NULL, 0, UPDATE_PERIOD_MS, on_tick);
     if (timer) {
         MSG message;
         while (GetMessageA(&message, NULL, 0, 0) > 0) {
+            if (!message.hwnd && message.message == WM_APP_RUN_CONFIG) {
+                standin_config();
+                continue;
+            }
             TranslateMessage(&message);
             DispatchMessageA(&message);
         }

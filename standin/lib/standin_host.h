@@ -81,3 +81,15 @@ void standin_reset();
 
 // Pumps this thread's messages until the queue is empty.
 void standin_pump_messages();
+
+// An operator's actions, for unattended runs (standin_operator.cpp).
+// Clicks the visible, enabled control with this id in a visible window of this
+// thread (the first found); false when there is none yet.
+bool standin_press_control(int id);
+// Opens the "PlugIn Control" drop-down and the plug-in's submenu in it, as the
+// keyboard would; the menu stays open until EndMenu. False without that menu.
+bool standin_open_plugin_menu();
+// Writes one line per visible top-level window of this thread, popup menus
+// included: class, title, left, top, right, bottom in screen pixels, separated by
+// tabs; then the line "menubar" with the rectangle of the host's menu bar items.
+bool standin_write_window_list(const char *path, std::string *error);

@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# Takes the help's pictures of the plug-in's windows, in English and in German:
+# for each shot of the table below the stand-in host runs the synthetic-camera
+# build under a private Xvfb display, saves the screen and the list of its windows,
+# and the picture is cut to the windows the shot names. Run it again whenever a
+# window changes, and commit the pictures it writes into help/en/pictures and
+# help/de/pictures.
+#
+#   bash scripts/help_pictures.sh [SHOT...]     (no names: every shot)
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${LORVANE_BUILD:-$here/build}
+
+# One shot per line: picture name | switches of the stand-in host | the windows
+# to show, an extended regular expression matched against each line of the
+# window list ("class<TAB>title<TAB>..."; the pseudo-window "menubar" is the host's
+# menu bar). The picture is the smallest rectangle holding every matching window.
+# A dialog's shot opens it the way an operator does, for example
+#   control_panel|--start-camera --press 1002|^#32770<TAB>
+shots=(
+    "camera_windows|--start-camera|^(LorvaneFrame|LorvanePositions)	"
+    "frame_window|--start-camera|^LorvaneFrame	"
+    "positions_window|--start-camera|	Lorvane   Axis Positions	"
+    "crosshair_window|--start-camera|	Lorvane   Crosshair Positions	"
+    "plugin_menu|--open-plugin-menu|^(menubar|#32768)	"
+)
+# Seconds from the host's start to the picture: enough for the windows to open and
+# for the synthetic camera's frames to arrive.
+shot_after=3
+# Positions the readout windows show.
+dros=(--dro 800=12.5 --dro 801=-3.25 --dro 802=-1.5)
+
+# The settings every shot starts from: window places that do not overlap, every
+# overlay and readout on, every button of the camera frame window shown, and the
+# first-start warning marked as shown. "Lorvane Language" is added per language.
+settings_preset() {
+    local language=$1
+    cat <<EOF
+REGEDIT4
+
+[-HKEY_CURRENT_USER\\Software\\Quellbrin\\Mach3Lorvane]
+
+[HKEY_CURRENT_USER\\Software\\Quellbrin\\Mach3Lorvane]
+"Lorvane Language"=dword:$(printf %08x "$language")
+"Lorvane warning shown german"=dword:00000001
+"Lorvane warning shown english"=dword:00000001
+"Lorvane Remember window position"=dword:00000001
+"Lorvane Wnd frame camera left"=dword:$(printf %08x 20)
+"Lorvane Wnd frame camera top"=dword:$(printf %08x 40)
+"Lorvane Wnd frame camera width"=dword:$(printf %08x 680)
+"Lorvane Wnd frame camera height"=dword:$(printf %08x 580)
+"Lorvane Wnd camera width"=dword:$(printf %08x 648)
+"Lorvane Wnd camera height"=dword:$(printf %08x 488)
+"Lorvane Positions Wnd X"=dword:$(printf %08x 720)
+"Lorvane Positions Wnd Y"=dword:$(printf %08x 40)
+"Lorvane Crosshair wnd pos X"=dword:$(printf %08x 720)
+"Lorvane Crosshair wnd pos Y"=dword:$(printf %08x 180)
+"Lorvane Crosshair scrolling enabled"=dword:00000001
+"Lorvane Crosshair Scroll X"=dword:$(printf %08x 320)
+"Lorvane Crosshair Scroll Y"=dword:$(printf %08x 240)
+"Lorvane Rectangle On"=dword:00000001
+"Lorvane Rectangle width"=dword:$(printf %08x 120)
+"Lorvane Rectangle height"=dword:$(printf %08x 80)
+"Lorvane circle Diameter"=dword:$(printf %08x 160)
+"Lorvane Show coords"=dword:00000001
+"Lorvane Show pos of axis X"=dword:00000001
+"Lorvane Show pos of axis Y"=dword:00000001
+"Lorvane Show pos of axis Z"=dword:00000001
+"Lorvane Show distance"=dword:00000001
+"Lorvane Show distance of axis X"=dword:00000001
+"Lorvane Show distance of axis Y"=dword:00000001
+"Lorvane show crosshair pos"=dword:00000001
+"Show button Move Offset on main window"=dword:00000001
+EOF
+}
+
+# The bounding box "WIDTHxHEIGHT+LEFT+TOP" of the listed windows matching $2.
+crop_geometry() {
+    LC_ALL=C grep -E -- "$2" "$1" | awk -F '\t' '
+        { left = $3 + 0; top = $4 + 0; right = $5 + 0; bottom = $6 + 0 }
+        NR == 1 || left < l { l = left }
+        NR == 1 || top < t { t = top }
+        NR == 1 || right > r { r = right }
+        NR == 1 || bottom > b { b = bottom }
+        END { if (NR > 0) printf "%dx%d+%d+%d\n", r - l, b - t, l, t }'
+}
+
+wanted=("$@")
+is_wanted() {
+    [ ${#wanted[@]} -eq 0 ] && return 0
+    local name
+    for name in "${wanted[@]}"; do [ "$name" = "$1" ] && return 0; done
+    return 1
+}
+
+bash "$here/scripts/build.sh" >/dev/null
+. "$here/scripts/wine_env.sh"
+work=$(mktemp -d /tmp/lorvane-pictures.XXXXXX)
+trap 'wine_env_cleanup; rm -rf "$work"' EXIT
+wine_env_start
+cd "$build/bin"
+
+# Shots with the same switches are cut from one run of the host.
+runs=()
+for shot in "${shots[@]}"; do
+    IFS='|' read -r name switches windows <<<"$shot"
+    is_wanted "$name" || continue
+    case " ${runs[*]/%/|} " in *" $switches| "*) ;; *) runs+=("$switches") ;; esac
+done
+
+failures=0
+for language in en de; do
+    mkdir -p "$here/help/$language/pictures"
+    settings_preset "$([ $language = de ] && echo 0 || echo 1)" >"$work/settings-$language.reg"
+    for run in "${runs[@]}"; do
+        wine regedit "$work/settings-$language.reg" >/dev/null 2>&1
+        # shellcheck disable=SC2086  # the switches are words
+        if ! wine ./LorvaneHost.exe --plugin 'synthetic\LorvaneV3.dll' $run "${dros[@]}" \
+                --screenshot 'Z:'"$work/screen.bmp" --after "$shot_after" \
+                --window-list 'Z:'"$work/windows.txt"; then
+            echo "help_pictures: the host failed with $run ($language)" >&2
+            failures=$((failures + 1))
+            continue
+        fi
+        for shot in "${shots[@]}"; do
+            IFS='|' read -r name switches windows <<<"$shot"
+            is_wanted "$name" && [ "$switches" = "$run" ] || continue
+            geometry=$(crop_geometry "$work/windows.txt" "$windows")
+            if [ -z "$geometry" ]; then
+                echo "help_pictures: no window for $language/$name; the host showed:" >&2
+                cut -f 1,2 "$work/windows.txt" >&2
+                failures=$((failures + 1))
+                continue
+            fi
+            convert "$work/screen.bmp" -crop "$geometry" +repage -strip "$here/help/$language/pictures/$name.png"
+            echo "help/$language/pictures/$name.png ($geometry)"
+        done
+    done
+done
+[ "$failures" -eq 0 ]
