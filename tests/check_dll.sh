@@ -23,6 +23,7 @@ for lib in $imports; do
 done
 
 grep -q 'V3.11c' <(strings -el "$dll") || fail "no version resource with V3.11c"
+grep -q 'Needs Windows Vista or later' <(strings -el "$dll") || fail "the version resource names no Windows requirement"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "library format checks passed"

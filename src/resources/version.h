@@ -9,5 +9,8 @@
 // Whole texts for the version resource, whose compiler joins no string literals.
 #define LORVANE_FILE_NAME "LorvaneV3.dll"
 #define LORVANE_FILE_DESCRIPTION "LorvaneV3 camera plug-in for Mach3"
+// The system calls the library imports (slim reader/writer locks, GetTickCount64)
+// exist from Windows Vista on; the installer says the same.
+#define LORVANE_WINDOWS_REQUIREMENT "Needs Windows Vista or later (32-bit or 64-bit)"
 // Closes the title of every window and dialog of the plug-in.
 #define LORVANE_AUTHOR_CREDIT "Lorvane team"
