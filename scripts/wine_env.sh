@@ -6,7 +6,7 @@ wine_env_start() {
     if [ -z "${LORVANE_KEEP_DISPLAY:-}" ] || [ -z "${DISPLAY:-}" ]; then
         local n=90
         while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+        Xvfb ":$n" -screen 0 "${LORVANE_SCREEN:-1280x1024x24}" -nolisten tcp >/dev/null 2>&1 &
         WINE_ENV_XVFB=$!
         export DISPLAY=":$n"
         local i

@@ -2,9 +2,13 @@
 // screenshots.
 #include "camera_fixture.h"
 #include "jpeg_size.h"
+#include "plugin_calls.h"
 #include "watchdog.h"
 
 #include <stdio.h>
+
+#include <string>
+#include <vector>
 
 static const char SCREENSHOT[] = "C:\\Lorvane_Quellbrin\\PluginScreenshot.jpg";
 
@@ -105,4 +109,34 @@ TEST_F(CameraTest, AHostAnsweringDroReadsOnItsOwnThreadIsNotDeadlocked)
     press_terminate();
     watchdog_stop();
     EXPECT_EQ((HWND)NULL, camera_frame_window());
+}
+
+// The frame and its overlays are composed off the screen and reach the window in one
+// blit, so that no frame is ever on the screen without its overlays; 1:1 and
+// stretched alike.
+TEST_F(CameraTest, EachFrameReachesTheWindowInOneBlitWithItsOverlays)
+{
+    static const char *const switches[] = {"Lorvane Crosshair on", "Lorvane Circle on", "Lorvane Rectangle On",
+                                           "Lorvane Show coords", "Lorvane Show pos of axis X",
+                                           "Lorvane Show distance", "Lorvane Show distance of axis X",
+                                           "Lorvane Show diff", "Lorvane show crosshair pos"};
+    for (const char *name : switches)
+        registry_write_dword(name, 1);
+    ASSERT_NO_FATAL_FAILURE(start_synthetic(640, 480));
+    ASSERT_TRUE(plugin_calls_install(standin_plugin_module()));
+    for (int scalable : {0, 1}) {
+        SCOPED_TRACE(scalable ? "stretched" : "1:1");
+        registry_write_dword("Lorvane Iimage scalable", (DWORD)scalable);
+        ASSERT_NO_FATAL_FAILURE(start_camera());
+        show_frames(1);
+        watch_window_drawing(camera_image_window());
+        run_updates(5, 60);
+        std::vector<std::string> calls = window_drawing_calls();
+        EXPECT_GE(calls.size(), 4u) << "frames were drawn";
+        for (const std::string &call : calls)
+            EXPECT_EQ("BitBlt", call);
+        EXPECT_EQ(RGB(255, 0, 0), image_pixel(100, 240)) << "the crosshair came with the frame";
+        watch_window_drawing(NULL);
+        press_terminate();
+    }
 }

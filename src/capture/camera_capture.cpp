@@ -3,6 +3,7 @@
 #include "capture/camera_capture.h"
 
 #include "capture/camera_device.h"
+#include "capture/frame_composition.h"
 #include "common/host_access.h"
 #include "common/message_box.h"
 #include "common/shared_state.h"
@@ -33,7 +34,10 @@ int open_camera()
     camera_device_set_height((double)g_selected_resolution.height);
     g_crosshair_center_x = (uint32_t)g_settings.camera_width / 2;
     g_crosshair_center_y = (uint32_t)g_settings.camera_height / 2;
-    g_image_dc = GetDC(g_image_window);
+    HDC dc = GetDC(g_image_window);
+    if (dc)
+        composition_create(dc, g_settings.camera_width, g_settings.camera_height);
+    g_image_dc = dc;
     g_camera_open = 1;
     if (g_settings.show_crosshair_pos && g_settings.keep_focus)
         SetFocus(host_main_window());
@@ -45,6 +49,7 @@ void release_capture_and_dc()
     AcquireSRWLockExclusive(&g_cycle_lock);
     if (camera_device_is_open())
         camera_device_release();
+    composition_destroy();
     HDC dc = g_image_dc.exchange(NULL);
     if (dc)
         ReleaseDC(g_image_window, dc);

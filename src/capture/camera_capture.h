@@ -7,13 +7,15 @@
 #include <atomic>
 
 // The image window's device context, held from open_camera to the release; the
-// frame cycle draws through it.
+// frame cycle blits its composed picture through it.
 extern std::atomic<HDC> g_image_dc;
 
-// Opens the capture on "Camera Index", asks it for the selected resolution and takes
-// the image device context; 1 when ready, 0 after reporting the failure.
+// Opens the capture on "Camera Index", asks it for the selected resolution, takes the
+// image device context and makes the composition (frame_composition.h); 1 when
+// ready, 0 after reporting the failure.
 int open_camera();
-// Releases the capture and the image device context (under the cycle lock).
+// Releases the capture, the composition and the image device context (under the
+// cycle lock).
 void release_capture_and_dc();
 
 // Raises the screenshot request when the file name fits; otherwise says why.

@@ -2,6 +2,7 @@
 
 #include "capture/camera_capture.h"
 #include "capture/camera_device.h"
+#include "capture/frame_composition.h"
 #include "capture/jpeg_file.h"
 #include "common/count_of.h"
 #include "common/shared_state.h"
@@ -10,67 +11,6 @@
 #include "display/readout_windows.h"
 #include "resources/resource.h"
 #include "settings/registry_store.h"
-
-#include <string.h>
-
-#include <vector>
-
-static FrameBitmapInfo g_frame_bitmap;
-// Rows re-packed to the 4-byte alignment a DIB needs, used only for frames whose row
-// length is not already aligned; every usual camera width needs no copy.
-static std::vector<unsigned char> g_aligned_rows;
-
-void fill_bitmap_info(FrameBitmapInfo *info, int bits_per_pixel, int width, int height, int origin)
-{
-    BITMAPINFOHEADER *header = &info->header;
-    header->biSize = sizeof(BITMAPINFOHEADER);
-    header->biWidth = width;
-    header->biHeight = origin == 0 ? -height : height;
-    header->biPlanes = 1;
-    header->biBitCount = (WORD)bits_per_pixel;
-    header->biCompression = BI_RGB;
-    header->biSizeImage = 0;
-    header->biXPelsPerMeter = 0;
-    header->biYPelsPerMeter = 0;
-    header->biClrUsed = 0;
-    header->biClrImportant = 0;
-    if (bits_per_pixel == 8) {
-        for (int i = 0; i < 256; ++i) {
-            info->colours[i].rgbBlue = (BYTE)i;
-            info->colours[i].rgbGreen = (BYTE)i;
-            info->colours[i].rgbRed = (BYTE)i;
-            info->colours[i].rgbReserved = 0;
-        }
-    }
-}
-
-static const void *dib_bits(const CameraFrame *frame)
-{
-    size_t row_bytes = (size_t)frame->width * (size_t)frame->channels;
-    size_t dib_stride = (row_bytes + 3) & ~(size_t)3;
-    if ((size_t)frame->step == dib_stride)
-        return frame->pixels;
-    g_aligned_rows.resize(dib_stride * (size_t)frame->height);
-    for (int y = 0; y < frame->height; ++y)
-        memcpy(&g_aligned_rows[dib_stride * (size_t)y], frame->pixels + (size_t)frame->step * (size_t)y, row_bytes);
-    return g_aligned_rows.data();
-}
-
-static void blit_frame(const CameraFrame *frame)
-{
-    fill_bitmap_info(&g_frame_bitmap, 8 * frame->channels, frame->width, frame->height, frame->origin);
-    const BITMAPINFO *info = (const BITMAPINFO *)&g_frame_bitmap;
-    const void *bits = dib_bits(frame);
-    HDC dc = g_image_dc;
-    if (g_settings.image_scalable) {
-        SetStretchBltMode(dc, HALFTONE);
-        StretchDIBits(dc, 0, 0, (int)(uint32_t)g_settings.camera_width, (int)(uint32_t)g_settings.camera_height,
-                      0, 0, frame->width, frame->height, bits, info, DIB_RGB_COLORS, SRCCOPY);
-    } else {
-        SetDIBitsToDevice(dc, 0, 0, (DWORD)frame->width, (DWORD)frame->height, 0, 0, 0,
-                          (UINT)frame->height, bits, info, DIB_RGB_COLORS);
-    }
-}
 
 // Raised when a cycle has taken over a new capture size that is not yet stored.
 static std::atomic<int> g_camera_size_unstored;
@@ -99,7 +39,8 @@ static void save_pending_screenshot(const CameraFrame *frame)
     g_screenshot_request = 0;
 }
 
-static void draw_readouts_and_overlays(const AxisPositions &positions)
+// Readouts into their own windows, overlays into the picture, in the drawing order.
+static void draw_readouts_and_overlays(const AxisPositions &positions, HDC picture)
 {
     if (g_settings.show_coords)
         draw_positions(positions);
@@ -108,9 +49,9 @@ static void draw_readouts_and_overlays(const AxisPositions &positions)
     if (g_settings.show_crosshair_pos)
         draw_crosshair_pos();
     if (g_settings.crosshair_on)
-        draw_overlays();
+        paint_overlays(picture);
     if (g_settings.show_distance && g_settings.show_diff)
-        draw_start_point();
+        paint_start_point(picture);
 }
 
 static void run_frame_cycle(const AxisPositions &positions)
@@ -121,17 +62,26 @@ static void run_frame_cycle(const AxisPositions &positions)
     if (g_size_changed.exchange(0))
         pick_up_size_change();
 
+    // The picture has the image size, by which the overlays are placed.
+    HDC window = g_image_dc;
+    const Composition *picture =
+        window ? composition_fit((int)g_settings.camera_width, (int)g_settings.camera_height) : NULL;
+    // The last cycle's drawing into the bitmap is finished before the frame goes in.
+    if (picture)
+        GdiFlush();
     CameraFrame frame;
     bool have_frame = camera_device_grab(&frame) != 0;
-    // Without a frame a requested screenshot waits for the next cycle.
+    // Without a frame a requested screenshot waits for the next cycle. It is the frame
+    // as grabbed: the overlays come later.
     if (have_frame && g_screenshot_request)
         save_pending_screenshot(&frame);
 
-    if (have_frame && frame.depth_bits == 8 && g_image_dc) {
-        blit_frame(&frame);
+    if (have_frame && frame.depth_bits == 8 && picture && composition_put_frame(*picture, frame, g_settings.image_scalable != 0)) {
         if (!IsWindow(g_image_window))
             return;
-        draw_readouts_and_overlays(positions);
+        draw_readouts_and_overlays(positions, picture->dc);
+        // One blit: the frame reaches the screen with its overlays, never without.
+        BitBlt(window, 0, 0, picture->width, picture->height, picture->dc, 0, 0, SRCCOPY);
     }
     raise_maximum(g_max_cycle_time, counter_seconds(start, counter_now()));
 }

@@ -2,7 +2,6 @@
 // made in advance (overlay_resources.h); nothing is created here.
 #include "display/overlay_drawing.h"
 
-#include "capture/camera_capture.h"
 #include "display/overlay_resources.h"
 #include "settings/settings_table.h"
 
@@ -185,16 +184,4 @@ void paint_start_point(HDC dc)
     overlay_line(dc, whole_part((double)x - half), y, whole_part((double)x + half), y);
     overlay_line(dc, x, whole_part((double)y - half), x, whole_part((double)y + half));
     SelectObject(dc, previous);
-}
-
-void draw_overlays()
-{
-    if (HDC dc = g_image_dc)
-        paint_overlays(dc);
-}
-
-void draw_start_point()
-{
-    if (HDC dc = g_image_dc)
-        paint_start_point(dc);
 }

@@ -15,13 +15,10 @@ extern std::atomic<float> g_crosshair_angle;
 // Half the image size, in image-window pixels: the centre of the centred crosshair.
 extern std::atomic<unsigned> g_crosshair_center_x, g_crosshair_center_y;
 
-// Crosshair, circle and rectangle into `dc`.
+// Crosshair, circle and rectangle into `dc` (the frame cycle's composed picture).
 void paint_overlays(HDC dc);
 // The start-point marker into `dc`.
 void paint_start_point(HDC dc);
-// The same into the image device context, when there is one.
-void draw_overlays();
-void draw_start_point();
 
 // The settings behind the overlay coordinates may hold any 32-bit value, so every
 // coordinate is worked out in 64 bits and brought into GDI's int range only when it

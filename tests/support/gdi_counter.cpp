@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include <map>
+#include <new>
 #include <set>
 
 namespace {
@@ -14,8 +15,33 @@ namespace {
 // one thread and made again with the same value on another is then recorded in the
 // order it happened. The real functions never call back into the counted module.
 SRWLOCK g_lock = SRWLOCK_INIT;
-std::map<void *, GdiKind> g_live;
-std::set<void *> g_deleted;     // made by the module, then deleted
+
+// The records live in a heap of their own, so that the heap figures of a program
+// that counts are its own: the set of deleted handles grows with every deletion.
+HANDLE record_heap()
+{
+    static HANDLE heap = HeapCreate(0, 0, 0);
+    return heap;
+}
+
+template <typename T> struct RecordAllocator {
+    typedef T value_type;
+    RecordAllocator() = default;
+    template <typename U> RecordAllocator(const RecordAllocator<U> &) {}
+    T *allocate(size_t count)
+    {
+        void *memory = HeapAlloc(record_heap(), 0, count * sizeof(T));
+        if (!memory)
+            throw std::bad_alloc();
+        return static_cast<T *>(memory);
+    }
+    void deallocate(T *memory, size_t) { HeapFree(record_heap(), 0, memory); }
+    template <typename U> bool operator==(const RecordAllocator<U> &) const { return true; }
+    template <typename U> bool operator!=(const RecordAllocator<U> &) const { return false; }
+};
+
+std::map<void *, GdiKind, std::less<void *>, RecordAllocator<std::pair<void *const, GdiKind>>> g_live;
+std::set<void *, std::less<void *>, RecordAllocator<void *>> g_deleted;  // made by the module, then deleted
 GdiCounts g_counts;
 
 struct Locked {
@@ -36,12 +62,21 @@ template <typename Handle> Handle record_made(Handle handle, GdiKind kind)
     return handle;
 }
 
-// `is_dc` tells ReleaseDC's handles from DeleteObject's. A freeing call that failed
-// leaves the handle live.
-void record_freed(void *handle, bool is_dc, bool given_back)
+// `kind` is the kind the freeing call gives back: GDI_DC for ReleaseDC, GDI_MEMORY_DC
+// for DeleteDC, anything else for DeleteObject. A freeing call that failed leaves the
+// handle live.
+bool freed_by(GdiKind live_kind, GdiKind freeing_kind)
 {
+    if (live_kind == GDI_DC || live_kind == GDI_MEMORY_DC)
+        return live_kind == freeing_kind;
+    return freeing_kind != GDI_DC && freeing_kind != GDI_MEMORY_DC;
+}
+
+void record_freed(void *handle, GdiKind kind, bool given_back)
+{
+    bool is_dc = kind == GDI_DC || kind == GDI_MEMORY_DC;
     auto found = g_live.find(handle);
-    if (found == g_live.end() || (found->second == GDI_DC) != is_dc) {
+    if (found == g_live.end() || !freed_by(found->second, kind)) {
         ++g_counts.unknown_frees;
         return;
     }
@@ -62,6 +97,10 @@ decltype(&::CreateFontA) real_CreateFontA;
 decltype(&::CreateFontIndirectA) real_CreateFontIndirectA;
 decltype(&::DeleteObject) real_DeleteObject;
 decltype(&::SelectObject) real_SelectObject;
+decltype(&::CreateCompatibleDC) real_CreateCompatibleDC;
+decltype(&::DeleteDC) real_DeleteDC;
+decltype(&::CreateDIBSection) real_CreateDIBSection;
+decltype(&::CreateCompatibleBitmap) real_CreateCompatibleBitmap;
 decltype(&::GetDC) real_GetDC;
 decltype(&::GetDCEx) real_GetDCEx;
 decltype(&::ReleaseDC) real_ReleaseDC;
@@ -118,8 +157,35 @@ BOOL WINAPI counted_DeleteObject(HGDIOBJ object)
 {
     Locked lock;
     BOOL deleted = real_DeleteObject(object);
-    record_freed(object, false, deleted != FALSE);
+    record_freed(object, GDI_PEN, deleted != FALSE);
     return deleted;
+}
+
+HDC WINAPI counted_CreateCompatibleDC(HDC dc)
+{
+    Locked lock;
+    return record_made(real_CreateCompatibleDC(dc), GDI_MEMORY_DC);
+}
+
+BOOL WINAPI counted_DeleteDC(HDC dc)
+{
+    Locked lock;
+    BOOL deleted = real_DeleteDC(dc);
+    record_freed(dc, GDI_MEMORY_DC, deleted != FALSE);
+    return deleted;
+}
+
+HBITMAP WINAPI counted_CreateDIBSection(HDC dc, const BITMAPINFO *info, UINT usage, void **bits, HANDLE section,
+                                        DWORD offset)
+{
+    Locked lock;
+    return record_made(real_CreateDIBSection(dc, info, usage, bits, section, offset), GDI_BITMAP);
+}
+
+HBITMAP WINAPI counted_CreateCompatibleBitmap(HDC dc, int width, int height)
+{
+    Locked lock;
+    return record_made(real_CreateCompatibleBitmap(dc, width, height), GDI_BITMAP);
 }
 
 HGDIOBJ WINAPI counted_SelectObject(HDC dc, HGDIOBJ object)
@@ -148,7 +214,7 @@ int WINAPI counted_ReleaseDC(HWND window, HDC dc)
     int released = real_ReleaseDC(window, dc);
     // Destroying a window takes back the common device context still taken from it,
     // and ReleaseDC then answers 0; the call still ends the module's hold on it.
-    record_freed(dc, true, true);
+    record_freed(dc, GDI_DC, true);
     return released;
 }
 
@@ -172,6 +238,11 @@ Hook g_hooks[] = {
      false},
     {"gdi32.dll", "DeleteObject", (void *)&counted_DeleteObject, (void **)&real_DeleteObject, false},
     {"gdi32.dll", "SelectObject", (void *)&counted_SelectObject, (void **)&real_SelectObject, false},
+    {"gdi32.dll", "CreateCompatibleDC", (void *)&counted_CreateCompatibleDC, (void **)&real_CreateCompatibleDC, false},
+    {"gdi32.dll", "DeleteDC", (void *)&counted_DeleteDC, (void **)&real_DeleteDC, false},
+    {"gdi32.dll", "CreateDIBSection", (void *)&counted_CreateDIBSection, (void **)&real_CreateDIBSection, false},
+    {"gdi32.dll", "CreateCompatibleBitmap", (void *)&counted_CreateCompatibleBitmap,
+     (void **)&real_CreateCompatibleBitmap, false},
     {"user32.dll", "GetDC", (void *)&counted_GetDC, (void **)&real_GetDC, false},
     {"user32.dll", "GetDCEx", (void *)&counted_GetDCEx, (void **)&real_GetDCEx, false},
     {"user32.dll", "ReleaseDC", (void *)&counted_ReleaseDC, (void **)&real_ReleaseDC, false},
@@ -228,7 +299,8 @@ std::vector<GdiLiveHandle> gdi_counter_live_handles()
 
 const char *gdi_kind_name(GdiKind kind)
 {
-    static const char *const names[GDI_KIND_COUNT] = {"pens", "brushes", "fonts", "device contexts"};
+    static const char *const names[GDI_KIND_COUNT] = {"pens",   "brushes", "fonts", "device contexts",
+                                                      "memory device contexts", "bitmaps"};
     return kind >= 0 && kind < GDI_KIND_COUNT ? names[kind] : "?";
 }
 

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
-enum GdiKind { GDI_PEN, GDI_BRUSH, GDI_FONT, GDI_DC, GDI_KIND_COUNT };
+// Device contexts are those taken with GetDC and GetDCEx; memory device contexts and
+// bitmaps are the composition's.
+enum GdiKind { GDI_PEN, GDI_BRUSH, GDI_FONT, GDI_DC, GDI_MEMORY_DC, GDI_BITMAP, GDI_KIND_COUNT };
 
 struct GdiCounts {
     long live[GDI_KIND_COUNT];     // made and not yet given back
@@ -29,7 +31,8 @@ struct GdiLiveHandle {
 
 // Patches those imports of `module` that it has (CreatePen, CreatePenIndirect,
 // ExtCreatePen, CreateSolidBrush, CreateBrushIndirect, CreateFontA,
-// CreateFontIndirectA, DeleteObject, SelectObject, GetDC, GetDCEx, ReleaseDC) and
+// CreateFontIndirectA, CreateCompatibleDC, DeleteDC, CreateDIBSection,
+// CreateCompatibleBitmap, DeleteObject, SelectObject, GetDC, GetDCEx, ReleaseDC) and
 // starts counting from zero. False with a reason when the import table cannot be read or written.
 // The module must stay loaded while it is counted; installing again on a newly
 // loaded module starts afresh.
@@ -38,7 +41,7 @@ bool gdi_counter_install(HMODULE module, std::string *error);
 bool gdi_counter_counts(const char *function);
 GdiCounts gdi_counter_snapshot();
 std::vector<GdiLiveHandle> gdi_counter_live_handles();
-// "pens", "brushes", "fonts", "device contexts".
+// "pens", "brushes", "fonts", "device contexts", "memory device contexts", "bitmaps".
 const char *gdi_kind_name(GdiKind kind);
 // The live handles as text, one per line, for failure messages.
 std::string gdi_live_handles_text();
