@@ -21,3 +21,6 @@ void create_overlay_pens();
 void delete_overlay_pens();
 // Creates the settings, button and readout fonts once; they are never deleted.
 void create_fonts();
+// Replaces the settings font by one made from all thirteen font settings and the
+// face name, as the configuration dialog's OK leaves them.
+void rebuild_settings_font();

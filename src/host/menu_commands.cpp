@@ -10,6 +10,7 @@
 #include "settings/reset_to_defaults.h"
 #include "settings/settings_table.h"
 #include "windows/camera_frame_window.h"
+#include "windows/config_dialog.h"
 
 #include <htmlhelp.h>
 
@@ -17,18 +18,26 @@ typedef HWND(WINAPI *HtmlHelpAFn)(HWND caller, LPCSTR file, UINT command, DWORD_
 
 enum { COMMAND_START_CAMERA, COMMAND_MOVE_POSITION_WINDOWS, COMMAND_RESET_SETTINGS, COMMAND_HELP };
 
-// The dialogs' rich edit controls need this library; it is loaded once per process.
-static bool g_richedit_loaded;
+// The dialogs' rich edit controls need this library; it is loaded once per process,
+// by whichever comes first: "Start camera" or the host's configure command, which the
+// host may call before any camera start. False after saying that it is missing.
+static bool rich_edit_library_loaded()
+{
+    static bool loaded;
+    if (loaded)
+        return true;
+    if (!LoadLibraryA("Riched20.dll")) {
+        message_box(NULL, MSG_RICHED_NOT_FOUND, MSG_LORVANE_ERROR, MB_ICONERROR | MB_TASKMODAL);
+        return false;
+    }
+    loaded = true;
+    return true;
+}
 
 static void start_camera_command()
 {
-    if (!g_richedit_loaded) {
-        if (!LoadLibraryA("Riched20.dll")) {
-            message_box(NULL, MSG_RICHED_NOT_FOUND, MSG_LORVANE_ERROR, MB_ICONERROR | MB_TASKMODAL);
-            return;
-        }
-        g_richedit_loaded = true;
-    }
+    if (!rich_edit_library_loaded())
+        return;
     if (!g_camera_open)
         WndImage();
     else if (hWndCameraFrameCV && g_windows_open)
@@ -68,7 +77,7 @@ extern "C" void LORVANE_CDECL Notify(int command_id)
         move_position_windows();
         break;
     case COMMAND_RESET_SETTINGS:
-        reset_to_defaults(host_main_window());
+        reset_to_defaults(host_main_window(), NULL);
         get_reg_prog();
         break;
     case COMMAND_HELP:
@@ -86,6 +95,9 @@ extern "C" void LORVANE_CDECL Config(void)
         message_box(NULL, MSG_CAMERA_WINDOW_MUST_BE_CLOSED, MSG_LORVANE_WARNING, MB_ICONWARNING);
         return;
     }
+    if (!rich_edit_library_loaded())
+        return;
+    run_config_dialog(host_main_window());
     return_focus();
     if (g_settings.crosshair_scrolling && g_move_crosshair_button)
         ShowWindow(g_move_crosshair_button, SW_SHOWNORMAL);
