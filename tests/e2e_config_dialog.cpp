@@ -99,8 +99,11 @@ TEST_F(ConfigDialog, OpensAsTheFirstCallWithWorkingRichEditsAndItsTexts)
         EXPECT_FALSE(is_shown(dialog, IDC_CONFIG_SHOW_DIST_Z));
         EXPECT_TRUE(is_shown(dialog, IDC_CONFIG_SHOW_DIST_Y));
         set_item_text(dialog, IDC_CONFIG_OFFSET_Y, "-0.25");
+        // The order fields take any number typed, not only their two items.
+        set_item_text(dialog, IDC_CONFIG_ORDER_X, "7");
         EXPECT_EQ(press_ok(dialog), "");
     });
+    EXPECT_EQ(registry_dword("Lorvane Move order X"), 7u);
     EXPECT_NE(GetModuleHandleA("riched20.dll"), (HMODULE)NULL);
     EXPECT_EQ(registry_double("Lorvane Offset X"), 2.5);
     EXPECT_EQ(registry_double("Lorvane Offset Y"), -0.25);

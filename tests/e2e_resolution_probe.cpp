@@ -75,6 +75,8 @@ TEST_F(ResolutionProbe, ListsTheSizesTheCameraReadsBackExactly)
             EXPECT_TRUE(dialog_shown(config));
             click(config, IDC_CONFIG_CANCEL);
         });
+        // Cancel keeps the chosen index.
+        EXPECT_EQ(registry_dword("Camera Resolution Index"), 1u) << c.camera;
         EXPECT_EQ(registry_dword("Camera Resolution Cnt"), (DWORD)c.listed.size()) << c.camera;
         for (size_t i = 0; i < c.listed.size(); ++i) {
             unsigned width = 0, height = 0;
@@ -179,6 +181,9 @@ TEST_F(ResolutionProbe, TheChosenEntryIsStoredAndTheDeliveredSizeEndsUpStored)
         EXPECT_EQ(item_text(config, IDC_CONFIG_CAMERA_SIZE_Y), "Y: 540");
         click(config, IDC_CONFIG_OK);
     });
+    // The chosen pair is the image size now, stored with the other settings by OK.
+    EXPECT_EQ(registry_dword("Lorvane Wnd camera width"), 720u);
+    EXPECT_EQ(registry_dword("Lorvane Wnd camera height"), 540u);
 
     // Asked for 720 x 540, this camera delivers 800 x 600.
     ASSERT_TRUE(script_synthetic_camera(substituting_camera({720, 540}, {800, 600})));
