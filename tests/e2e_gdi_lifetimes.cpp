@@ -2,7 +2,9 @@
 // camera: the fonts and the start-point pen stay for the life of the library,
 // everything else goes with the camera, and nothing piles up.
 #include "camera_fixture.h"
+#include "dialog_driver.h"
 #include "gdi_counter.h"
+#include "resources/resource.h"
 
 #include <string>
 
@@ -120,4 +122,31 @@ TEST_F(GdiLifetimeTest, FailedOpeningsTakeNoDcAndPileUpNoPens)
     EXPECT_TRUE(live_counts_are(OPEN_LIVE));
     press_terminate();
     EXPECT_TRUE(live_counts_are(CLOSED_LIVE));
+}
+
+// The configuration dialog's font lists, the probe's waiting window and the settings
+// font that OK makes anew give back what they take, opening after opening.
+TEST_F(GdiLifetimeTest, TheConfigurationDialogGivesBackWhatItTakes)
+{
+    ASSERT_NO_FATAL_FAILURE(start_counted());
+    dialog_driver_install();
+    long fonts_made = gdi_counter_snapshot().made[GDI_FONT];
+    long dcs_made = gdi_counter_snapshot().made[GDI_DC];
+    for (int opening = 1; opening <= 3; ++opening) {
+        SCOPED_TRACE("opening " + std::to_string(opening));
+        when_dialog_opens([](HWND config) {
+            EXPECT_TRUE(select_combo_item(config, IDC_CONFIG_FONT_NAME, "DejaVu Sans"));
+            when_dialog_opens([](HWND choice) { click(choice, IDCANCEL); });
+            click(config, IDC_CONFIG_CAMERA_1);
+            click(config, IDC_CONFIG_OK);
+        });
+        standin_config();
+        EXPECT_EQ(dialog_scripts_left(), 0);
+        EXPECT_TRUE(live_counts_are(CLOSED_LIVE));
+    }
+    dialog_driver_remove();
+    EXPECT_EQ(gdi_counter_snapshot().made[GDI_FONT], fonts_made + 3) << "one settings font per OK";
+    // Per opening the face list, the size lists of the chosen face and the waiting
+    // window; from the second opening on also the size lists of the stored face.
+    EXPECT_EQ(gdi_counter_snapshot().made[GDI_DC], dcs_made + 3 + 4 + 4);
 }

@@ -8,6 +8,7 @@
 #include "display/overlay_drawing.h"
 #include "host/dro_selector.h"
 #include "host/host_interface.h"
+#include "settings/full_read.h"
 #include "settings/settings_table.h"
 
 #include <gtest/gtest.h>
@@ -195,6 +196,40 @@ TEST(FrameCycle, SizeTakenOverByTheWorkerIsStoredFromTheHostsThread)
     message_box_hook_remove();
     ASSERT_EQ(message_boxes_seen().size(), 1u);
     EXPECT_EQ(message_boxes_seen()[0].caption, "Lorvane ERROR");
+
+    g_windows_open = 0;
+    release_capture_and_dc();
+    registry_delete_all();
+}
+
+// A full read between the worker's take-over of a new size and the next Update (the
+// dialogs read all settings when they open) must not bring the old size back: the
+// size the camera delivers is the one that ends up stored.
+TEST(FrameCycle, SizeTakenOverSurvivesAFullReadBeforeItIsStored)
+{
+    registry_delete_all();
+    registry_write_dword("Lorvane Remember window position", 1);
+    registry_write_dword("Lorvane Wnd camera width", 640);
+    registry_write_dword("Lorvane Wnd camera height", 480);
+    get_reg_prog();
+
+    SyntheticCameraScript script;
+    synthetic_camera_default_script(&script);
+    ASSERT_EQ(SyntheticCameraSetup(&script), 1);
+    g_image_window = create_test_window(640, 480);
+    g_selected_resolution = {800, 600};
+    ASSERT_EQ(open_camera(), 1);
+    g_windows_open = 1;
+    g_size_changed = 1;
+    frame_cycle();
+    ASSERT_EQ(g_settings.camera_width.load(), 800);
+
+    get_reg_prog();
+    EXPECT_EQ(g_settings.camera_width.load(), 800);
+    EXPECT_EQ(g_settings.camera_height.load(), 600);
+    Update();
+    EXPECT_EQ(registry_dword("Lorvane Wnd camera width"), 800u);
+    EXPECT_EQ(registry_dword("Lorvane Wnd camera height"), 600u);
 
     g_windows_open = 0;
     release_capture_and_dc();

@@ -56,6 +56,16 @@ void release_capture_and_dc()
     ReleaseSRWLockExclusive(&g_cycle_lock);
 }
 
+void ask_camera_for_size(uint32_t width, uint32_t height)
+{
+    AcquireSRWLockExclusive(&g_cycle_lock);
+    if (camera_device_is_open()) {
+        camera_device_set_width((double)width);
+        camera_device_set_height((double)height);
+    }
+    ReleaseSRWLockExclusive(&g_cycle_lock);
+}
+
 int screenshot_file_name(char *name, size_t size)
 {
     int length = snprintf(name, size, "%s\\PluginScreenshot.jpg", g_settings.screenshot_path);

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <stdint.h>
 
 // The image window's device context, held from open_camera to the release; the
 // frame cycle blits its composed picture through it.
@@ -17,6 +18,9 @@ int open_camera();
 // Releases the capture, the composition and the image device context (under the
 // cycle lock).
 void release_capture_and_dc();
+// Asks an open capture for width x height (under the cycle lock); the next frame
+// cycle takes over what it settles on once the size-changed flag is raised.
+void ask_camera_for_size(uint32_t width, uint32_t height);
 
 // Raises the screenshot request when the file name fits; otherwise says why.
 void request_screenshot();

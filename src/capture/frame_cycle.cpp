@@ -4,25 +4,20 @@
 #include "capture/camera_device.h"
 #include "capture/frame_composition.h"
 #include "capture/jpeg_file.h"
-#include "common/count_of.h"
 #include "common/shared_state.h"
 #include "common/window_handles.h"
 #include "display/overlay_drawing.h"
 #include "display/readout_windows.h"
 #include "resources/resource.h"
-#include "settings/registry_store.h"
-
-// Raised when a cycle has taken over a new capture size that is not yet stored.
-static std::atomic<int> g_camera_size_unstored;
+#include "settings/camera_size.h"
+#include "settings/settings_table.h"
 
 // Takes over the size the camera really delivers after a resolution change.
 static void pick_up_size_change()
 {
-    g_settings.camera_width = (int32_t)camera_device_width();
-    g_settings.camera_height = (int32_t)camera_device_height();
     // A failed registry write is reported in a message box, which the worker may not
     // show (and would show holding the cycle lock): the host's thread stores the sizes.
-    g_camera_size_unstored = 1;
+    take_over_camera_size((int32_t)camera_device_width(), (int32_t)camera_device_height());
     g_crosshair_center_x = (uint32_t)g_settings.camera_width / 2;
     g_crosshair_center_y = (uint32_t)g_settings.camera_height / 2;
     // Posted, never sent: the dialog belongs to the host's thread.
@@ -84,13 +79,6 @@ static void run_frame_cycle(const AxisPositions &positions)
         BitBlt(window, 0, 0, picture->width, picture->height, picture->dc, 0, 0, SRCCOPY);
     }
     raise_maximum(g_max_cycle_time, counter_seconds(start, counter_now()));
-}
-
-void store_camera_size()
-{
-    static const int size_rows[] = {ROW_CAMERA_WIDTH, ROW_CAMERA_HEIGHT};
-    if (g_camera_size_unstored.exchange(0))
-        store_settings(size_rows, COUNT_OF(size_rows));
 }
 
 void frame_cycle()

@@ -6,7 +6,4 @@
 
 // One cycle under the cycle lock (common/shared_state.h), on whichever thread calls it.
 void frame_cycle();
-// Writes the capture size a cycle took over to the registry, if one did since the
-// last call. Host's thread only: a failure is reported in a message box.
-void store_camera_size();
 

@@ -1,5 +1,5 @@
-// The message catalogue. Numbers 2, 8, 52, 57-59, 64-67, 89, 97, 100, 104 and 123
-// are shown nowhere; they keep their place so that every other number stays fixed.
+// The message catalogue. Numbers 2, 8, 52, 57-59, 64-67, 89, 97, 104 and 123 are
+// shown nowhere; they keep their place so that every other number stays fixed.
 #include "common/message_catalogue.h"
 
 // Zero (German) at load: an error box of the very first settings read, before the
@@ -107,7 +107,7 @@ const TextPair MessageCatalogue[MESSAGE_COUNT] = {
     {{"Warning, image covers underlaying window.. Continue?", "Warning, image covers underlaying window.. Continue?"}}, // 97  // shown nowhere
     {{"Offset verrechnen", "Move offset"}}, // 98
     {{"Mehr als 1 Trennzeichen", "More then 1 delimiter"}}, // 99
-    {{"Invalid entry", "Invalid entry"}}, // 100  // shown nowhere
+    {{"Invalid entry", "Invalid entry"}}, // 100  // a number field whose text cannot be taken
     {{"Ung\374ltiges Zeichen", "Invalid character"}}, // 101
     {{"Ung\374ltige Geschwindigkeit", "Invalid speed value"}}, // 102
     {{"Ung\374ltige Geschwindigkeit", "Invalid speed value"}}, // 103
@@ -133,7 +133,7 @@ const TextPair MessageCatalogue[MESSAGE_COUNT] = {
     {{"Out of memory (Heap)", "Out of memory (Heap)"}}, // 123  // shown nowhere
     {{"Scroll Offset speichern", "Save Scroll Offset"}}, // 124
     {{"Scroll Offset X auf Bildmitte", "Set Scroll Offset X center of image"}}, // 125
-    {{"Scroll Offset X auf Bildmitte", "Set Scroll Offset X center of image"}}, // 126
+    {{"Scroll Offset Y auf Bildmitte", "Set Scroll Offset Y center of image"}}, // 126  // names the axis its button moves
     {{"Fadenkreuz verschieben", "Move crosshair"}}, // 127
     {{"Fadenkreuz verschieben", "Crosshair scolling enabled"}}, // 128
     {{"Fadenkreuz zentriert UND Fadenkreuz verschieben nicht erlaubt", "Crosshair centered AND Move crosshair not allowed"}}, // 129

@@ -90,3 +90,14 @@ void create_fonts()
     if (!g_readout_font)
         g_readout_font = CreateFontA(14, 6, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, FF_SWISS, "Arial");
 }
+
+void rebuild_settings_font()
+{
+    delete_object(g_settings_font);
+    g_settings_font = CreateFontA(g_settings.font_height, g_settings.font_width, g_settings.font_escapement,
+                                  g_settings.font_orientation, g_settings.font_weight, (DWORD)g_settings.font_italic,
+                                  (DWORD)g_settings.font_underline, (DWORD)g_settings.font_strikeout,
+                                  (DWORD)g_settings.font_charset, (DWORD)g_settings.font_out_precision,
+                                  (DWORD)g_settings.font_clip_precision, (DWORD)g_settings.font_quality,
+                                  (DWORD)g_settings.font_pitch_family, g_settings.font_face);
+}

@@ -26,3 +26,6 @@ void replace_overlay_pen(std::atomic<HPEN> &pen, int style, COLORREF colour);
 void replace_colour_brush(HBRUSH &brush, COLORREF colour);
 // Creates the settings, button and readout fonts once; they are never deleted.
 void create_fonts();
+// Replaces the settings font by one made from all thirteen font settings and the
+// face name, as the configuration dialog's OK leaves them.
+void rebuild_settings_font();

@@ -10,6 +10,7 @@
 #include "settings/reset_to_defaults.h"
 #include "settings/settings_table.h"
 #include "windows/camera_frame_window.h"
+#include "windows/config_dialog.h"
 #include "windows/rich_edit_library.h"
 
 #include <htmlhelp.h>
@@ -61,7 +62,7 @@ extern "C" void LORVANE_CDECL Notify(int command_id)
         move_position_windows();
         break;
     case COMMAND_RESET_SETTINGS:
-        reset_to_defaults(host_main_window());
+        reset_to_defaults(host_main_window(), NULL);
         get_reg_prog();
         break;
     case COMMAND_HELP:
@@ -79,6 +80,11 @@ extern "C" void LORVANE_CDECL Config(void)
         message_box(NULL, MSG_CAMERA_WINDOW_MUST_BE_CLOSED, MSG_LORVANE_WARNING, MB_ICONWARNING);
         return;
     }
+    // The host may call this before any camera start: the dialog's rich edit boxes
+    // need their library all the same.
+    if (!load_rich_edit_library())
+        return;
+    run_config_dialog(host_main_window());
     return_focus();
     if (g_settings.crosshair_scrolling && g_move_crosshair_button)
         ShowWindow(g_move_crosshair_button, SW_SHOWNORMAL);

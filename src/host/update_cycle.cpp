@@ -1,11 +1,11 @@
 // Update: one pass of the host's periodic call.
 #include "capture/camera_capture.h"
-#include "capture/frame_cycle.h"
 #include "common/host_access.h"
 #include "common/shared_state.h"
 #include "host/dro_selector.h"
 #include "host/host_interface.h"
 #include "motion/offset_move.h"
+#include "settings/camera_size.h"
 #include "settings/host_rules.h"
 #include "settings/settings_table.h"
 #include "windows/camera_frame_window.h"

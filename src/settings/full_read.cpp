@@ -5,6 +5,7 @@
 #include "settings/full_read.h"
 
 #include "common/count_of.h"
+#include "settings/camera_size.h"
 #include "settings/registry_store.h"
 
 static const int FIRST_ROWS[] = {
@@ -108,19 +109,6 @@ static int read_resolution_list(HKEY key)
     return 1;
 }
 
-// An index outside the list (as after a shortened list) selects the default image
-// size rather than whatever lies beyond the entries read.
-static void select_resolution()
-{
-    int index = g_settings.resolution_index.load();
-    if (index >= 0 && index < g_settings.resolution_count.load()) {
-        g_selected_resolution = g_resolutions[index];
-        return;
-    }
-    g_selected_resolution.width = static_cast<uint32_t>(default_word(ROW_CAMERA_WIDTH));
-    g_selected_resolution.height = static_cast<uint32_t>(default_word(ROW_CAMERA_HEIGHT));
-}
-
 // Compared unsigned: a stored negative size counts as large and is kept.
 static void raise_to_minimum(SettingWord *size)
 {
@@ -134,7 +122,7 @@ static int read_all(HKEY key)
         !read_rows(key, RESOLUTION_ROWS, COUNT_OF(RESOLUTION_ROWS)) ||
         !read_resolution_list(key))
         return 0;
-    select_resolution();
+    g_selected_resolution = indexed_resolution();
     if (!read_rows(key, DRAWING_ROWS, COUNT_OF(DRAWING_ROWS)))
         return 0;
     g_working_circle_diameter.store(g_settings.circle_diameter.load());
@@ -149,6 +137,9 @@ static int read_all(HKEY key)
 
 int get_reg_prog()
 {
+    // The registry does not hold a size the camera has just switched to; reading
+    // before storing it would load the old size over it.
+    store_camera_size();
     HKEY key = open_reg_key();
     if (!key)
         return 0;

@@ -97,7 +97,7 @@ static void store_all_settings()
     put_reg_rectangle();
 }
 
-void reset_to_defaults(HWND owner)
+void reset_to_defaults(HWND owner, DialogRefill refill_owner)
 {
     close_camera();
     // The close refuses while an offset move runs; the reset goes on regardless, and
@@ -115,6 +115,8 @@ void reset_to_defaults(HWND owner)
     get_reg_prog();
     set_live_values_to_defaults(language);
     store_all_settings();
+    if (refill_owner)
+        refill_owner(owner);
     set_menu_texts();
     for (int i = 0; i < COUNT_OF(FIRST_START_RESOLUTIONS); ++i)
         g_resolutions[i] = FIRST_START_RESOLUTIONS[i];

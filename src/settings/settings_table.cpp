@@ -47,3 +47,14 @@ int32_t default_word(int row)
 {
     return *static_cast<const int32_t *>(setting_row(row)->default_value);
 }
+
+Resolution indexed_resolution()
+{
+    int index = g_settings.resolution_index.load();
+    if (index >= 0 && index < g_settings.resolution_count.load() && index < RESOLUTION_CAPACITY)
+        return g_resolutions[index];
+    Resolution size;
+    size.width = static_cast<uint32_t>(default_word(ROW_CAMERA_WIDTH));
+    size.height = static_cast<uint32_t>(default_word(ROW_CAMERA_HEIGHT));
+    return size;
+}

@@ -79,6 +79,11 @@ extern const Resolution FIRST_START_RESOLUTIONS[2];
 extern std::atomic<int32_t> g_working_circle_diameter;
 extern bool bReadSizesOnly;
 
+// The resolution list entry at "Camera Resolution Index". An index outside the list
+// (as after a shortened list) gives the default image size rather than whatever lies
+// beyond the entries read.
+Resolution indexed_resolution();
+
 // The row with table number `row` (1..115), or NULL for any other number.
 const SettingEntry *setting_row(int row);
 // The live word and the default of an integer row (a REG_DWORD row of the list).

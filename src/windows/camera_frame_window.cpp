@@ -20,6 +20,7 @@
 #include "settings/registry_store.h"
 #include "windows/close_camera.h"
 #include "windows/control_panel.h"
+#include "windows/move_crosshair_dialog.h"
 #include "windows/processor_check.h"
 
 #include <string.h>
@@ -250,6 +251,10 @@ static void frame_command(int id)
         break;
     case IDC_FRAME_TERMINATE:
         close_camera();
+        break;
+    case IDC_FRAME_MOVE_CROSSHAIR:
+        open_move_crosshair_dialog(hWndCameraFrameCV);
+        return_focus();
         break;
     case IDC_FRAME_DIFF_ZERO:
         capture_distance_start();

@@ -35,7 +35,7 @@ static std::string class_name(HWND window)
 
 // A message box is a dialog made by the system itself, with its text in a static of
 // id MESSAGE_BOX_TEXT_ID. The plug-in's dialogs and the common dialogs belong to other modules.
-static bool is_message_box(HWND window)
+bool is_message_box(HWND window)
 {
     if (class_name(window) != "#32770" || !GetDlgItem(window, MESSAGE_BOX_TEXT_ID))
         return false;

@@ -21,6 +21,10 @@ struct SeenMessageBox {
     std::vector<std::string> buttons;  // button texts as drawn ("OK", "&Yes"), in tab order
 };
 
+// A message box made by the system, as opposed to a dialog of the plug-in or of a
+// common dialog.
+bool is_message_box(HWND window);
+
 // Installs the hook on this thread. Every box is answered with the next queued
 // answer (IDOK, IDYES, IDNO, ...), or with its default button when none is queued.
 void message_box_hook_install();

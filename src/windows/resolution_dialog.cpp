@@ -1,0 +1,86 @@
+#include "windows/resolution_dialog.h"
+
+#include "capture/camera_capture.h"
+#include "common/host_access.h"
+#include "common/message_box.h"
+#include "common/shared_state.h"
+#include "common/window_handles.h"
+#include "common/window_title.h"
+#include "resources/resource.h"
+#include "settings/host_rules.h"
+#include "settings/registry_store.h"
+
+#include <stdio.h>
+
+INT_PTR run_resolution_dialog(HWND owner)
+{
+    return DialogBoxParamA(g_module, MAKEINTRESOURCEA(IDD_RESOLUTION), owner, resolution_dialog_proc, 0);
+}
+
+// One entry per pair, in list order, up to the end pair; none selected.
+static void resolution_dialog_opened(HWND dialog)
+{
+    set_window_title(dialog, MSG_KAMERA_AUFLOESUNG);
+    SetDlgItemTextA(dialog, IDC_RESOLUTION_LABEL, catalogue_text(MSG_CAMERA_RESOLUTIONS));
+    SetDlgItemTextA(dialog, IDOK, catalogue_text(MSG_OK));
+    SetDlgItemTextA(dialog, IDCANCEL, catalogue_text(MSG_CANCEL));
+    HWND list = GetDlgItem(dialog, IDC_RESOLUTION_LIST);
+    for (int i = 0; i < RESOLUTION_CAPACITY && g_resolutions[i].width != 0 && g_resolutions[i].height != 0; ++i) {
+        char entry[32];
+        snprintf(entry, sizeof entry, "%d x %d", (int)g_resolutions[i].width, (int)g_resolutions[i].height);
+        SendMessageA(list, LB_ADDSTRING, 0, (LPARAM)entry);
+    }
+}
+
+// The chosen size is stored as the index at once and becomes the image size; the
+// next frame cycle takes over what the camera really delivers.
+static void resolution_chosen(HWND dialog)
+{
+    LRESULT selection = SendDlgItemMessageA(dialog, IDC_RESOLUTION_LIST, LB_GETCURSEL, 0, 0);
+    if (selection == LB_ERR || selection < 0 || selection >= RESOLUTION_CAPACITY) {
+        message_box(dialog, MSG_NO_RESOLUTION_SELECTED, MSG_LORVANE_ERROR, MB_OK | MB_ICONERROR);
+        return_focus();
+        return;
+    }
+    g_settings.resolution_index = (int32_t)selection;
+    store_setting(ROW_RESOLUTION_INDEX);
+    Resolution chosen = g_resolutions[selection];
+    g_settings.camera_width = (int32_t)chosen.width;
+    g_settings.camera_height = (int32_t)chosen.height;
+    g_selected_resolution = chosen;
+    g_size_changed = 1;
+    if (HWND frame = hWndCameraFrameCV) {
+        InvalidateRect(frame, NULL, FALSE);
+        UpdateWindow(frame);
+    }
+    ask_camera_for_size(chosen.width, chosen.height);
+    return_focus();
+    EndDialog(dialog, 1);
+}
+
+static void resolution_cancelled(HWND dialog)
+{
+    return_focus();
+    EndDialog(dialog, -1);
+}
+
+INT_PTR CALLBACK resolution_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        resolution_dialog_opened(dialog);
+        return TRUE;
+    case WM_COMMAND:
+        if (LOWORD(wparam) == IDOK) {
+            resolution_chosen(dialog);
+            return TRUE;
+        }
+        if (LOWORD(wparam) == IDCANCEL) {
+            resolution_cancelled(dialog);
+            return TRUE;
+        }
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}

@@ -1,0 +1,10 @@
+// The choice of the camera resolution (dialog 107): the resolution list as the probe
+// left it, from which the operator picks the size the camera is to deliver.
+#pragma once
+
+#include <windows.h>
+
+// Runs the dialog modally over `owner`: 1 after a size was chosen, -1 on Cancel.
+// A dialog that cannot be created gives -1 as well, and then changes nothing either.
+INT_PTR run_resolution_dialog(HWND owner);
+INT_PTR CALLBACK resolution_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
