@@ -15,6 +15,13 @@ const double MAD_TO_SIGMA = 1.4826;
 // Spread across the points' line below this fraction of the spread along it: collinear.
 const double COLLINEAR_RATIO = 1e-3;
 const double DEGREES_PER_RADIAN = 57.295779513082320877;
+// Point counts for which one point at a time is left out first, and how much better
+// (as a fraction of the residual) the rest must fit without it.
+const int MIN_LEAVE_ONE_OUT = 5;
+const int MAX_LEAVE_ONE_OUT = 16;
+const double LEAVE_OUT_GAIN = 0.5;
+// More outliers than this share of a bore's points and they do not lie on a circle.
+const double MAX_OUTLIER_SHARE = 0.25;
 
 double g_work[MEASURE_MAX_CIRCLE_POINTS];
 
@@ -179,6 +186,52 @@ double largest_gap_deg(const MeasurePoint *points, int count, const unsigned cha
     return gap;
 }
 
+// Root mean square distance of the used points from their fitted circle; -1 when
+// they give none.
+double fitted_residual(const MeasurePoint *points, int count, const unsigned char *used)
+{
+    int n = 0;
+    for (int i = 0; i < count; ++i)
+        n += used[i];
+    double a, b, r, across, along;
+    if (n < 3)
+        return -1;
+    point_spread(points, count, used, &across, &along);
+    if (!(across > COLLINEAR_RATIO * along) || !algebraic_circle(points, count, used, &a, &b, &r))
+        return -1;
+    geometric_circle(points, count, used, &a, &b, &r);
+    return sqrt(geometric_cost(points, count, used, a, b, r) / n);
+}
+
+// Among a few points one outlier drags the whole circle with it, so that the
+// residuals all grow and none stands out. Each point is left out in turn; the one
+// without which the others fit far better starts out dropped (the rounds of
+// fit_circle may take it back).
+void leave_out_worst(const MeasurePoint *points, int count, unsigned char *used)
+{
+    int n = 0;
+    for (int i = 0; i < count; ++i)
+        n += used[i];
+    if (n < MIN_LEAVE_ONE_OUT || n > MAX_LEAVE_ONE_OUT)
+        return;
+    const double all = fitted_residual(points, count, used);
+    double best = all * LEAVE_OUT_GAIN;
+    int worst = -1;
+    for (int i = 0; i < count; ++i) {
+        if (!used[i])
+            continue;
+        used[i] = 0;
+        const double without = fitted_residual(points, count, used);
+        used[i] = 1;
+        if (without >= 0 && without < best) {
+            best = without;
+            worst = i;
+        }
+    }
+    if (worst >= 0)
+        used[worst] = 0;
+}
+
 } // namespace
 
 void fit_circle(const MeasurePoint *points, int count, int reject_outliers, double outlier_floor,
@@ -193,6 +246,8 @@ void fit_circle(const MeasurePoint *points, int count, int reject_outliers, doub
     for (int i = 0; i < count; ++i)
         used[i] = finite_point(points[i]) ? 1 : 0;
     double a = 0, b = 0, r = 0;
+    if (reject_outliers)
+        leave_out_worst(points, count, used);
     for (int round = 0; round < MAX_ROUNDS; ++round) {
         int n = 0;
         for (int i = 0; i < count; ++i)
@@ -272,7 +327,7 @@ void fit_bore(const MeasurePoint *points, int count, const BoreOptions *options,
         result->reason = MEASURE_POOR_COVERAGE;
         return;
     }
-    if (fit.residual > options->max_residual) {
+    if (fit.residual > options->max_residual || count - fit.points_used > MAX_OUTLIER_SHARE * count) {
         result->reason = MEASURE_RESIDUAL_TOO_LARGE;
         return;
     }

@@ -7,7 +7,9 @@
 // which removes the algebraic fit's bias on short arcs. Outliers are dropped in
 // rounds: a point farther from the circle than both a floor and 3 robust standard
 // deviations (1.4826 x the median absolute residual) is left out, and every point
-// is judged again against each new circle.
+// is judged again against each new circle. With 5 to 16 points a single outlier
+// drags the whole circle and hides among the residuals it inflates, so there the
+// point without which the rest fit at least twice as closely is left out first.
 #pragma once
 
 #include "measure/measure_types.h"
@@ -53,5 +55,7 @@ struct BoreResult {
 };
 
 // The bore (or boss) through edge points found at several machine positions, in
-// machine coordinates: three points give their circle exactly, more are fitted.
+// machine coordinates: three points give their circle exactly, more are fitted, and
+// from five on outliers are dropped (more than a quarter of them dropped:
+// MEASURE_RESIDUAL_TOO_LARGE).
 void fit_bore(const MeasurePoint *points, int count, const BoreOptions *options, BoreResult *result);

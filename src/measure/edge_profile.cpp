@@ -50,20 +50,22 @@ const double MAX_FIT_SHIFT = 2.0;
 // Blur widths below this are all "sharp" to the fit (and keep it well conditioned).
 const double MIN_WIDTH = 0.05;
 const int MAX_ITERATIONS = 40;
-const double CONVERGED_STEP = 1e-6;
+const double CONVERGED_STEP = 1e-4;
 
-const double SQRT_HALF = 0.70710678118654752440;
 const double INVERSE_SQRT_TWO_PI = 0.39894228040143267794;
 
 std::vector<float> g_gradient;
 float g_second[2 * NOISE_REACH + 1];
 
-// The gradient at k, for SMOOTH_RADIUS <= k < count - SMOOTH_RADIUS.
-double smoothed_gradient(const float *p, int k)
+// The gradient at k; within SMOOTH_RADIUS of the profile's ends the end samples stand
+// for those beyond, so that an edge there still shows (and is refused as too near).
+double smoothed_gradient(const float *p, int count, int k)
 {
     double sum = 0;
-    for (int j = 1; j <= SMOOTH_RADIUS; ++j)
-        sum += SMOOTH_WEIGHTS[j - 1] * ((double)p[k + j] - (double)p[k - j]);
+    for (int j = 1; j <= SMOOTH_RADIUS; ++j) {
+        const int ahead = k + j < count ? k + j : count - 1, behind = k - j >= 0 ? k - j : 0;
+        sum += SMOOTH_WEIGHTS[j - 1] * ((double)p[ahead] - (double)p[behind]);
+    }
     return sum;
 }
 
@@ -77,14 +79,20 @@ double seen_strength(double gradient, int polarity)
     return fabs(gradient);
 }
 
-double normal_cdf(double z)
-{
-    return 0.5 * erfc(-z * SQRT_HALF);
-}
-
 double normal_density(double z)
 {
     return exp(-0.5 * z * z) * INVERSE_SQRT_TWO_PI;
+}
+
+// The Gaussian's distribution function from its density at the same z (Abramowitz
+// and Stegun 26.2.17, error below 1e-7): one exp for both, where erfc would cost
+// three times as much and the fit evaluates them at every sample boundary.
+double normal_cdf(double z, double density)
+{
+    const double t = 1 / (1 + 0.2316419 * fabs(z));
+    const double tail =
+        density * t * (0.319381530 + t * (-0.356563782 + t * (1.781477937 + t * (-1.821255978 + t * 1.330274429))));
+    return z >= 0 ? 1 - tail : tail;
 }
 
 // The model, a step blurred by a Gaussian and averaged over each sample, under light
@@ -109,8 +117,8 @@ double step_residuals(const double *samples, int lo, int n, const StepFit &fit, 
     double cdf[MAX_WINDOW + 1], density[MAX_WINDOW + 1], integral[MAX_WINDOW + 1];
     for (int j = 0; j <= n; ++j) {
         const double z = (lo + j - 0.5 - fit.e) / fit.s;
-        cdf[j] = normal_cdf(z);
         density[j] = normal_density(z);
+        cdf[j] = normal_cdf(z, density[j]);
         integral[j] = z * cdf[j] + density[j];
     }
     double sum = 0;
@@ -229,15 +237,14 @@ double profile_noise(const float *profile, int count, int k)
 }
 
 // Where the fit's window must end on one side (direction -1 or +1) of the edge at
-// `best`, within the samples first..last whose gradient is known: a sample short of
-// the valley before a neighbouring edge (the gradient rising by `rise` again), or
-// `no_limit`.
-int window_limit(const float *profile, int first, int last, int best, int direction, double rise, int no_limit)
+// `best`: a sample short of the valley before a neighbouring edge (the gradient
+// rising by `rise` again), or `no_limit`.
+int window_limit(const float *profile, int count, int best, int direction, double rise, int no_limit)
 {
-    double lowest = fabs(smoothed_gradient(profile, best));
+    double lowest = fabs(smoothed_gradient(profile, count, best));
     int valley = best;
-    for (int k = best + direction; k >= first && k <= last && abs(k - best) <= MAX_HALF_WINDOW; k += direction) {
-        const double here = fabs(smoothed_gradient(profile, k));
+    for (int k = best + direction; k >= 0 && k < count && abs(k - best) <= MAX_HALF_WINDOW; k += direction) {
+        const double here = fabs(smoothed_gradient(profile, count, k));
         if (here < lowest) {
             lowest = here;
             valley = k;
@@ -323,8 +330,7 @@ void find_profile_edge(const float *profile, int count, int search_begin, int se
 {
     *edge = ProfileEdge();
     edge->reason = MEASURE_NO_CLEAR_EDGE;
-    const int first = SMOOTH_RADIUS, last = count - 1 - SMOOTH_RADIUS;  // where the gradient is known
-    if (!profile || !options || first > last)
+    if (!profile || !options || count < 2 * MIN_SIDE_SAMPLES + 1)
         return;
     try {
         if (g_gradient.size() < (size_t)count)
@@ -333,28 +339,30 @@ void find_profile_edge(const float *profile, int count, int search_begin, int se
         edge->reason = MEASURE_NO_MEMORY;
         return;
     }
-    // g_gradient holds the strength the wanted polarity sees; 0 outside first..last.
+    // g_gradient holds the strength the wanted polarity sees.
     std::vector<float> &strength = g_gradient;
     for (int k = 0; k < count; ++k)
-        strength[k] = k < first || k > last ? 0.0f : (float)seen_strength(smoothed_gradient(profile, k), options->polarity);
+        strength[k] = (float)seen_strength(smoothed_gradient(profile, count, k), options->polarity);
 
-    const int begin = search_begin > first ? search_begin : first;
+    const int last = count - 1;
+    const int begin = search_begin > 0 ? search_begin : 0;
     const int end = search_end < last ? search_end : last;
     int best = -1;
     for (int k = begin; k <= end; ++k) {
         const double here = strength[k];
         if (here <= 0)
             continue;
-        // At the ends of the known gradient a rising flank counts: the peak may lie beyond.
-        const bool peak = (k == first || here >= strength[k - 1]) && (k == last || here > strength[k + 1]);
+        // At the profile's ends a rising flank counts: the peak may lie beyond.
+        const bool peak = (k == 0 || here >= strength[k - 1]) && (k == last || here > strength[k + 1]);
         if (peak && (best < 0 || here > strength[best]))
             best = k;
     }
     if (best < 0)
         return;
-    const double gradient = smoothed_gradient(profile, best);
+    const double gradient = smoothed_gradient(profile, count, best);
     edge->strength = fabs(gradient);
-    if (best == first || best == last || best - MIN_SIDE_SAMPLES < 0 || best + MIN_SIDE_SAMPLES > count - 1) {
+    // Nearer the ends than the gradient's reach, the edge may be cut off.
+    if (best < SMOOTH_RADIUS || best > last - SMOOTH_RADIUS) {
         edge->reason = MEASURE_EDGE_AT_SEARCH_END;
         return;
     }
@@ -368,8 +376,8 @@ void find_profile_edge(const float *profile, int count, int search_begin, int se
     // The window stays clear of neighbouring edges, such as a burr's or a reflection's.
     const double noise = profile_noise(profile, count, best);
     const double rise = std::max(NEIGHBOUR_RISE * at, NEIGHBOUR_NOISE * GRADIENT_NOISE_GAIN * noise);
-    const int low = window_limit(profile, first, last, best, -1, rise, 0);
-    const int high = window_limit(profile, first, last, best, +1, rise, count - 1);
+    const int low = window_limit(profile, count, best, -1, rise, 0);
+    const int high = window_limit(profile, count, best, +1, rise, last);
     if (best - low < MIN_NEIGHBOUR_SIDE || high - best < MIN_NEIGHBOUR_SIDE) {
         edge->reason = MEASURE_AMBIGUOUS_EDGE;
         return;
@@ -401,7 +409,7 @@ void find_profile_edge(const float *profile, int count, int search_begin, int se
         edge->reason = MEASURE_CONTRAST_TOO_LOW;
         return;
     }
-    if (second_edge_ratio(strength, best, begin > first + 1 ? begin : first + 1, end < last - 1 ? end : last - 1) >=
+    if (second_edge_ratio(strength, best, begin > 1 ? begin : 1, end < last - 1 ? end : last - 1) >=
         options->ambiguity_ratio) {
         edge->reason = MEASURE_AMBIGUOUS_EDGE;
         return;

@@ -12,6 +12,9 @@ namespace {
 // Samples beyond max_radius, where the frame has them, for the fit of an edge there.
 const int FIT_MARGIN = 20;
 const double TWO_PI = 6.283185307179586477;
+// More outliers than this share of the edges found and the edges do not lie on a
+// circle at all (the fit would carve one out of a square's sides).
+const double MAX_OUTLIER_SHARE = 0.25;
 
 std::vector<float> g_ray;
 cv::Mat g_grey;
@@ -197,6 +200,10 @@ void find_circle_centre(const cv::Mat &frame, double centre_x, double centre_y, 
         result->reason = MEASURE_TOO_FEW_EDGES;
         return;
     }
+    if (kept - fit.points_used > MAX_OUTLIER_SHARE * kept) {
+        result->reason = MEASURE_RESIDUAL_TOO_LARGE;
+        return;
+    }
     if (hypot(centre_x - fit.centre.x, centre_y - fit.centre.y) >= fit.radius) {
         result->reason = MEASURE_CENTRE_OUTSIDE;
         return;
@@ -211,4 +218,34 @@ void find_circle_centre(const cv::Mat &frame, double centre_x, double centre_y, 
     }
     result->reason = MEASURE_OK;
     result->found = 1;
+}
+
+void circle_in_machine_units(const CircleResult *found, const PixelMatrix *matrix, MeasurePoint crosshair_machine,
+                             MeasurePoint crosshair_pixel, MachineCircle *circle)
+{
+    *circle = MachineCircle();
+    if (!found || !found->found || found->rays_cast < 0 || found->rays_cast > MEASURE_MAX_RAYS) {
+        circle->reason = MEASURE_BAD_INPUT;
+        return;
+    }
+    const double det = matrix ? matrix->xx * matrix->yy - matrix->xy * matrix->yx : 0;
+    if (!finite(det) || det == 0) {
+        circle->reason = MEASURE_NO_CALIBRATION;
+        return;
+    }
+    MeasurePoint points[MEASURE_MAX_RAYS];
+    int count = 0;
+    for (int ray = 0; ray < found->rays_cast; ++ray)
+        if (found->edge_state[ray] == RAY_USED)
+            points[count++] = pixel_to_machine(matrix, crosshair_machine, crosshair_pixel, found->edges[ray]);
+    unsigned char used[MEASURE_MAX_RAYS];
+    CircleFit fit;
+    fit_circle(points, count, 0, 0, used, &fit);
+    circle->reason = fit.reason;
+    if (fit.reason != MEASURE_OK)
+        return;
+    circle->centre = fit.centre;
+    circle->diameter = 2 * fit.radius;
+    circle->residual = fit.residual;
+    circle->found = 1;
 }

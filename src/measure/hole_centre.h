@@ -4,9 +4,12 @@
 // Each ray is sampled one pixel apart (bilinear), averaging a few parallel lines one
 // pixel apart; its strongest edge is fitted as edge_profile.h describes. Edges whose
 // polarity (darker or brighter outside) is that of the minority are dropped, and the
-// circle is fitted to the rest as circle_fit.h describes, outliers left out.
+// circle is fitted to the rest as circle_fit.h describes, outliers left out. When
+// more than a quarter of the edges found are outliers, they do not lie on a circle
+// (MEASURE_RESIDUAL_TOO_LARGE).
 #pragma once
 
+#include "measure/calibration.h"
 #include "measure/circle_fit.h"
 #include "measure/edge_profile.h"
 #include "measure/measure_types.h"
@@ -56,3 +59,18 @@ struct CircleResult {
 // must lie inside it (MEASURE_CENTRE_OUTSIDE otherwise).
 void find_circle_centre(const cv::Mat &frame, double centre_x, double centre_y, const CircleFindOptions *options,
                         CircleResult *result);
+
+struct MachineCircle {
+    int found;
+    int reason;              // MEASURE_OK, MEASURE_BAD_INPUT (no circle found), MEASURE_NO_CALIBRATION,
+                             // MEASURE_TOO_FEW_POINTS, MEASURE_COLLINEAR_POINTS
+    MeasurePoint centre;     // machine coordinates
+    double diameter;
+    double residual;         // machine units, root mean square
+};
+
+// The circle `found` in machine units: its edges (the rays used) taken through the
+// pixel-to-machine matrix (pixel_to_machine) and fitted again there, so that pixels
+// that are not square or a skewed image still give the true diameter.
+void circle_in_machine_units(const CircleResult *found, const PixelMatrix *matrix, MeasurePoint crosshair_machine,
+                             MeasurePoint crosshair_pixel, MachineCircle *circle);
