@@ -553,11 +553,12 @@ void bench_timing()
         render_mark_scene(&scene, &look, scene.mark.x + 1.3, scene.mark.y - 0.7, 0, mark_frame);
         MarkPosition seen;
         const double track = time_ms([&] { track_mark(mark_frame, &mark, &track_options, &seen); });
-        printf("  %s: edge snap %.3f ms (%s), centre fit %.3f ms (%s, %d rays to the border),"
-               " mark tracking %.2f ms (%s, whole frame)\n",
+        const double draw = time_ms([&] { render_mark_scene(&scene, &look, scene.mark.x, scene.mark.y, 0, mark_frame); });
+        printf("  %s: edge snap %.3f ms (%s), centre fit %.3f ms (%s, %d rays to the border),\n"
+               "        mark tracking %.2f ms (%s, whole frame), drawing the mark scene %.1f ms\n",
                channels == 1 ? "grey" : "BGR ", snap, edge_result.found ? "found" : "NOT FOUND", centre,
                circle_result.found ? "found" : "NOT FOUND", circle_options.ray_count, track,
-               seen.found ? "found" : "NOT FOUND");
+               seen.found ? "found" : "NOT FOUND", draw);
     }
 }
 

@@ -15,6 +15,13 @@ const double MAD_TO_SIGMA = 1.4826;
 // Spread across the points' line below this fraction of the spread along it: collinear.
 const double COLLINEAR_RATIO = 1e-3;
 const double DEGREES_PER_RADIAN = 57.295779513082320877;
+
+// sqrt(x^2 + y^2): the C library's hypot is many times slower, and these lengths
+// (pixels and machine units) are far from overflowing.
+double length(double x, double y)
+{
+    return sqrt(x * x + y * y);
+}
 // Point counts for which one point at a time is left out first, and how much better
 // (as a fraction of the residual) the rest must fit without it.
 const int MIN_LEAVE_ONE_OUT = 5;
@@ -114,7 +121,7 @@ double geometric_cost(const MeasurePoint *points, int count, const unsigned char
     double sum = 0;
     for (int i = 0; i < count; ++i)
         if (used[i]) {
-            const double d = hypot(points[i].x - a, points[i].y - b) - r;
+            const double d = length(points[i].x - a, points[i].y - b) - r;
             sum += d * d;
         }
     return sum;
@@ -133,7 +140,7 @@ void geometric_circle(const MeasurePoint *points, int count, const unsigned char
             if (!used[i])
                 continue;
             const double dx = points[i].x - *a, dy = points[i].y - *b;
-            const double d = hypot(dx, dy);
+            const double d = length(dx, dy);
             if (d <= 0)
                 continue;
             const double residual = d - *r;
@@ -268,13 +275,13 @@ void fit_circle(const MeasurePoint *points, int count, int reject_outliers, doub
         int m = 0;
         for (int i = 0; i < count; ++i)
             if (used[i])
-                g_work[m++] = fabs(hypot(points[i].x - a, points[i].y - b) - r);
+                g_work[m++] = fabs(length(points[i].x - a, points[i].y - b) - r);
         std::nth_element(g_work, g_work + m / 2, g_work + m);
         const double limit = std::max(outlier_floor, ROBUST_SIGMAS * MAD_TO_SIGMA * g_work[m / 2]);
         bool changed = false;
         for (int i = 0; i < count; ++i) {
             const unsigned char keep =
-                finite_point(points[i]) && fabs(hypot(points[i].x - a, points[i].y - b) - r) <= limit ? 1 : 0;
+                finite_point(points[i]) && fabs(length(points[i].x - a, points[i].y - b) - r) <= limit ? 1 : 0;
             changed = changed || keep != used[i];
             used[i] = keep;
         }

@@ -33,15 +33,15 @@ const int NOISE_REACH = 40;
 const int MIN_EDGE_SEPARATION = 4;
 const double SEPARATING_DIP = 0.5;
 
-// Samples the fit needs on each side of the peak (towards the profile's end, towards a
-// neighbouring edge), the half-window it starts with and the widest it grows to for
-// a blurred edge.
-const int MIN_SIDE_SAMPLES = 3;
+// A profile shorter than this has no edge to fit. An edge with its neighbour's valley
+// less than MIN_NEIGHBOUR_SIDE samples away cannot be told from it.
+const int MIN_PROFILE = 7;
 const int MIN_NEIGHBOUR_SIDE = 1;
 // With fewer samples than this between the edge and a neighbour's valley the fit
 // cannot see that side's level; the edge is then placed by the symmetry of its
 // gradient peak instead.
 const int CROWDED_SIDE = 4;
+// The fit's half-window to start with, and the widest it grows to for a blurred edge.
 const int START_HALF_WINDOW = 6;
 const int MAX_HALF_WINDOW = 15;
 const int MAX_WINDOW = 2 * MAX_HALF_WINDOW + 1;
@@ -330,7 +330,7 @@ void find_profile_edge(const float *profile, int count, int search_begin, int se
 {
     *edge = ProfileEdge();
     edge->reason = MEASURE_NO_CLEAR_EDGE;
-    if (!profile || !options || count < 2 * MIN_SIDE_SAMPLES + 1)
+    if (!profile || !options || count < MIN_PROFILE)
         return;
     try {
         if (g_gradient.size() < (size_t)count)

@@ -6,8 +6,16 @@
 // Gaussian of width s and averaged over each sample's unit length, fitted to the
 // samples by least squares in all four values. The fit uses every sample across the
 // edge, where a parabola through the gradient peak uses three: it is unbiased for a
-// sharp or a blurred step at any fractional position and places a ramp (a chamfer)
-// at its middle instead of anywhere along its flat gradient.
+// sharp or a blurred step at any fractional position, is two to three times less
+// noisy on a blurred one, and places a ramp (a chamfer) at its middle instead of
+// anywhere along its flat gradient.
+//
+// Light that changes along the profile scales the two levels differently and would
+// move the edge; the fit also tries a linear change of brightness and keeps it where
+// it explains the samples better than their noise could. The fit's window ends short
+// of a neighbouring edge (a burr's, a reflection's); where the neighbour is so close
+// that the fit could not see this edge's level on that side, the edge is placed by a
+// parabola through its gradient peak instead, which needs no level.
 #pragma once
 
 #include "measure/measure_types.h"

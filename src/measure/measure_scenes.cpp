@@ -17,6 +17,13 @@ const int MARK_SUBSAMPLES = 4;   // per pixel and axis near the mark's edges
 const double SQRT_HALF = 0.70710678118654752440;
 const double RADIANS_PER_DEGREE = 0.017453292519943295770;
 
+// sqrt(x^2 + y^2): the C library's hypot is many times slower, and these lengths
+// (pixels and machine units) are far from overflowing.
+double length(double x, double y)
+{
+    return sqrt(x * x + y * y);
+}
+
 cv::Mat g_scene;       // the drawn scene, float levels
 cv::Mat g_noise;
 cv::Mat g_levels;      // 8 bits, grey
@@ -167,7 +174,7 @@ void draw_reflection(const SceneFlaws &flaws, const Blur &blur, cv::Mat &scene)
         float *row = scene.ptr<float>(y);
         for (int x = 0; x < scene.cols; ++x) {
             const double dx = x - flaws.reflection.x, dy = y - flaws.reflection.y;
-            const double rho = hypot(dx, dy);
+            const double rho = length(dx, dy);
             const double d = rho - flaws.reflection_radius;
             if (d > 1 + 4 * blur.sigma)
                 continue;
@@ -218,7 +225,7 @@ PixelMatrix scaled(const PixelMatrix &m, double factor)
 double box_distance(double x, double y, double half_x, double half_y)
 {
     const double qx = fabs(x) - half_x, qy = fabs(y) - half_y;
-    const double outside = hypot(fmax(qx, 0.0), fmax(qy, 0.0));
+    const double outside = length(fmax(qx, 0.0), fmax(qy, 0.0));
     return outside + fmin(fmax(qx, qy), 0.0);
 }
 
@@ -227,13 +234,22 @@ double mark_distance(const MarkScene *scene, double x, double y)
 {
     const double half_length = 0.5 * scene->mark_size, half_width = 0.5 * scene->line_width;
     const double bars = fmin(box_distance(x, y, half_length, half_width), box_distance(x, y, half_width, half_length));
-    const double ring = fabs(hypot(x, y) - 0.3 * scene->mark_size) - half_width;
+    const double ring = fabs(length(x, y) - 0.3 * scene->mark_size) - half_width;
     return fmin(bars, ring);
 }
 
+// Beyond this many soft-edge widths from the mark's edge a level is the background's
+// or the ink's to within 1e-9 of their difference.
+const double SOFT_REACH = 6;
+
 double mark_level(const MarkScene *scene, double softness, double x, double y)
 {
-    const double cover = 0.5 * erfc(mark_distance(scene, x, y) / softness * SQRT_HALF);
+    const double distance = mark_distance(scene, x, y);
+    if (distance > SOFT_REACH * softness)
+        return scene->background;
+    if (distance < -SOFT_REACH * softness)
+        return scene->ink;
+    const double cover = 0.5 * erfc(distance / softness * SQRT_HALF);
     return scene->background + (scene->ink - scene->background) * cover;
 }
 
@@ -300,7 +316,7 @@ int render_circle_scene(const CircleScene *scene, const SceneFrame *look, cv::Ma
             float *row = g_scene.ptr<float>(y);
             for (int x = 0; x < look->width; ++x) {
                 const double dx = x - scene->centre.x, dy = y - scene->centre.y;
-                const double rho = hypot(dx, dy);
+                const double rho = length(dx, dy);
                 const double a = rho > 0 ? fabs(dx) / rho : 1, b = rho > 0 ? fabs(dy) / rho : 0;
                 row[x] = (float)pixel_level(profile, rho - scene->radius, a, b, blur);
             }
@@ -344,11 +360,16 @@ int render_mark_scene(const MarkScene *scene, const SceneFrame *look, double mac
     const double origin_y = machine_y + rise * scene->tilt_y - scene->mark.y;
     // A pixel's footprint on the table; beyond this and the soft edge's reach a pixel
     // is flat enough for one sample.
-    const double footprint = fmax(hypot(a.xx, a.yx), hypot(a.xy, a.yy));
+    const double footprint = fmax(length(a.xx, a.yx), length(a.xy, a.yy));
     // The lens's blur widens the mark's soft edges (in machine units at this height).
     const double blur = look->blur_sigma * sqrt(fabs(a.xx * a.yy - a.xy * a.yx));
     const double softness = sqrt(scene->edge_softness * scene->edge_softness + blur * blur);
     const double flat_beyond = 4 * softness + footprint;
+    // Every point of the mark lies within `outer` of its centre: a pixel farther than
+    // that plus both reaches is plain background, without working out its distance.
+    const double half_length = 0.5 * scene->mark_size, half_width = 0.5 * scene->line_width;
+    const double outer = fmax(length(half_length, half_width), 0.3 * scene->mark_size + half_width);
+    const double background_beyond = outer + fmax(flat_beyond, SOFT_REACH * softness);
     try {
         g_scene.create(look->height, look->width, CV_32F);
         for (int y = 0; y < look->height; ++y) {
@@ -356,6 +377,10 @@ int render_mark_scene(const MarkScene *scene, const SceneFrame *look, double mac
             for (int x = 0; x < look->width; ++x) {
                 const double qx = x - scene->crosshair.x, qy = y - scene->crosshair.y;
                 const double mx = origin_x + a.xx * qx + a.xy * qy, my = origin_y + a.yx * qx + a.yy * qy;
+                if (length(mx, my) > background_beyond) {
+                    row[x] = (float)scene->background;
+                    continue;
+                }
                 if (fabs(mark_distance(scene, mx, my)) > flat_beyond) {
                     row[x] = (float)mark_level(scene, softness, mx, my);
                     continue;
