@@ -4,11 +4,11 @@
 // noise makes no peaks of its own) and then placed by fitting a blurred step to the
 // profile around it: a step from level L to L + C at position e, blurred by a
 // Gaussian of width s and averaged over each sample's unit length, fitted to the
-// samples by least squares in all four values. The fit uses every sample across the
-// edge, where a parabola through the gradient peak uses three: it is unbiased for a
-// sharp or a blurred step at any fractional position, is two to three times less
-// noisy on a blurred one, and places a ramp (a chamfer) at its middle instead of
-// anywhere along its flat gradient.
+// samples by least squares. The fit uses every sample across the edge, where a
+// parabola through the gradient peak uses three: it is unbiased for a sharp or a
+// blurred step at any fractional position, is two to three times less noisy on a
+// blurred one, and places a ramp (a chamfer) at its middle instead of anywhere along
+// its flat gradient.
 //
 // Light that changes along the profile scales the two levels differently and would
 // move the edge; the fit also tries a linear change of brightness and keeps it where
