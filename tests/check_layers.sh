@@ -12,7 +12,7 @@ rank() {
     case "$1" in
         common|resources) echo 0 ;;
         settings) echo 1 ;;
-        diagnostics) echo 2 ;;
+        diagnostics|measure) echo 2 ;;
         capture|display) echo 3 ;;
         motion) echo 4 ;;
         windows) echo 5 ;;

@@ -1,0 +1,342 @@
+#include "measure/circle_fit.h"
+
+#include <opencv2/core.hpp>
+
+#include <math.h>
+
+#include <algorithm>
+
+namespace {
+
+const int MAX_ROUNDS = 10;
+const int MAX_ITERATIONS = 50;
+const double ROBUST_SIGMAS = 3.0;
+const double MAD_TO_SIGMA = 1.4826;
+// Spread across the points' line below this fraction of the spread along it: collinear.
+const double COLLINEAR_RATIO = 1e-3;
+const double DEGREES_PER_RADIAN = 57.295779513082320877;
+
+// sqrt(x^2 + y^2): the C library's hypot is many times slower, and these lengths
+// (pixels and machine units) are far from overflowing.
+double length(double x, double y)
+{
+    return sqrt(x * x + y * y);
+}
+// Point counts for which one point at a time is left out first, and how much better
+// (as a fraction of the residual) the rest must fit without it.
+const int MIN_LEAVE_ONE_OUT = 5;
+const int MAX_LEAVE_ONE_OUT = 16;
+const double LEAVE_OUT_GAIN = 0.5;
+// More outliers than this share of a bore's points and they do not lie on a circle.
+const double MAX_OUTLIER_SHARE = 0.25;
+
+double g_work[MEASURE_MAX_CIRCLE_POINTS];
+
+bool finite(double value)
+{
+    return value - value == 0;
+}
+
+bool finite_point(const MeasurePoint &p)
+{
+    return finite(p.x) && finite(p.y);
+}
+
+// Spread of the used points across and along their best line (square roots of the
+// scatter matrix's eigenvalues).
+void point_spread(const MeasurePoint *points, int count, const unsigned char *used, double *across, double *along)
+{
+    double mx = 0, my = 0;
+    int n = 0;
+    for (int i = 0; i < count; ++i)
+        if (used[i]) {
+            mx += points[i].x;
+            my += points[i].y;
+            ++n;
+        }
+    mx /= n;
+    my /= n;
+    double sxx = 0, sxy = 0, syy = 0;
+    for (int i = 0; i < count; ++i)
+        if (used[i]) {
+            const double dx = points[i].x - mx, dy = points[i].y - my;
+            sxx += dx * dx;
+            sxy += dx * dy;
+            syy += dy * dy;
+        }
+    const double half_trace = 0.5 * (sxx + syy);
+    const double root = sqrt(0.25 * (sxx - syy) * (sxx - syy) + sxy * sxy);
+    const double small = half_trace - root;
+    *across = sqrt(small > 0 ? small : 0);
+    *along = sqrt(half_trace + root);
+}
+
+// Kasa's algebraic fit in coordinates centred on the points and scaled to about 1.
+bool algebraic_circle(const MeasurePoint *points, int count, const unsigned char *used, double *a, double *b,
+                      double *r)
+{
+    double mx = 0, my = 0;
+    int n = 0;
+    for (int i = 0; i < count; ++i)
+        if (used[i]) {
+            mx += points[i].x;
+            my += points[i].y;
+            ++n;
+        }
+    mx /= n;
+    my /= n;
+    double scale = 0;
+    for (int i = 0; i < count; ++i)
+        if (used[i])
+            scale += fabs(points[i].x - mx) + fabs(points[i].y - my);
+    scale = scale > 0 ? scale / n : 1;
+    cv::Matx33d normal = cv::Matx33d::zeros();
+    cv::Vec3d right(0, 0, 0);
+    for (int i = 0; i < count; ++i) {
+        if (!used[i])
+            continue;
+        const double x = (points[i].x - mx) / scale, y = (points[i].y - my) / scale, z = x * x + y * y;
+        const double row[3] = {x, y, 1};
+        for (int p = 0; p < 3; ++p) {
+            right[p] -= row[p] * z;
+            for (int q = 0; q < 3; ++q)
+                normal(p, q) += row[p] * row[q];
+        }
+    }
+    if (cv::determinant(normal) == 0)
+        return false;
+    const cv::Vec3d solution = normal.solve(right, cv::DECOMP_LU);
+    const double cx = -0.5 * solution[0], cy = -0.5 * solution[1];
+    const double r2 = cx * cx + cy * cy - solution[2];
+    if (!(r2 > 0))
+        return false;
+    *a = mx + scale * cx;
+    *b = my + scale * cy;
+    *r = scale * sqrt(r2);
+    return finite(*a) && finite(*b) && finite(*r);
+}
+
+double geometric_cost(const MeasurePoint *points, int count, const unsigned char *used, double a, double b, double r)
+{
+    double sum = 0;
+    for (int i = 0; i < count; ++i)
+        if (used[i]) {
+            const double d = length(points[i].x - a, points[i].y - b) - r;
+            sum += d * d;
+        }
+    return sum;
+}
+
+// Levenberg-Marquardt on the distances of the used points from the circle.
+void geometric_circle(const MeasurePoint *points, int count, const unsigned char *used, double *a, double *b,
+                      double *r)
+{
+    double cost = geometric_cost(points, count, used, *a, *b, *r);
+    double damping = 1e-3;
+    for (int iteration = 0; iteration < MAX_ITERATIONS; ++iteration) {
+        cv::Matx33d normal = cv::Matx33d::zeros();
+        cv::Vec3d slope(0, 0, 0);
+        for (int i = 0; i < count; ++i) {
+            if (!used[i])
+                continue;
+            const double dx = points[i].x - *a, dy = points[i].y - *b;
+            const double d = length(dx, dy);
+            if (d <= 0)
+                continue;
+            const double residual = d - *r;
+            // The residual d - r falls by this much per unit step of a, b and r.
+            const double row[3] = {dx / d, dy / d, 1};
+            for (int p = 0; p < 3; ++p) {
+                slope[p] += row[p] * residual;
+                for (int q = 0; q < 3; ++q)
+                    normal(p, q) += row[p] * row[q];
+            }
+        }
+        bool improved = false;
+        double largest_step = 0;
+        for (int attempt = 0; attempt < 10 && !improved; ++attempt) {
+            cv::Matx33d damped = normal;
+            for (int p = 0; p < 3; ++p)
+                damped(p, p) *= 1 + damping;
+            const cv::Vec3d step = damped.solve(slope, cv::DECOMP_LU);
+            const double ta = *a + step[0], tb = *b + step[1], tr = *r + step[2];
+            const double trial = geometric_cost(points, count, used, ta, tb, tr);
+            if (finite(trial) && trial <= cost) {
+                largest_step = std::max(fabs(step[0]), std::max(fabs(step[1]), fabs(step[2])));
+                *a = ta;
+                *b = tb;
+                *r = tr;
+                cost = trial;
+                damping *= 0.3;
+                improved = true;
+            } else {
+                damping *= 10;
+            }
+        }
+        if (!improved || largest_step <= 1e-12 * (1 + fabs(*r)))
+            return;
+    }
+}
+
+double largest_gap_deg(const MeasurePoint *points, int count, const unsigned char *used, double a, double b)
+{
+    int n = 0;
+    for (int i = 0; i < count; ++i)
+        if (used[i])
+            g_work[n++] = atan2(points[i].y - b, points[i].x - a) * DEGREES_PER_RADIAN;
+    if (n == 0)
+        return 360;
+    std::sort(g_work, g_work + n);
+    double gap = g_work[0] + 360 - g_work[n - 1];
+    for (int i = 1; i < n; ++i)
+        gap = std::max(gap, g_work[i] - g_work[i - 1]);
+    return gap;
+}
+
+// Root mean square distance of the used points from their fitted circle; -1 when
+// they give none.
+double fitted_residual(const MeasurePoint *points, int count, const unsigned char *used)
+{
+    int n = 0;
+    for (int i = 0; i < count; ++i)
+        n += used[i];
+    double a, b, r, across, along;
+    if (n < 3)
+        return -1;
+    point_spread(points, count, used, &across, &along);
+    if (!(across > COLLINEAR_RATIO * along) || !algebraic_circle(points, count, used, &a, &b, &r))
+        return -1;
+    geometric_circle(points, count, used, &a, &b, &r);
+    return sqrt(geometric_cost(points, count, used, a, b, r) / n);
+}
+
+// Among a few points one outlier drags the whole circle with it, so that the
+// residuals all grow and none stands out. Each point is left out in turn; the one
+// without which the others fit far better starts out dropped (the rounds of
+// fit_circle may take it back).
+void leave_out_worst(const MeasurePoint *points, int count, unsigned char *used)
+{
+    int n = 0;
+    for (int i = 0; i < count; ++i)
+        n += used[i];
+    if (n < MIN_LEAVE_ONE_OUT || n > MAX_LEAVE_ONE_OUT)
+        return;
+    const double all = fitted_residual(points, count, used);
+    double best = all * LEAVE_OUT_GAIN;
+    int worst = -1;
+    for (int i = 0; i < count; ++i) {
+        if (!used[i])
+            continue;
+        used[i] = 0;
+        const double without = fitted_residual(points, count, used);
+        used[i] = 1;
+        if (without >= 0 && without < best) {
+            best = without;
+            worst = i;
+        }
+    }
+    if (worst >= 0)
+        used[worst] = 0;
+}
+
+} // namespace
+
+void fit_circle(const MeasurePoint *points, int count, int reject_outliers, double outlier_floor,
+                unsigned char *used, CircleFit *fit)
+{
+    *fit = CircleFit();
+    fit->reason = MEASURE_TOO_FEW_POINTS;
+    if (!points || !used || count < 0)
+        return;
+    if (count > MEASURE_MAX_CIRCLE_POINTS)
+        count = MEASURE_MAX_CIRCLE_POINTS;
+    for (int i = 0; i < count; ++i)
+        used[i] = finite_point(points[i]) ? 1 : 0;
+    double a = 0, b = 0, r = 0;
+    if (reject_outliers)
+        leave_out_worst(points, count, used);
+    for (int round = 0; round < MAX_ROUNDS; ++round) {
+        int n = 0;
+        for (int i = 0; i < count; ++i)
+            n += used[i];
+        if (n < 3) {
+            fit->reason = MEASURE_TOO_FEW_POINTS;
+            return;
+        }
+        double across = 0, along = 0;
+        point_spread(points, count, used, &across, &along);
+        if (!(across > COLLINEAR_RATIO * along) || !algebraic_circle(points, count, used, &a, &b, &r)) {
+            fit->reason = MEASURE_COLLINEAR_POINTS;
+            return;
+        }
+        geometric_circle(points, count, used, &a, &b, &r);
+        if (!reject_outliers)
+            break;
+        int m = 0;
+        for (int i = 0; i < count; ++i)
+            if (used[i])
+                g_work[m++] = fabs(length(points[i].x - a, points[i].y - b) - r);
+        std::nth_element(g_work, g_work + m / 2, g_work + m);
+        const double limit = std::max(outlier_floor, ROBUST_SIGMAS * MAD_TO_SIGMA * g_work[m / 2]);
+        bool changed = false;
+        for (int i = 0; i < count; ++i) {
+            const unsigned char keep =
+                finite_point(points[i]) && fabs(length(points[i].x - a, points[i].y - b) - r) <= limit ? 1 : 0;
+            changed = changed || keep != used[i];
+            used[i] = keep;
+        }
+        if (!changed)
+            break;
+    }
+    int n = 0;
+    for (int i = 0; i < count; ++i)
+        n += used[i];
+    if (n < 3) {
+        fit->reason = MEASURE_TOO_FEW_POINTS;
+        return;
+    }
+    fit->reason = MEASURE_OK;
+    fit->centre.x = a;
+    fit->centre.y = b;
+    fit->radius = r;
+    fit->points_used = n;
+    fit->residual = sqrt(geometric_cost(points, count, used, a, b, r) / n);
+    fit->largest_gap_deg = largest_gap_deg(points, count, used, a, b);
+}
+
+void bore_default_options(BoreOptions *options)
+{
+    options->max_residual = 0.02;
+    options->min_arc_deg = 90;
+    options->outlier_floor = 0.02;
+}
+
+void fit_bore(const MeasurePoint *points, int count, const BoreOptions *options, BoreResult *result)
+{
+    *result = BoreResult();
+    if (!points || !options || count < 0 || count > MEASURE_MAX_CIRCLE_POINTS || !(options->max_residual > 0) ||
+        !(options->min_arc_deg >= 0 && options->min_arc_deg <= 360) || !(options->outlier_floor > 0)) {
+        result->reason = MEASURE_BAD_INPUT;
+        return;
+    }
+    // Three or four points leave no way to tell which one is wrong.
+    const int reject = count >= 5;
+    CircleFit fit;
+    fit_circle(points, count, reject, options->outlier_floor, result->point_used, &fit);
+    result->reason = fit.reason;
+    if (fit.reason != MEASURE_OK)
+        return;
+    result->centre = fit.centre;
+    result->diameter = 2 * fit.radius;
+    result->residual = fit.residual;
+    result->points_used = fit.points_used;
+    if (360 - fit.largest_gap_deg < options->min_arc_deg) {
+        result->reason = MEASURE_POOR_COVERAGE;
+        return;
+    }
+    if (fit.residual > options->max_residual || count - fit.points_used > MAX_OUTLIER_SHARE * count) {
+        result->reason = MEASURE_RESIDUAL_TOO_LARGE;
+        return;
+    }
+    result->found = 1;
+}

@@ -1,0 +1,61 @@
+// Circles through points: a least-squares fit that drops the points that do not
+// belong, and the circle through three or more machine positions of a bore's wall.
+//
+// The fit starts algebraically (Kasa: the circle equation is linear in its
+// coefficients; coordinates are centred and scaled first) and is then refined
+// geometrically (Levenberg-Marquardt on the points' distances from the circle),
+// which removes the algebraic fit's bias on short arcs. Outliers are dropped in
+// rounds: a point farther from the circle than both a floor and 3 robust standard
+// deviations (1.4826 x the median absolute residual) is left out, and every point
+// is judged again against each new circle. With 5 to 16 points a single outlier
+// drags the whole circle and hides among the residuals it inflates, so there the
+// point without which the rest fit at least twice as closely is left out first.
+#pragma once
+
+#include "measure/measure_types.h"
+
+enum {
+    MEASURE_MAX_CIRCLE_POINTS = 256,
+};
+
+struct CircleFit {
+    int reason;              // MEASURE_OK, MEASURE_TOO_FEW_POINTS, MEASURE_COLLINEAR_POINTS
+    MeasurePoint centre;
+    double radius;
+    double residual;         // root mean square distance of the points used from the circle
+    int points_used;
+    double largest_gap_deg;  // the largest angle, seen from the centre, without a point used
+};
+
+// Fits a circle to points[0..count) (at most MEASURE_MAX_CIRCLE_POINTS), leaving out
+// outliers unless `reject_outliers` is 0; used[i] says whether point i was kept.
+// Points that lie on one line (their spread across the line under 1/1000 of the
+// spread along it) are MEASURE_COLLINEAR_POINTS.
+void fit_circle(const MeasurePoint *points, int count, int reject_outliers, double outlier_floor,
+                unsigned char *used, CircleFit *fit);
+
+struct BoreOptions {
+    double max_residual;      // machine units, root mean square
+    double min_arc_deg;       // the points must span at least this arc
+    double outlier_floor;     // machine units; outliers are dropped from 5 points on
+};
+
+// 0.02 (millimetres), 90 degrees, 0.02.
+void bore_default_options(BoreOptions *options);
+
+struct BoreResult {
+    int found;
+    int reason;               // MEASURE_OK, MEASURE_TOO_FEW_POINTS, MEASURE_COLLINEAR_POINTS,
+                              // MEASURE_POOR_COVERAGE, MEASURE_RESIDUAL_TOO_LARGE, MEASURE_BAD_INPUT
+    MeasurePoint centre;      // machine coordinates
+    double diameter;
+    double residual;
+    int points_used;
+    unsigned char point_used[MEASURE_MAX_CIRCLE_POINTS];
+};
+
+// The bore (or boss) through edge points found at several machine positions, in
+// machine coordinates: three points give their circle exactly, more are fitted, and
+// from five on outliers are dropped (more than a quarter of them dropped:
+// MEASURE_RESIDUAL_TOO_LARGE).
+void fit_bore(const MeasurePoint *points, int count, const BoreOptions *options, BoreResult *result);

@@ -1,0 +1,418 @@
+#include "measure/edge_profile.h"
+
+#include <opencv2/core.hpp>
+
+#include <math.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <exception>
+#include <vector>
+
+namespace {
+
+// Derivative of a Gaussian of width 1 sample, cut at 4 samples: weights of
+// p[k + j] - p[k - j] for j = 1 to 4, scaled so that a ramp of one level per sample
+// gives a gradient of 1.
+const int SMOOTH_RADIUS = 4;
+const double SMOOTH_WEIGHTS[SMOOTH_RADIUS] = {
+    0.60653066 / 2.49615, 0.27067057 / 2.49615, 0.03332699 / 2.49615, 0.00134185 / 2.49615,
+};
+
+// The gradient rising again by this fraction of the edge's peak, and by this many
+// times its own noise: a neighbouring edge begins, and the fit's window ends just
+// short of the valley before it.
+const double NEIGHBOUR_RISE = 0.15;
+const double NEIGHBOUR_NOISE = 4.0;
+// The smoothed gradient's noise over the profile's: sqrt(2 * sum of squared weights).
+const double GRADIENT_NOISE_GAIN = 0.3771;
+// Second differences within this many samples of an edge give its profile's noise.
+const int NOISE_REACH = 40;
+// Two peaks nearer than this are one edge's; farther apart and with a dip to half
+// the smaller between them they are two edges.
+const int MIN_EDGE_SEPARATION = 4;
+const double SEPARATING_DIP = 0.5;
+
+// A profile shorter than this has no edge to fit. An edge with its neighbour's valley
+// less than MIN_NEIGHBOUR_SIDE samples away cannot be told from it.
+const int MIN_PROFILE = 7;
+const int MIN_NEIGHBOUR_SIDE = 1;
+// With fewer samples than this between the edge and a neighbour's valley the fit
+// cannot see that side's level; the edge is then placed by the symmetry of its
+// gradient peak instead.
+const int CROWDED_SIDE = 4;
+// The fit's half-window to start with, and the widest it grows to for a blurred edge.
+const int START_HALF_WINDOW = 6;
+const int MAX_HALF_WINDOW = 15;
+const int MAX_WINDOW = 2 * MAX_HALF_WINDOW + 1;
+// A fitted edge that moved farther than this from its gradient peak is not that edge.
+const double MAX_FIT_SHIFT = 2.0;
+// Blur widths below this are all "sharp" to the fit (and keep it well conditioned).
+const double MIN_WIDTH = 0.05;
+const int MAX_ITERATIONS = 40;
+const double CONVERGED_STEP = 1e-4;
+
+const double INVERSE_SQRT_TWO_PI = 0.39894228040143267794;
+
+std::vector<float> g_gradient;
+float g_second[2 * NOISE_REACH + 1];
+
+// The gradient at k; within SMOOTH_RADIUS of the profile's ends the end samples stand
+// for those beyond, so that an edge there still shows (and is refused as too near).
+double smoothed_gradient(const float *p, int count, int k)
+{
+    double sum = 0;
+    for (int j = 1; j <= SMOOTH_RADIUS; ++j) {
+        const int ahead = k + j < count ? k + j : count - 1, behind = k - j >= 0 ? k - j : 0;
+        sum += SMOOTH_WEIGHTS[j - 1] * ((double)p[ahead] - (double)p[behind]);
+    }
+    return sum;
+}
+
+// The gradient as far as the wanted polarity sees it: its size, or 0.
+double seen_strength(double gradient, int polarity)
+{
+    if (polarity == EDGE_RISING)
+        return gradient > 0 ? gradient : 0;
+    if (polarity == EDGE_FALLING)
+        return gradient < 0 ? -gradient : 0;
+    return fabs(gradient);
+}
+
+double normal_density(double z)
+{
+    return exp(-0.5 * z * z) * INVERSE_SQRT_TWO_PI;
+}
+
+// The Gaussian's distribution function from its density at the same z (Abramowitz
+// and Stegun 26.2.17, error below 1e-7): one exp for both, where erfc would cost
+// three times as much and the fit evaluates them at every sample boundary.
+double normal_cdf(double z, double density)
+{
+    const double t = 1 / (1 + 0.2316419 * fabs(z));
+    const double tail =
+        density * t * (0.319381530 + t * (-0.356563782 + t * (1.781477937 + t * (-1.821255978 + t * 1.330274429))));
+    return z >= 0 ? 1 - tail : tail;
+}
+
+// The model, a step blurred by a Gaussian and averaged over each sample, under light
+// that changes linearly along the profile, and its derivatives for the samples lo to
+// lo + n - 1. A sample's value is (L + C B) (1 + g (k - e)) with
+// B = s (G(z+) - G(z-)), z = (k - e +- 0.5) / s and G(z) = z Phi(z) + phi(z), the
+// integral of the Gaussian's distribution function; neighbouring samples share their
+// boundary, so n + 1 boundaries are evaluated. Without g a brightness gradient
+// across the edge (which scales its two levels differently) would move it.
+const int PARAMETERS = 5;   // e, s, L, C, g
+// The sum of squares the gain must save, in units of the noise's variance (a change
+// this large happens by chance about once in a hundred fits).
+const double GAIN_EVIDENCE = 6.6;
+
+struct StepFit {
+    double e, s, level, contrast, gain;
+};
+
+double step_residuals(const double *samples, int lo, int n, const StepFit &fit, double *residuals,
+                      double (*jacobian)[PARAMETERS])
+{
+    double cdf[MAX_WINDOW + 1], density[MAX_WINDOW + 1], integral[MAX_WINDOW + 1];
+    for (int j = 0; j <= n; ++j) {
+        const double z = (lo + j - 0.5 - fit.e) / fit.s;
+        density[j] = normal_density(z);
+        cdf[j] = normal_cdf(z, density[j]);
+        integral[j] = z * cdf[j] + density[j];
+    }
+    double sum = 0;
+    for (int j = 0; j < n; ++j) {
+        const double shape = fit.s * (integral[j + 1] - integral[j]);
+        const double u = lo + j - fit.e;
+        const double light = 1 + fit.gain * u;
+        const double unlit = fit.level + fit.contrast * shape;
+        const double r = samples[j] - unlit * light;
+        residuals[j] = r;
+        sum += r * r;
+        if (jacobian) {
+            jacobian[j][0] = -fit.contrast * (cdf[j + 1] - cdf[j]) * light - fit.gain * unlit;
+            jacobian[j][1] = fit.contrast * (density[j + 1] - density[j]) * light;
+            jacobian[j][2] = light;
+            jacobian[j][3] = shape * light;
+            jacobian[j][4] = u * unlit;
+        }
+    }
+    return sum;
+}
+
+// Levels L and C for a fixed position and width under even light, by linear least
+// squares: the fit's start.
+void fit_levels(const double *samples, int lo, int n, StepFit *fit)
+{
+    double residuals[MAX_WINDOW], jacobian[MAX_WINDOW][PARAMETERS];
+    StepFit flat = *fit;
+    flat.level = 0;
+    flat.contrast = 1;
+    flat.gain = 0;
+    step_residuals(samples, lo, n, flat, residuals, jacobian);
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (int j = 0; j < n; ++j) {
+        const double x = jacobian[j][3], y = samples[j];
+        sx += x;
+        sy += y;
+        sxx += x * x;
+        sxy += x * y;
+    }
+    const double det = n * sxx - sx * sx;
+    fit->contrast = det > 0 ? (n * sxy - sx * sy) / det : 0;
+    fit->level = (sy - fit->contrast * sx) / n;
+    fit->gain = 0;
+}
+
+// Levenberg-Marquardt from `fit` as it is, on all the model's values or with the light
+// held even (g = 0); returns the sum of squared residuals.
+double refine_step(const double *samples, int lo, int n, bool with_gain, StepFit *fit)
+{
+    double residuals[MAX_WINDOW], jacobian[MAX_WINDOW][PARAMETERS];
+    double sum = step_residuals(samples, lo, n, *fit, residuals, jacobian);
+    // Without the gain its column is zero: the damping alone keeps its step at 0.
+    const int used = with_gain ? PARAMETERS : PARAMETERS - 1;
+    double damping = 1e-3;
+    for (int iteration = 0; iteration < MAX_ITERATIONS; ++iteration) {
+        cv::Matx<double, PARAMETERS, PARAMETERS> normal = cv::Matx<double, PARAMETERS, PARAMETERS>::zeros();
+        cv::Vec<double, PARAMETERS> slope = cv::Vec<double, PARAMETERS>::all(0);
+        for (int j = 0; j < n; ++j)
+            for (int a = 0; a < used; ++a) {
+                slope[a] += jacobian[j][a] * residuals[j];
+                for (int b = 0; b < used; ++b)
+                    normal(a, b) += jacobian[j][a] * jacobian[j][b];
+            }
+        bool improved = false;
+        double step_e = 0, step_s = 0;
+        for (int attempt = 0; attempt < 10 && !improved; ++attempt) {
+            cv::Matx<double, PARAMETERS, PARAMETERS> damped = normal;
+            for (int a = 0; a < PARAMETERS; ++a)
+                damped(a, a) += damping * (normal(a, a) > 0 ? normal(a, a) : 1);
+            cv::Vec<double, PARAMETERS> step = slope;
+            if (!cv::Cholesky(damped.val, PARAMETERS * sizeof(double), PARAMETERS, step.val, sizeof(double), 1))
+                return sum;
+            StepFit trial = {fit->e + step[0], fit->s + step[1], fit->level + step[2], fit->contrast + step[3],
+                             fit->gain + step[4]};
+            if (!(trial.s >= MIN_WIDTH))
+                trial.s = MIN_WIDTH;
+            double trial_residuals[MAX_WINDOW], trial_jacobian[MAX_WINDOW][PARAMETERS];
+            const double trial_sum = step_residuals(samples, lo, n, trial, trial_residuals, trial_jacobian);
+            if (trial_sum <= sum) {
+                step_e = trial.e - fit->e;
+                step_s = trial.s - fit->s;
+                *fit = trial;
+                sum = trial_sum;
+                for (int j = 0; j < n; ++j) {
+                    residuals[j] = trial_residuals[j];
+                    for (int a = 0; a < PARAMETERS; ++a)
+                        jacobian[j][a] = trial_jacobian[j][a];
+                }
+                damping *= 0.3;
+                improved = true;
+            } else {
+                damping *= 5;
+            }
+        }
+        if (!improved || (fabs(step_e) < CONVERGED_STEP && fabs(step_s) < CONVERGED_STEP))
+            return sum;
+    }
+    return sum;
+}
+
+// The profile's noise (standard deviation per sample) from the median size of its
+// second differences within NOISE_REACH samples of k: an edge makes only a few of
+// them large, the flat parts round it only noise.
+double profile_noise(const float *profile, int count, int k)
+{
+    const int from = k - NOISE_REACH < 1 ? 1 : k - NOISE_REACH;
+    const int to = k + NOISE_REACH > count - 2 ? count - 2 : k + NOISE_REACH;
+    int n = 0;
+    for (int j = from; j <= to; ++j)
+        g_second[n++] = (float)fabs((double)profile[j - 1] - 2.0 * profile[j] + profile[j + 1]);
+    if (n == 0)
+        return 0;
+    std::nth_element(g_second, g_second + n / 2, g_second + n);
+    return 1.4826 * g_second[n / 2] / sqrt(6.0);
+}
+
+// Where the fit's window must end on one side (direction -1 or +1) of the edge at
+// `best`: a sample short of the valley before a neighbouring edge (the gradient
+// rising by `rise` again), or `no_limit`.
+int window_limit(const float *profile, int count, int best, int direction, double rise, int no_limit)
+{
+    double lowest = fabs(smoothed_gradient(profile, count, best));
+    int valley = best;
+    for (int k = best + direction; k >= 0 && k < count && abs(k - best) <= MAX_HALF_WINDOW; k += direction) {
+        const double here = fabs(smoothed_gradient(profile, count, k));
+        if (here < lowest) {
+            lowest = here;
+            valley = k;
+        } else if (here > lowest + rise) {
+            // The neighbour's blur reaches into the valley: stop a sample short of it.
+            return valley - direction;
+        }
+    }
+    return no_limit;
+}
+
+// Fits the step around peak k over the half-window `half`, kept within low..high;
+// the window as used is returned in lo and n. The light's gradient is fitted too, and
+// kept only where it explains more than chance would (GAIN_EVIDENCE times the noise's
+// variance, `noise` the profile's): a free gain costs repeatability.
+void fit_step_at(const float *profile, int k, int half, int low, int high, double noise, StepFit *fit, int *lo_out,
+                 int *n_out)
+{
+    const int lo = k - half < low ? low : k - half;
+    const int hi = k + half > high ? high : k + half;
+    const int n = hi - lo + 1;
+    double samples[MAX_WINDOW] = {};
+    for (int j = 0; j < n; ++j)
+        samples[j] = profile[lo + j];
+    fit_levels(samples, lo, n, fit);
+    const double even = refine_step(samples, lo, n, false, fit);
+    StepFit lit = *fit;
+    const double graded = refine_step(samples, lo, n, true, &lit);
+    if (even - graded > GAIN_EVIDENCE * noise * noise)
+        *fit = lit;
+    *lo_out = lo;
+    *n_out = n;
+}
+
+// The vertex of a parabola through the central-difference gradient's peak next to k:
+// the most local estimate there is, for an edge crowded by a neighbour.
+double gradient_peak_position(const float *profile, int count, int k)
+{
+    double size[5];
+    for (int j = 0; j < 5; ++j) {
+        const int at = k - 2 + j;
+        size[j] = at >= 1 && at <= count - 2 ? fabs(((double)profile[at + 1] - profile[at - 1]) / 2) : 0;
+    }
+    int peak = 1;
+    for (int j = 2; j <= 3; ++j)
+        if (size[j] > size[peak])
+            peak = j;
+    const double curvature = size[peak - 1] - 2 * size[peak] + size[peak + 1];
+    const double offset = curvature < 0 ? 0.5 * (size[peak - 1] - size[peak + 1]) / curvature : 0;
+    return k - 2 + peak + (offset > 0.5 ? 0.5 : offset < -0.5 ? -0.5 : offset);
+}
+
+// The strongest separate edge other than the one at `best`, as a fraction of it.
+double second_edge_ratio(const std::vector<float> &strength, int best, int first, int last)
+{
+    double second = 0;
+    for (int direction = -1; direction <= 1; direction += 2) {
+        double dip = strength[best];
+        for (int k = best + direction; k >= first && k <= last; k += direction) {
+            const double here = strength[k];
+            if (here < dip)
+                dip = here;
+            const bool peak = here >= strength[k - 1] && here >= strength[k + 1];
+            if (peak && abs(k - best) >= MIN_EDGE_SEPARATION && dip <= SEPARATING_DIP * here && here > second)
+                second = here;
+        }
+    }
+    return strength[best] > 0 ? second / strength[best] : 0;
+}
+
+} // namespace
+
+void edge_fit_default_options(EdgeFitOptions *options)
+{
+    options->min_contrast = 20;
+    options->ambiguity_ratio = 0.8;
+    options->max_width = 6;
+    options->polarity = EDGE_EITHER;
+}
+
+void find_profile_edge(const float *profile, int count, int search_begin, int search_end,
+                       const EdgeFitOptions *options, ProfileEdge *edge)
+{
+    *edge = ProfileEdge();
+    edge->reason = MEASURE_NO_CLEAR_EDGE;
+    if (!profile || !options || count < MIN_PROFILE)
+        return;
+    try {
+        if (g_gradient.size() < (size_t)count)
+            g_gradient.resize((size_t)count);
+    } catch (const std::exception &) {
+        edge->reason = MEASURE_NO_MEMORY;
+        return;
+    }
+    // g_gradient holds the strength the wanted polarity sees.
+    std::vector<float> &strength = g_gradient;
+    for (int k = 0; k < count; ++k)
+        strength[k] = (float)seen_strength(smoothed_gradient(profile, count, k), options->polarity);
+
+    const int last = count - 1;
+    const int begin = search_begin > 0 ? search_begin : 0;
+    const int end = search_end < last ? search_end : last;
+    int best = -1;
+    for (int k = begin; k <= end; ++k) {
+        const double here = strength[k];
+        if (here <= 0)
+            continue;
+        // At the profile's ends a rising flank counts: the peak may lie beyond.
+        const bool peak = (k == 0 || here >= strength[k - 1]) && (k == last || here > strength[k + 1]);
+        if (peak && (best < 0 || here > strength[best]))
+            best = k;
+    }
+    if (best < 0)
+        return;
+    const double gradient = smoothed_gradient(profile, count, best);
+    edge->strength = fabs(gradient);
+    // Nearer the ends than the gradient's reach, the edge may be cut off.
+    if (best < SMOOTH_RADIUS || best > last - SMOOTH_RADIUS) {
+        edge->reason = MEASURE_EDGE_AT_SEARCH_END;
+        return;
+    }
+
+    // Start where a parabola through the peak puts it, as a sharp step.
+    const double before = strength[best - 1], at = strength[best], after = strength[best + 1];
+    const double curvature = before - 2 * at + after;
+    double offset = curvature < 0 ? 0.5 * (before - after) / curvature : 0;
+    if (offset > 0.5 || offset < -0.5)
+        offset = 0;
+    // The window stays clear of neighbouring edges, such as a burr's or a reflection's.
+    const double noise = profile_noise(profile, count, best);
+    const double rise = std::max(NEIGHBOUR_RISE * at, NEIGHBOUR_NOISE * GRADIENT_NOISE_GAIN * noise);
+    const int low = window_limit(profile, count, best, -1, rise, 0);
+    const int high = window_limit(profile, count, best, +1, rise, last);
+    if (best - low < MIN_NEIGHBOUR_SIDE || high - best < MIN_NEIGHBOUR_SIDE) {
+        edge->reason = MEASURE_AMBIGUOUS_EDGE;
+        return;
+    }
+    StepFit fit = {best + offset, 1.0, 0, 0, 0};
+    int lo = 0, n = 0;
+    fit_step_at(profile, best, START_HALF_WINDOW, low, high, noise, &fit, &lo, &n);
+    // A blurred edge gets a window that reaches its flat levels on both sides.
+    const int wanted = (int)ceil(3 * fit.s + 3);
+    if (fit.s <= options->max_width && wanted > START_HALF_WINDOW)
+        fit_step_at(profile, best, wanted < MAX_HALF_WINDOW ? wanted : MAX_HALF_WINDOW, low, high, noise, &fit, &lo,
+                    &n);
+
+    if (!(fabs(fit.e - best) <= MAX_FIT_SHIFT) || !(fit.s <= options->max_width) ||
+        (fit.contrast > 0) != (gradient > 0))
+        return;
+    // Cut short by the end of the profile: the fit must still see both flat sides.
+    const double margin = 1.5 * fit.s + 1;
+    if ((lo == 0 && fit.e - lo < margin) || (lo + n == count && lo + n - 1 - fit.e < margin)) {
+        edge->reason = MEASURE_EDGE_AT_SEARCH_END;
+        return;
+    }
+    const bool crowded = best - low < CROWDED_SIDE || high - best < CROWDED_SIDE;
+    edge->position = crowded ? gradient_peak_position(profile, count, best) : fit.e;
+    edge->contrast = fit.contrast;
+    edge->width = fit.s;
+
+    if (fabs(fit.contrast) < options->min_contrast) {
+        edge->reason = MEASURE_CONTRAST_TOO_LOW;
+        return;
+    }
+    if (second_edge_ratio(strength, best, begin > 1 ? begin : 1, end < last - 1 ? end : last - 1) >=
+        options->ambiguity_ratio) {
+        edge->reason = MEASURE_AMBIGUOUS_EDGE;
+        return;
+    }
+    edge->reason = MEASURE_OK;
+}

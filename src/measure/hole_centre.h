@@ -1,0 +1,76 @@
+// Hole and boss centre: rays from the crosshair centre find the circle's edge, a
+// circle is fitted to the edges found.
+//
+// Each ray is sampled one pixel apart (bilinear), averaging a few parallel lines one
+// pixel apart; its strongest edge is fitted as edge_profile.h describes. Edges whose
+// polarity (darker or brighter outside) is that of the minority are dropped, and the
+// circle is fitted to the rest as circle_fit.h describes, outliers left out. When
+// more than a quarter of the edges found are outliers, they do not lie on a circle
+// (MEASURE_RESIDUAL_TOO_LARGE).
+#pragma once
+
+#include "measure/calibration.h"
+#include "measure/circle_fit.h"
+#include "measure/edge_profile.h"
+#include "measure/measure_types.h"
+
+#include <opencv2/core.hpp>
+
+enum {
+    MEASURE_MAX_RAYS = 256,
+};
+
+enum RayState {
+    RAY_NO_EDGE = 0,
+    RAY_USED = 1,
+    RAY_DROPPED = 2,    // an edge, left out of the fit (minority polarity or outlier)
+};
+
+struct CircleFindOptions {
+    int ray_count;          // 8 to MEASURE_MAX_RAYS, at regular angles from 0 (along +x)
+    int ray_lines;          // parallel lines averaged per ray, odd, 1 to 9
+    double min_radius;      // pixels from the centre where the search begins
+    double max_radius;      // pixels where it ends; 0: where each ray leaves the frame
+    int min_rays;           // fewer rays used: MEASURE_TOO_FEW_EDGES
+    double max_gap_deg;     // a larger angle without a ray used: MEASURE_POOR_COVERAGE
+    double max_residual;    // pixels, root mean square: MEASURE_RESIDUAL_TOO_LARGE above
+    double outlier_floor;   // pixels; no ray nearer the circle than this is an outlier
+    EdgeFitOptions fit;     // polarity outwards from the centre
+};
+
+// 64 rays of 3 lines, from 3 pixels to the frame's border, at least 8 rays used,
+// gaps up to 100 degrees, residual up to 0.5 pixels, outliers from 0.5 pixels.
+void circle_find_default_options(CircleFindOptions *options);
+
+struct CircleResult {
+    int found;
+    int reason;              // MeasureReason
+    MeasurePoint centre;     // image pixels
+    double radius;
+    double residual;         // pixels, root mean square, of the rays used
+    int rays_cast;
+    int rays_used;
+    double contrast;         // mean level outside minus inside: positive for a dark hole
+    MeasurePoint edges[MEASURE_MAX_RAYS];         // per ray, where edge_state is not RAY_NO_EDGE
+    unsigned char edge_state[MEASURE_MAX_RAYS];   // RayState
+};
+
+// Finds the hole or boss around the crosshair centre (centre_x, centre_y), which
+// must lie inside it (MEASURE_CENTRE_OUTSIDE otherwise).
+void find_circle_centre(const cv::Mat &frame, double centre_x, double centre_y, const CircleFindOptions *options,
+                        CircleResult *result);
+
+struct MachineCircle {
+    int found;
+    int reason;              // MEASURE_OK, MEASURE_BAD_INPUT (no circle found), MEASURE_NO_CALIBRATION,
+                             // MEASURE_TOO_FEW_POINTS, MEASURE_COLLINEAR_POINTS
+    MeasurePoint centre;     // machine coordinates
+    double diameter;
+    double residual;         // machine units, root mean square
+};
+
+// The circle `found` in machine units: its edges (the rays used) taken through the
+// pixel-to-machine matrix (pixel_to_machine) and fitted again there, so that pixels
+// that are not square or a skewed image still give the true diameter.
+void circle_in_machine_units(const CircleResult *found, const PixelMatrix *matrix, MeasurePoint crosshair_machine,
+                             MeasurePoint crosshair_pixel, MachineCircle *circle);

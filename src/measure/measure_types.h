@@ -1,0 +1,42 @@
+// What every measurement shares: the reason codes it answers with and a point.
+//
+// Coordinates in an image are pixels with OpenCV's convention: the centre of the
+// pixel in column i and row j is at (i, j), so that pixel covers [i - 0.5, i + 0.5]
+// in x. Rows run downwards; a frame that arrives bottom row first is handed over
+// upright (or its y coordinates are mirrored by the caller).
+//
+// Every measurement takes the frame as grabbed (8 bits, 1 or 3 channels in B, G, R
+// order, any row step) and keeps scratch buffers of its own between calls, so the
+// measurement functions are for one caller at a time: the thread that measures.
+#pragma once
+
+// Why a measurement gave no result. The texts belong to the message catalogue.
+enum MeasureReason {
+    MEASURE_OK = 0,
+    MEASURE_BAD_FRAME,            // empty, not 8 bits, or not 1 or 3 channels
+    MEASURE_BAD_INPUT,            // a position, count or option that is not usable
+    MEASURE_OUT_OF_VIEW,          // what is to be measured reaches past the frame
+    MEASURE_NO_CLEAR_EDGE,        // nothing along the arm looks like an edge
+    MEASURE_CONTRAST_TOO_LOW,     // the strongest edge is fainter than the threshold
+    MEASURE_AMBIGUOUS_EDGE,       // a second edge of similar strength
+    MEASURE_EDGE_AT_SEARCH_END,   // the edge lies where the search runs out of image
+    MEASURE_TOO_FEW_EDGES,        // too few rays found an edge
+    MEASURE_POOR_COVERAGE,        // the points found cover too little of the circle
+    MEASURE_RESIDUAL_TOO_LARGE,   // the points do not fit the model closely enough
+    MEASURE_CENTRE_OUTSIDE,       // the crosshair is not inside the circle found
+    MEASURE_TOO_FEW_POINTS,       // fewer than three usable points
+    MEASURE_COLLINEAR_POINTS,     // the points lie on (or near) one line
+    MEASURE_Z_CHANGED,            // Z moved between the points of one calibration
+    MEASURE_NO_MARK,              // the patch at the crosshair has too little structure
+    MEASURE_MARK_NOT_FOUND,       // the mark is not in view (or too unlike itself)
+    MEASURE_MARK_AMBIGUOUS,       // the mark matches in two places
+    MEASURE_NO_CALIBRATION,       // a pixel-to-machine matrix is needed first
+    MEASURE_Z_STEP_TOO_SMALL,     // the Z jog is too small to measure the tilt
+    MEASURE_NO_MEMORY,            // a buffer could not be had
+    MEASURE_REASON_COUNT
+};
+
+struct MeasurePoint {
+    double x;
+    double y;
+};

@@ -1,0 +1,184 @@
+// Hole and boss centres from rays, and circles through machine points of a bore.
+#include "measure/circle_fit.h"
+#include "measure/hole_centre.h"
+#include "measure/measure_scenes.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <gtest/gtest.h>
+
+#include <math.h>
+
+namespace {
+
+const double PI = 3.14159265358979323846;
+
+cv::Mat circle_frame(double x, double y, double radius, double inside, double outside, int channels = 1,
+                     unsigned seed = 3)
+{
+    SceneFrame look;
+    scene_frame_default(&look);
+    look.width = 200;
+    look.height = 150;
+    look.channels = channels;
+    look.blur_sigma = 0.8;
+    look.noise_sigma = 3;
+    look.noise_seed = seed;
+    CircleScene scene = {};
+    scene.centre = {x, y};
+    scene.radius = radius;
+    scene.inside = inside;
+    scene.outside = outside;
+    cv::Mat frame;
+    EXPECT_EQ(render_circle_scene(&scene, &look, frame), MEASURE_OK);
+    return frame;
+}
+
+CircleResult find(const cv::Mat &frame, double x, double y)
+{
+    CircleFindOptions options;
+    circle_find_default_options(&options);
+    CircleResult result;
+    find_circle_centre(frame, x, y, &options, &result);
+    return result;
+}
+
+} // namespace
+
+TEST(MeasureCircle, HolesAndBossesAtFractionalCentres)
+{
+    struct Case {
+        double x, y, radius, inside, outside;
+        int channels;
+        double cross_x, cross_y;   // the crosshair, somewhere inside
+    };
+    static const Case cases[] = {
+        {100.37, 75.81, 40, 50, 170, 1, 97, 78},     // a dark hole
+        {99.62, 74.15, 25.4, 190, 70, 3, 104, 70},   // a bright boss, BGR frame
+        {30.8, 70.2, 40, 50, 170, 1, 35, 70},        // a quarter of it past the left border
+    };
+    for (const Case &c : cases) {
+        const CircleResult result =
+            find(circle_frame(c.x, c.y, c.radius, c.inside, c.outside, c.channels), c.cross_x, c.cross_y);
+        ASSERT_TRUE(result.found) << c.x << " reason " << result.reason;
+        EXPECT_NEAR(result.centre.x, c.x, 0.05) << c.x;
+        EXPECT_NEAR(result.centre.y, c.y, 0.05) << c.x;
+        EXPECT_NEAR(result.radius, c.radius, 0.05) << c.x;
+        EXPECT_LT(result.residual, 0.2);
+        EXPECT_EQ(result.contrast > 0, c.outside > c.inside) << c.x;
+        int used = 0;
+        for (int ray = 0; ray < result.rays_cast; ++ray)
+            if (result.edge_state[ray] == RAY_USED) {
+                EXPECT_NEAR(hypot(result.edges[ray].x - c.x, result.edges[ray].y - c.y), c.radius, 0.3);
+                ++used;
+            }
+        EXPECT_EQ(used, result.rays_used);
+    }
+}
+
+TEST(MeasureCircle, RefusesWhatIsNoWellSeenCircle)
+{
+    // A square hole: its sides are no circle, however many rays are dropped.
+    cv::Mat square(150, 200, CV_8UC1, cv::Scalar(170));
+    cv::rectangle(square, cv::Rect(60, 35, 80, 80), cv::Scalar(50), cv::FILLED);
+    struct Case {
+        const char *what;
+        cv::Mat frame;
+        double x, y;
+        int reason;
+    };
+    const Case cases[] = {
+        {"flat frame", cv::Mat(150, 200, CV_8UC1, cv::Scalar(90)), 100, 75, MEASURE_TOO_FEW_EDGES},
+        {"most of it out of view", circle_frame(8.5, 75.2, 40, 50, 170), 20, 75, MEASURE_POOR_COVERAGE},
+        {"square", square, 100, 75, MEASURE_RESIDUAL_TOO_LARGE},
+        // Just above a large hole whose lower half lies below the frame.
+        {"crosshair outside", circle_frame(100.4, 130.3, 60, 50, 170), 100, 62, MEASURE_CENTRE_OUTSIDE},
+        {"centre off the frame", circle_frame(100.4, 75.3, 20, 50, 170), -3, 40, MEASURE_OUT_OF_VIEW},
+        {"float frame", cv::Mat(150, 200, CV_32FC1, cv::Scalar(0)), 100, 75, MEASURE_BAD_FRAME},
+    };
+    for (const Case &c : cases) {
+        const CircleResult result = find(c.frame, c.x, c.y);
+        EXPECT_FALSE(result.found) << c.what;
+        EXPECT_EQ(result.reason, c.reason) << c.what;
+    }
+    CircleFindOptions options;
+    circle_find_default_options(&options);
+    options.ray_count = 4;
+    CircleResult result;
+    find_circle_centre(circle_frame(100.4, 75.3, 20, 50, 170), 100, 75, &options, &result);
+    EXPECT_EQ(result.reason, MEASURE_BAD_INPUT);
+}
+
+TEST(MeasureCircle, CentreAndDiameterInMachineUnits)
+{
+    const CircleResult found = find(circle_frame(100.37, 75.81, 40, 50, 170), 97, 78);
+    ASSERT_TRUE(found.found);
+    // 0.01 mm per pixel along x, 0.0102 along y, image turned 30 degrees, y along -Y.
+    MatrixShape shape = {0.01, 0.0102, 30, 0, 1};
+    PixelMatrix matrix;
+    pixel_matrix_from_shape(&shape, &matrix);
+    const MeasurePoint crosshair_machine = {12.5, -3.25}, crosshair_pixel = {99.5, 74.5};
+    MachineCircle circle;
+    circle_in_machine_units(&found, &matrix, crosshair_machine, crosshair_pixel, &circle);
+    ASSERT_TRUE(circle.found) << circle.reason;
+    const MeasurePoint expected = pixel_to_machine(&matrix, crosshair_machine, crosshair_pixel, {100.37, 75.81});
+    EXPECT_NEAR(circle.centre.x, expected.x, 0.0006);
+    EXPECT_NEAR(circle.centre.y, expected.y, 0.0006);
+    // A circle in the image is an ellipse on the table; the fit there gives its mean.
+    EXPECT_NEAR(circle.diameter, 80 * 0.0101, 0.001);
+
+    const PixelMatrix none = {0, 0, 0, 0};
+    circle_in_machine_units(&found, &none, crosshair_machine, crosshair_pixel, &circle);
+    EXPECT_EQ(circle.reason, MEASURE_NO_CALIBRATION);
+}
+
+TEST(MeasureCircle, BoreThroughMachinePoints)
+{
+    // A bore of diameter 50 round (120.5, -40.25), touched at these angles.
+    const double cx = 120.5, cy = -40.25, r = 25;
+    auto at = [&](double degrees, double error) {
+        const double a = degrees * PI / 180;
+        MeasurePoint p = {cx + (r + error) * cos(a), cy + (r + error) * sin(a)};
+        return p;
+    };
+    BoreOptions options;
+    bore_default_options(&options);
+    BoreResult result;
+
+    const MeasurePoint three[] = {at(10, 0), at(130, 0), at(250, 0)};
+    fit_bore(three, 3, &options, &result);
+    ASSERT_TRUE(result.found) << result.reason;
+    EXPECT_NEAR(result.centre.x, cx, 1e-9);
+    EXPECT_NEAR(result.centre.y, cy, 1e-9);
+    EXPECT_NEAR(result.diameter, 2 * r, 1e-9);
+
+    // Six points, one of them 0.3 off (a chip on the wall): it is dropped.
+    const MeasurePoint six[] = {at(0, 0.004), at(60, -0.003), at(120, 0.3), at(180, 0.002), at(240, -0.004),
+                                at(300, 0.001)};
+    fit_bore(six, 6, &options, &result);
+    ASSERT_TRUE(result.found) << result.reason;
+    EXPECT_EQ(result.points_used, 5);
+    EXPECT_EQ(result.point_used[2], 0);
+    EXPECT_NEAR(result.centre.x, cx, 0.005);
+    EXPECT_NEAR(result.centre.y, cy, 0.005);
+    EXPECT_NEAR(result.diameter, 2 * r, 0.01);
+
+    struct Refusal {
+        const char *what;
+        MeasurePoint points[4];
+        int count;
+        int reason;
+    };
+    const Refusal refusals[] = {
+        {"two points", {at(0, 0), at(90, 0)}, 2, MEASURE_TOO_FEW_POINTS},
+        {"on one line", {{0, 0}, {1, 1}, {2, 2}, {3, 3}}, 4, MEASURE_COLLINEAR_POINTS},
+        {"a short arc", {at(0, 0), at(20, 0), at(40, 0)}, 3, MEASURE_POOR_COVERAGE},
+        {"no circle", {at(0, 0.2), at(90, -0.2), at(180, 0.2), at(270, -0.2)}, 4, MEASURE_RESIDUAL_TOO_LARGE},
+        {"not a number", {at(0, 0), {NAN, 0}, at(180, 0)}, 3, MEASURE_TOO_FEW_POINTS},
+    };
+    for (const Refusal &c : refusals) {
+        fit_bore(c.points, c.count, &options, &result);
+        EXPECT_FALSE(result.found) << c.what;
+        EXPECT_EQ(result.reason, c.reason) << c.what;
+    }
+}

@@ -1,0 +1,224 @@
+// Edge snap along the crosshair's arms, on frames drawn with known truth.
+#include "measure/edge_profile.h"
+#include "measure/edge_snap.h"
+#include "measure/measure_scenes.h"
+
+#include <gtest/gtest.h>
+
+#include <math.h>
+
+#include <vector>
+
+namespace {
+
+const double PI = 3.14159265358979323846;
+
+SceneFrame small_look(double noise, unsigned seed)
+{
+    SceneFrame look;
+    scene_frame_default(&look);
+    look.width = 160;
+    look.height = 120;
+    look.blur_sigma = 0.8;
+    look.noise_sigma = noise;
+    look.noise_seed = seed;
+    return look;
+}
+
+cv::Mat edge_frame(double x, double y, double normal_deg, double dark, double bright, const SceneFrame &look)
+{
+    EdgeScene scene = {};
+    scene.point = {x, y};
+    scene.normal_deg = normal_deg;
+    scene.dark = dark;
+    scene.bright = bright;
+    cv::Mat frame;
+    EXPECT_EQ(render_edge_scene(&scene, &look, frame), MEASURE_OK);
+    return frame;
+}
+
+EdgeResult snap(const cv::Mat &frame, double x, double y, int direction)
+{
+    EdgeSnapOptions options;
+    edge_snap_default_options(&options);
+    EdgeResult result;
+    snap_edge(frame, x, y, direction, &options, &result);
+    return result;
+}
+
+} // namespace
+
+TEST(MeasureEdge, FindsFractionalEdgesAlongEveryArm)
+{
+    struct Case {
+        int direction;
+        double edge;          // x of a vertical edge or y of a horizontal one
+        double normal_deg;    // dark to bright
+        double centre_x, centre_y;
+        double distance;      // expected, from the centre along the arm
+        double contrast_sign; // brighter beyond the edge: +1
+    };
+    static const Case cases[] = {
+        {EDGE_RIGHT, 92.37, 0, 70.0, 60.0, 22.37, +1},
+        {EDGE_LEFT, 41.81, 0, 70.5, 60.5, 28.69, -1},
+        {EDGE_DOWN, 83.12, 270, 80.0, 50.25, 32.87, -1},
+        {EDGE_UP, 21.55, 270, 80.25, 50.0, 28.45, +1},
+        // An edge just behind the crosshair still counts, at a negative distance.
+        {EDGE_RIGHT, 68.6, 0, 70.0, 60.0, -1.4, +1},
+    };
+    for (const Case &c : cases) {
+        const bool vertical = c.direction == EDGE_LEFT || c.direction == EDGE_RIGHT;
+        const cv::Mat frame =
+            edge_frame(vertical ? c.edge : 80, vertical ? 60 : c.edge, c.normal_deg, 50, 170, small_look(3, 7));
+        const EdgeResult result = snap(frame, c.centre_x, c.centre_y, c.direction);
+        ASSERT_TRUE(result.found) << c.edge << " reason " << result.reason;
+        EXPECT_NEAR(vertical ? result.position.x : result.position.y, c.edge, 0.05) << c.edge;
+        EXPECT_DOUBLE_EQ(vertical ? result.position.y : result.position.x, vertical ? c.centre_y : c.centre_x);
+        EXPECT_NEAR(result.distance, c.distance, 0.05) << c.edge;
+        EXPECT_NEAR(result.contrast, c.contrast_sign * 120, 6) << c.edge;
+    }
+}
+
+TEST(MeasureEdge, SlantedEdgeIsMetOnTheArmsCentreLine)
+{
+    // The edge runs at 10 degrees from the vertical through (90.3, 60); the crosshair
+    // sits between rows, where the edge lies at 90.3 + 0.5 * tan(10 degrees).
+    const cv::Mat frame = edge_frame(90.3, 60, -10, 60, 180, small_look(2, 3));
+    const EdgeResult result = snap(frame, 70, 60.5, EDGE_RIGHT);
+    ASSERT_TRUE(result.found) << result.reason;
+    EXPECT_NEAR(result.position.x, 90.3 + 0.5 * tan(10 * PI / 180), 0.05);
+}
+
+TEST(MeasureEdge, FramesOfThreeChannelsAndPaddedRowsGiveTheSameEdge)
+{
+    SceneFrame look = small_look(3, 11);
+    const cv::Mat grey = edge_frame(97.4, 60, 0, 40, 200, look);
+    look.channels = 3;
+    const cv::Mat colour = edge_frame(97.4, 60, 0, 40, 200, look);
+    // The same pixels in a buffer whose rows are 17 bytes longer than they need be.
+    cv::Mat buffer(grey.rows, grey.cols * 3 + 17, CV_8UC1, cv::Scalar(0xCD));
+    cv::Mat padded(grey.rows, grey.cols, CV_8UC3, buffer.data, buffer.step[0]);
+    colour.copyTo(padded);
+    const EdgeResult a = snap(grey, 70, 60, EDGE_RIGHT), b = snap(padded, 70, 60, EDGE_RIGHT);
+    ASSERT_TRUE(a.found && b.found);
+    EXPECT_NEAR(a.position.x, b.position.x, 1e-9);
+}
+
+TEST(MeasureEdge, RefusesWhatIsNotOneClearEdge)
+{
+    const SceneFrame look = small_look(3, 5);
+    // A bright stripe from 90 to 102: two edges of the same strength.
+    EdgeScene stripe_scene = {};
+    stripe_scene.point = {90, 60};
+    stripe_scene.dark = 60;
+    stripe_scene.bright = 160;
+    stripe_scene.flaws.burr_offset = 62;
+    stripe_scene.flaws.burr_width = 100;
+    stripe_scene.flaws.burr_level = 60;
+    cv::Mat stripe;
+    ASSERT_EQ(render_edge_scene(&stripe_scene, &look, stripe), MEASURE_OK);
+    struct Case {
+        const char *what;
+        cv::Mat frame;
+        double x, y;
+        int direction;
+        int reason;
+    };
+    const Case cases[] = {
+        {"flat frame", cv::Mat(120, 160, CV_8UC1, cv::Scalar(90)), 80, 60, EDGE_RIGHT, MEASURE_NO_CLEAR_EDGE},
+        {"faint edge", edge_frame(100.5, 60, 0, 100, 110, look), 80, 60, EDGE_RIGHT, MEASURE_CONTRAST_TOO_LOW},
+        {"two like edges", stripe, 80, 60, EDGE_RIGHT, MEASURE_AMBIGUOUS_EDGE},
+        {"edge at the frame's end", edge_frame(158.6, 60, 0, 60, 160, look), 80, 60, EDGE_RIGHT,
+         MEASURE_EDGE_AT_SEARCH_END},
+        {"band past the top", edge_frame(100.5, 60, 0, 60, 160, look), 80, 3, EDGE_RIGHT, MEASURE_OUT_OF_VIEW},
+        {"centre outside", edge_frame(100.5, 60, 0, 60, 160, look), 200, 60, EDGE_LEFT, MEASURE_OUT_OF_VIEW},
+        {"16-bit frame", cv::Mat(120, 160, CV_16UC1, cv::Scalar(90)), 80, 60, EDGE_RIGHT, MEASURE_BAD_FRAME},
+        {"empty frame", cv::Mat(), 80, 60, EDGE_RIGHT, MEASURE_BAD_FRAME},
+        {"no direction", edge_frame(100.5, 60, 0, 60, 160, look), 80, 60, 4, MEASURE_BAD_INPUT},
+        {"centre not a number", edge_frame(100.5, 60, 0, 60, 160, look), NAN, 60, EDGE_RIGHT, MEASURE_BAD_INPUT},
+    };
+    for (const Case &c : cases) {
+        const EdgeResult result = snap(c.frame, c.x, c.y, c.direction);
+        EXPECT_FALSE(result.found) << c.what;
+        EXPECT_EQ(result.reason, c.reason) << c.what;
+    }
+}
+
+TEST(MeasureEdge, OptionsChooseTheEdgeAndTheSearch)
+{
+    // Rising at 95.2 by 100 levels, falling again at 125.2 by 60.
+    EdgeScene scene = {};
+    scene.point = {95.2, 60};
+    scene.dark = 60;
+    scene.bright = 160;
+    scene.flaws.burr_offset = 45;
+    scene.flaws.burr_width = 30;
+    scene.flaws.burr_level = 100;
+    const SceneFrame look = small_look(2, 9);
+    cv::Mat frame;
+    ASSERT_EQ(render_edge_scene(&scene, &look, frame), MEASURE_OK);
+    EdgeSnapOptions options;
+    edge_snap_default_options(&options);
+    EdgeResult result;
+    snap_edge(frame, 80, 60, EDGE_RIGHT, &options, &result);
+    ASSERT_TRUE(result.found);
+    EXPECT_NEAR(result.position.x, 95.2, 0.05);
+
+    options.fit.polarity = EDGE_FALLING;
+    snap_edge(frame, 80, 60, EDGE_RIGHT, &options, &result);
+    ASSERT_TRUE(result.found);
+    EXPECT_NEAR(result.position.x, 125.2, 0.05);
+
+    // Searching 10 pixels only, the rise at 15 pixels is out of reach.
+    options.fit.polarity = EDGE_EITHER;
+    options.search_length = 10;
+    snap_edge(frame, 80, 60, EDGE_RIGHT, &options, &result);
+    EXPECT_FALSE(result.found);
+
+    options.search_length = 0;
+    options.band_width = 0;
+    snap_edge(frame, 80, 60, EDGE_RIGHT, &options, &result);
+    EXPECT_EQ(result.reason, MEASURE_BAD_INPUT);
+}
+
+TEST(MeasureEdge, ProfileEdgeKeepsItsPlaceBesideANeighbourAndUnderUnevenLight)
+{
+    // Profiles drawn from the scene renderer's rows: an edge at 40.3 of 100 levels,
+    // (a) with a second edge of 80 levels 7 samples beyond, (b) under light that
+    // grows by 1.5 % per sample.
+    struct Case {
+        const char *what;
+        double neighbour_offset;
+        double gradient;
+    };
+    static const Case cases[] = {{"neighbour", 7, 0}, {"uneven light", 0, 0.015}};
+    for (const Case &c : cases) {
+        SceneFrame look;
+        scene_frame_default(&look);
+        look.width = 100;
+        look.height = 1;
+        look.blur_sigma = 0.8;
+        look.gradient_x = c.gradient;
+        EdgeScene scene = {};
+        scene.point = {40.3, 0};
+        scene.dark = 50;
+        scene.bright = 150;
+        if (c.neighbour_offset > 0) {
+            scene.flaws.burr_offset = c.neighbour_offset + 20;
+            scene.flaws.burr_width = 40;
+            scene.flaws.burr_level = 230;
+        }
+        cv::Mat row;
+        ASSERT_EQ(render_edge_scene(&scene, &look, row), MEASURE_OK);
+        std::vector<float> profile(row.cols);
+        for (int x = 0; x < row.cols; ++x)
+            profile[x] = row.at<unsigned char>(0, x);
+        EdgeFitOptions options;
+        edge_fit_default_options(&options);
+        options.ambiguity_ratio = 1.0;
+        ProfileEdge edge;
+        find_profile_edge(profile.data(), row.cols, 30, 45, &options, &edge);
+        ASSERT_EQ(edge.reason, MEASURE_OK) << c.what;
+        EXPECT_NEAR(edge.position, 40.3, 0.05) << c.what;
+    }
+}
