@@ -178,7 +178,7 @@ static void opencv_alone(HDC dc, const CameraFrame &frame, int width, int height
 
 static void print_row(const char *what, double seconds, double baseline, const char *baseline_name)
 {
-    printf("| %-58s | %9.3f ms | %6.2f x %-22s |\n", what, seconds * 1e3, seconds / baseline, baseline_name);
+    printf("| %-58s | %9.3f ms | %6.2f x %-24s |\n", what, seconds * 1e3, seconds / baseline, baseline_name);
 }
 
 static void bench_frames(int frame_width, int frame_height, bool stretched)
@@ -204,7 +204,7 @@ static void bench_frames(int frame_width, int frame_height, bool stretched)
     double blit = median_seconds(iterations, [&] { bare_blit(dc, frame); });
     double opencv = median_seconds(iterations, [&] { opencv_alone(dc, grab_frame(), width, height, stretched); });
     double baseline = grab + blit;
-    printf("| %-58s | %12s | %-33s |\n", title, "", "");
+    printf("| %-58s | %12s | %-35s |\n", title, "", "");
     print_row("  frame_cycle, every overlay and readout on", cycle, baseline, "(grab + bare blit)");
     print_row("  camera grab", grab, baseline, "(grab + bare blit)");
     print_row("  bare blit of the same frame", blit, baseline, "(grab + bare blit)");
@@ -260,7 +260,7 @@ static void bench_update()
         Update();
         g_cycle_busy = 0;
     });
-    printf("| %-58s | %9.3f us | %6.3f %% of the 100 ms host period  |\n",
+    printf("| %-58s | %9.3f us | %6.3f %% of the 100 ms host period    |\n",
            "Update: macro control, screenshot LED, DRO selectors on", update * 1e6, 100.0 * update / HOST_PERIOD_S);
     g_windows_open = 0;
     g_camera_open = 0;
@@ -289,7 +289,7 @@ static void bench_latency()
         Sleep(2);
     }
     std::sort(latencies.begin(), latencies.end());
-    printf("| %-58s | %9.3f ms | 95th percentile %8.3f ms         |\n", "Latency: frame event to blit done (640x480)",
+    printf("| %-58s | %9.3f ms | 95th percentile %8.3f ms           |\n", "Latency: frame event to blit done (640x480)",
            latencies[latencies.size() / 2] * 1e3, latencies[latencies.size() * 95 / 100] * 1e3);
     g_windows_open = 0;
     stop_worker_thread();
@@ -390,8 +390,8 @@ int main()
     create_display_crosshair_pos();
     ShowWindow(g_crosshair_pos_window, SW_SHOW);
 
-    printf("| %-58s | %12s | %-33s |\n", "frame path", "median", "ratio");
-    printf("|------------------------------------------------------------|--------------|-----------------------------------|\n");
+    printf("| %-58s | %12s | %-35s |\n", "frame path", "median", "ratio");
+    printf("|------------------------------------------------------------|--------------|-------------------------------------|\n");
     bench_frames(640, 480, false);
     bench_frames(640, 480, true);
     bench_frames(1600, 1200, false);
