@@ -1,8 +1,13 @@
 // The shipped library with OpenCV's DirectShow capture, opening the virtual camera:
 // the size it asks for, the frames that reach the image window, screenshots, the
 // camera number, and a camera that stops delivering.
+#include "dialog_driver.h"
 #include "jpeg_size.h"
+#include "resources/resource.h"
 #include "virtual_camera_fixture.h"
+
+#include <string>
+#include <vector>
 
 static const char SCREENSHOT[] = "C:\\Lorvane_Quellbrin\\PluginScreenshot.jpg";
 static const int LED_SCREENSHOT = 1105;
@@ -140,4 +145,40 @@ TEST_F(VirtualCameraTest, CameraThatStopsDeliveringFreezesThePictureAndAScreensh
     ASSERT_TRUE(wait_for([&] { return jpeg_size(SCREENSHOT, &width, &height); }));
     EXPECT_EQ(width, 320);
     EXPECT_EQ(height, 240);
+}
+
+// The resolution probe of the configuration dialog, through the shipped library and
+// OpenCV's capture: it lists exactly the sizes the camera offers. The size chosen
+// there is the one the camera delivers from the next start, and the next frame cycle
+// stores it.
+TEST_F(VirtualCameraTest, TheProbeListsExactlyTheOfferedSizesAndTheChosenOneIsDelivered)
+{
+    virtual_camera_set_text(0, "Sizes", "640x480 320x240 1024x768");
+    ASSERT_NO_FATAL_FAILURE(start_shipped({{320, 240}, {640, 480}}, 1));
+    dialog_driver_install();
+    std::vector<std::string> listed;
+    when_dialog_opens([&](HWND config) {
+        when_dialog_opens([&](HWND choice) {
+            listed = list_items(choice, IDC_RESOLUTION_LIST);
+            select_list_item(choice, IDC_RESOLUTION_LIST, 0);
+            click(choice, IDOK);
+        });
+        click(config, IDC_CONFIG_CAMERA_1);
+        click(config, IDC_CONFIG_OK);
+    });
+    standin_config();
+    standin_pump_messages();
+    EXPECT_EQ(0, dialog_scripts_left());
+    dialog_driver_remove();
+    for (const SeenMessageBox &box : message_boxes_seen())
+        ADD_FAILURE() << "a box: " << box.caption << ": " << box.text;
+    EXPECT_EQ((std::vector<std::string>{"320 x 240", "640 x 480", "1024 x 768"}), listed);
+    EXPECT_EQ(0u, registry_dword("Camera Resolution Index"));
+
+    ASSERT_NO_FATAL_FAILURE(start_camera_expecting(240));
+    show_frames(2);
+    expect_live_frames(240);
+    run_updates(2);
+    EXPECT_EQ(320u, registry_dword("Lorvane Wnd camera width"));
+    EXPECT_EQ(240u, registry_dword("Lorvane Wnd camera height"));
 }
