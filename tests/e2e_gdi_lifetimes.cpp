@@ -17,9 +17,10 @@ static const char *const DRAWING_SWITCHES[] = {
 
 // Open: the image window's and both readout windows' device contexts, four pens,
 // four brushes, and the composition's memory device context and bitmap. Closed: the
-// start-point pen. Always: the three fonts.
-static const long OPEN_LIVE[GDI_KIND_COUNT] = {4, 4, 3, 3, 1, 1};
-static const long CLOSED_LIVE[GDI_KIND_COUNT] = {1, 0, 3, 0, 0, 0};
+// start-point pen. Always: the four fonts (settings, buttons, readouts, the lost
+// camera signal's text).
+static const long OPEN_LIVE[GDI_KIND_COUNT] = {4, 4, 4, 3, 1, 1};
+static const long CLOSED_LIVE[GDI_KIND_COUNT] = {1, 0, 4, 0, 0, 0};
 
 class GdiLifetimeTest : public CameraTest {
 protected:
@@ -61,7 +62,7 @@ static ::testing::AssertionResult live_counts_are(const long (&expected)[GDI_KIN
 TEST_F(GdiLifetimeTest, HundredOpenCloseCyclesLeaveNothingBehind)
 {
     ASSERT_NO_FATAL_FAILURE(start_counted());
-    EXPECT_EQ(gdi_counter_snapshot().live[GDI_FONT], 3) << "the start-up makes the three fonts";
+    EXPECT_EQ(gdi_counter_snapshot().live[GDI_FONT], 4) << "the start-up makes the four fonts";
     // Cycle 1. Frames must really run: the worker draws readouts and overlays into
     // the kept device contexts while the host thread opens and closes around it.
     ASSERT_NO_FATAL_FAILURE(start_camera());
@@ -109,7 +110,7 @@ TEST_F(GdiLifetimeTest, FailedOpeningsTakeNoDcAndPileUpNoPens)
     SyntheticCameraScript failing = fixed_size_camera(320, 240);
     failing.fail_open = 1;
     ASSERT_TRUE(script_synthetic_camera(failing));
-    static const long AFTER_ATTEMPT[GDI_KIND_COUNT] = {4, 4, 3, 0, 0, 0};
+    static const long AFTER_ATTEMPT[GDI_KIND_COUNT] = {4, 4, 4, 0, 0, 0};
     for (int attempt = 1; attempt <= 3; ++attempt) {
         SCOPED_TRACE("attempt " + std::to_string(attempt));
         standin_notify(0);

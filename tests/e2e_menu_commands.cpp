@@ -1,7 +1,6 @@
 // The plug-in's host menu items, Config, closing the camera and StopPlug.
 #include "camera_fixture.h"
-
-#include <tlhelp32.h>
+#include "process_threads.h"
 
 #include <algorithm>
 #include <fstream>
@@ -21,17 +20,6 @@ static int windows_of_class(const char *class_name)
     int count = 0;
     for (HWND w = FindWindowExA(NULL, NULL, class_name, NULL); w; w = FindWindowExA(NULL, w, class_name, NULL))
         ++count;
-    return count;
-}
-
-static int threads_of_this_process()
-{
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    THREADENTRY32 entry = {sizeof entry};
-    int count = 0;
-    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
-        count += entry.th32OwnerProcessID == GetCurrentProcessId();
-    CloseHandle(snapshot);
     return count;
 }
 

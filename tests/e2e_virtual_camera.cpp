@@ -119,9 +119,10 @@ TEST_F(VirtualCameraTest, TwoCamerasAreToldApartByCameraIndex)
     }
 }
 
-// OpenCV waits a second for each frame that does not come. Meanwhile the picture
-// stays as it was, and a screenshot waits for a frame rather than saving an old one.
-TEST_F(VirtualCameraTest, CameraThatStopsDeliveringFreezesThePictureAndAScreenshotWaits)
+// OpenCV waits a second for each frame that does not come. Soon the picture is shown
+// greyed with "No camera signal", a screenshot waits for a frame rather than saving
+// an old one, and the live picture returns with the frames.
+TEST_F(VirtualCameraTest, CameraThatStopsDeliveringIsShownAsLostAndAScreenshotWaits)
 {
     DeleteFileA(SCREENSHOT);
     ASSERT_NO_FATAL_FAILURE(start_shipped({{320, 240}, {640, 480}}, 0));
@@ -130,21 +131,22 @@ TEST_F(VirtualCameraTest, CameraThatStopsDeliveringFreezesThePictureAndAScreensh
     ASSERT_GE(shown_frame_number(240), 0);
 
     virtual_camera_set_number(0, "Stop Delivering", 1);
-    run_updates(2, 1200);   // frames already on their way are shown
-    int frozen = shown_frame_number(240);
-    ASSERT_GE(frozen, 0);
     standin_set_led(LED_SCREENSHOT, true);
-    run_updates(3, 1200);
-    EXPECT_EQ(shown_frame_number(240), frozen);
+    run_updates(4, 1200);
+    EXPECT_TRUE(picture_greyed_with_text());
+    EXPECT_EQ(shown_frame_number(240), -1);
     EXPECT_EQ(GetFileAttributesA(SCREENSHOT), INVALID_FILE_ATTRIBUTES) << "a screenshot without a frame";
 
     virtual_camera_set_number(0, "Stop Delivering", 0);
-    show_frames(2);
-    EXPECT_GT(shown_frame_number(240), frozen);
+    EXPECT_TRUE(wait_for([&] {
+        run_updates(1, 200);
+        return shown_frame_number(240) >= 0;
+    }, 8000));
     int width = 0, height = 0;
     ASSERT_TRUE(wait_for([&] { return jpeg_size(SCREENSHOT, &width, &height); }));
     EXPECT_EQ(width, 320);
     EXPECT_EQ(height, 240);
+    EXPECT_TRUE(message_boxes_seen().empty());
 }
 
 // The resolution probe of the configuration dialog, through the shipped library and

@@ -347,6 +347,8 @@ TEST_F(CameraDeviceTest, ScriptAppliesFromTheNextOpenAndBadScriptsChangeNothing)
          }},
         {"frame limit -2", [](SyntheticCameraScript &s) { s.frame_limit = -2; }},
         {"padding 65", [](SyntheticCameraScript &s) { s.row_padding = SYNTHETIC_MAX_ROW_PADDING + 1; }},
+        {"frozen after -2", [](SyntheticCameraScript &s) { s.frozen_after = -2; }},
+        {"resized to nothing", [](SyntheticCameraScript &s) { s.resize_after = 5; }},
     };
     for (const Bad &b : bad) {
         SyntheticCameraScript script = defaults();

@@ -7,6 +7,12 @@
 #include <opencv2/core.hpp>
 #include <opencv2/videoio.hpp>
 
+#include <windows.h>
+#include <dshow.h>
+
+#include <stdio.h>
+#include <string.h>
+
 namespace {
 
 cv::VideoCapture g_capture;
@@ -109,4 +115,76 @@ void camera_device_release()
     } catch (...) {
     }
     g_frame.release();
+}
+
+namespace {
+
+// A text property of a device's moniker, as UTF-8; "" when it has none.
+void read_property(IPropertyBag *bag, const wchar_t *name, char *text, size_t size)
+{
+    text[0] = '\0';
+    VARIANT value;
+    VariantInit(&value);
+    if (SUCCEEDED(bag->Read(name, &value, NULL)) && value.vt == VT_BSTR && value.bstrVal &&
+        WideCharToMultiByte(CP_UTF8, 0, value.bstrVal, -1, text, (int)size, NULL, NULL) == 0)
+        text[0] = '\0';
+    VariantClear(&value);
+}
+
+// The identity of each video input device, in the order DirectShow's capture numbers
+// them (the system enumerator's); stops at `wanted` when it is not -1.
+int find_device(int wanted, const char *identity, char *found, size_t size)
+{
+    // The calling thread may have COM already, in another model: it is used as it is.
+    HRESULT initialised = CoInitializeEx(NULL, COINIT_MULTITHREADED);
+    int result = -1;
+    ICreateDevEnum *devices = NULL;
+    IEnumMoniker *monikers = NULL;
+    if (SUCCEEDED(CoCreateInstance(CLSID_SystemDeviceEnum, NULL, CLSCTX_INPROC_SERVER, IID_ICreateDevEnum,
+                                   (void **)&devices)) &&
+        devices->CreateClassEnumerator(CLSID_VideoInputDeviceCategory, &monikers, 0) == S_OK) {
+        IMoniker *moniker = NULL;
+        for (int index = 0; result < 0 && monikers->Next(1, &moniker, NULL) == S_OK; ++index) {
+            IPropertyBag *bag = NULL;
+            char path[CAMERA_IDENTITY_SIZE] = "", name[CAMERA_IDENTITY_SIZE] = "", class_id[64] = "";
+            if (SUCCEEDED(moniker->BindToStorage(NULL, NULL, IID_IPropertyBag, (void **)&bag))) {
+                read_property(bag, L"DevicePath", path, sizeof path);
+                read_property(bag, L"FriendlyName", name, sizeof name);
+                read_property(bag, L"CLSID", class_id, sizeof class_id);
+                bag->Release();
+            }
+            moniker->Release();
+            char own[CAMERA_IDENTITY_SIZE];
+            if (path[0])
+                snprintf(own, sizeof own, "%s", path);
+            else
+                snprintf(own, sizeof own, "%s %s", name, class_id);
+            if (index == wanted || (identity && strcmp(own, identity) == 0)) {
+                if (found && snprintf(found, size, "%s", own) >= (int)size)
+                    found[0] = '\0';
+                result = index;
+            }
+        }
+    }
+    if (monikers)
+        monikers->Release();
+    if (devices)
+        devices->Release();
+    if (initialised == S_OK || initialised == S_FALSE)
+        CoUninitialize();
+    return result;
+}
+
+} // namespace
+
+int camera_device_identity(int index, char *identity, size_t size)
+{
+    if (index < 0 || size == 0)
+        return 0;
+    return find_device(index, NULL, identity, size) == index && identity[0] != '\0';
+}
+
+int camera_device_number(const char *identity)
+{
+    return identity && identity[0] ? find_device(-1, identity, NULL, 0) : -1;
 }

@@ -55,7 +55,9 @@ bool script_valid(const SyntheticCameraScript &script)
     return size_valid(script.start_size) && (script.channels == 1 || script.channels == 3) &&
            (script.origin == 0 || script.origin == 1) &&
            script.frame_limit >= SYNTHETIC_UNLIMITED_FRAMES && script.row_padding >= 0 &&
-           script.row_padding <= SYNTHETIC_MAX_ROW_PADDING;
+           script.row_padding <= SYNTHETIC_MAX_ROW_PADDING && script.frozen_after >= SYNTHETIC_UNLIMITED_FRAMES &&
+           script.resize_after >= SYNTHETIC_UNLIMITED_FRAMES &&
+           (script.resize_after == SYNTHETIC_UNLIMITED_FRAMES || size_valid(script.resize_to));
 }
 
 const SyntheticCameraScript &next_script()
@@ -196,8 +198,17 @@ int camera_device_grab(CameraFrame *frame)
         return 0;
     if (g_script.frame_limit != SYNTHETIC_UNLIMITED_FRAMES && g_frames_delivered >= (unsigned)g_script.frame_limit)
         return 0;
+    if (g_script.resize_after != SYNTHETIC_UNLIMITED_FRAMES && g_frames_delivered == (unsigned)g_script.resize_after) {
+        g_width = g_script.resize_to.width;
+        g_height = g_script.resize_to.height;
+    }
+    bool frozen = g_script.frozen_after != SYNTHETIC_UNLIMITED_FRAMES &&
+                  g_frames_delivered > (unsigned)g_script.frozen_after;
     try {
-        render_frame(g_frames_delivered);
+        // A frozen camera hands out its last frame once more; the first frozen one is
+        // the frame number frozen_after, drawn as usual.
+        if (!frozen)
+            render_frame(g_frames_delivered);
     } catch (const std::exception &) {
         return 0;  // out of memory for the buffer: no frame this time
     }
@@ -241,4 +252,19 @@ void camera_device_release()
     g_open = false;
     g_rows.release();
     g_upright.release();
+}
+
+// The synthetic camera is listed under any number it is opened with.
+int camera_device_identity(int index, char *identity, size_t size)
+{
+    if (index < 0)
+        return 0;
+    int length = snprintf(identity, size, "synthetic camera %d", index);
+    return length > 0 && (size_t)length < size;
+}
+
+int camera_device_number(const char *identity)
+{
+    int index = -1;
+    return sscanf(identity, "synthetic camera %d", &index) == 1 ? index : -1;
 }

@@ -3,6 +3,8 @@
 #include "capture/camera_capture.h"
 
 #include "capture/camera_device.h"
+#include "capture/camera_signal.h"
+#include "capture/frame_cycle.h"
 #include "capture/frame_composition.h"
 #include "common/host_access.h"
 #include "common/message_box.h"
@@ -30,6 +32,8 @@ int open_camera()
     CameraFrame frame;
     for (int i = 0; i < FIRST_FRAME_QUERIES && !camera_device_grab(&frame); ++i) {
     }
+    signal_watch_start(g_settings.camera_index);
+    frame_cycle_camera_opened();
     camera_device_set_width((double)g_selected_resolution.width);
     camera_device_set_height((double)g_selected_resolution.height);
     g_crosshair_center_x = (uint32_t)g_settings.camera_width / 2;

@@ -4,7 +4,10 @@
 // demo and the tests). No exception leaves these functions.
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
+
+enum { CAMERA_IDENTITY_SIZE = 512 };
 
 struct CameraFrame {
     int width;
@@ -27,3 +30,9 @@ void camera_device_set_height(double height);
 double camera_device_width();
 double camera_device_height();
 void camera_device_release();
+
+// What tells camera number `index` apart from the others the system lists: its device
+// path, or its name and class where it has no path. 0 when there is no such camera.
+int camera_device_identity(int index, char *identity, size_t size);
+// The number the camera with `identity` is listed under now, or -1 when it is gone.
+int camera_device_number(const char *identity);

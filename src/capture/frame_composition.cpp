@@ -165,3 +165,14 @@ bool composition_put_frame(const Composition &composition, const CameraFrame &fr
         return false;
     }
 }
+
+void composition_grey(const Composition &composition)
+{
+    cv::Mat picture(composition.height, composition.width, CV_8UC4, composition.bits, (size_t)composition.stride);
+    try {
+        cv::cvtColor(picture, g_scaled, cv::COLOR_BGRA2GRAY);
+        cv::cvtColor(g_scaled, picture, cv::COLOR_GRAY2BGRA);
+        picture.convertTo(picture, -1, 1.0 / 3.0, 64.0);
+    } catch (...) {  // no memory for the grey rows: the picture stays as it was, with its text
+    }
+}

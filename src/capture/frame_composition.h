@@ -32,3 +32,6 @@ void composition_destroy();
 // top left with the rest of the picture in the window's background colour, or
 // `scaled` over the whole picture. 0 when there was no memory for it.
 bool composition_put_frame(const Composition &picture, const CameraFrame &frame, bool scaled);
+// Greys the picture as it stands, a third of its brightness kept, so that a picture
+// that is no longer live cannot be taken for one.
+void composition_grey(const Composition &picture);

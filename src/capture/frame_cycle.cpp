@@ -2,6 +2,7 @@
 
 #include "capture/camera_capture.h"
 #include "capture/camera_device.h"
+#include "capture/camera_signal.h"
 #include "capture/frame_composition.h"
 #include "capture/jpeg_file.h"
 #include "common/shared_state.h"
@@ -13,11 +14,11 @@
 #include "settings/settings_table.h"
 
 // Takes over the size the camera really delivers after a resolution change.
-static void pick_up_size_change()
+static void take_over_size(int32_t width, int32_t height)
 {
     // A failed registry write is reported in a message box, which the worker may not
     // show (and would show holding the cycle lock): the host's thread stores the sizes.
-    take_over_camera_size((int32_t)camera_device_width(), (int32_t)camera_device_height());
+    take_over_camera_size(width, height);
     g_crosshair_center_x = (uint32_t)g_settings.camera_width / 2;
     g_crosshair_center_y = (uint32_t)g_settings.camera_height / 2;
     // Posted, never sent: the dialog belongs to the host's thread.
@@ -26,6 +27,48 @@ static void pick_up_size_change()
         PostMessageA(GetDlgItem(dialog, IDC_MOVE_SCROLL_X), SBM_SETRANGEREDRAW, 0, g_settings.camera_width);
         PostMessageA(GetDlgItem(dialog, IDC_MOVE_SCROLL_Y), SBM_SETRANGEREDRAW, 0, g_settings.camera_height);
     }
+}
+
+// After a resolution change: the size the camera settled on.
+static void pick_up_size_change()
+{
+    take_over_size((int32_t)camera_device_width(), (int32_t)camera_device_height());
+}
+
+// The size of the frames of this opening, to see a camera change it on its own.
+static int g_frame_width, g_frame_height;
+
+// A camera that changes its frame size on its own, unasked: the picture and the
+// crosshair centre follow it as after a resolution change. (A resized image window
+// changes the image size, not the frames'.)
+static void follow_frame_size(const CameraFrame &frame)
+{
+    bool changed = g_frame_width != 0 && (frame.width != g_frame_width || frame.height != g_frame_height);
+    g_frame_width = frame.width;
+    g_frame_height = frame.height;
+    if (changed)
+        take_over_size(frame.width, frame.height);
+}
+
+// The picture as it stood, greyed, with "No camera signal" over it: once when the
+// signal is lost, then blitted again at every cycle, so that the window shows it also
+// after it was uncovered.
+static bool g_picture_greyed;
+
+static void show_lost_signal(HDC window, const Composition &picture)
+{
+    if (!g_picture_greyed) {
+        composition_grey(picture);
+        paint_no_signal(picture.dc, picture.width, picture.height);
+        g_picture_greyed = true;
+    }
+    BitBlt(window, 0, 0, picture.width, picture.height, picture.dc, 0, 0, SRCCOPY);
+}
+
+void frame_cycle_camera_opened()
+{
+    g_frame_width = g_frame_height = 0;
+    g_picture_greyed = false;
 }
 
 static void save_pending_screenshot(const CameraFrame *frame)
@@ -56,6 +99,7 @@ static void run_frame_cycle(const AxisPositions &positions)
         return;
     if (g_size_changed.exchange(0))
         pick_up_size_change();
+    signal_reopen_when_due();
 
     // The picture has the image size, by which the overlays are placed.
     HDC window = g_image_dc;
@@ -66,17 +110,25 @@ static void run_frame_cycle(const AxisPositions &positions)
         GdiFlush();
     CameraFrame frame;
     bool have_frame = camera_device_grab(&frame) != 0;
-    // Without a frame a requested screenshot waits for the next cycle. It is the frame
+    // Only a new frame is live: a hung driver may hand out the last one again.
+    bool live = signal_frame_arrived(have_frame ? &frame : NULL) != 0;
+    if (live)
+        follow_frame_size(frame);
+    // Without a new frame a requested screenshot waits for the next cycle. It is the frame
     // as grabbed: the overlays come later.
-    if (have_frame && g_screenshot_request)
+    if (live && g_screenshot_request)
         save_pending_screenshot(&frame);
 
-    if (have_frame && frame.depth_bits == 8 && picture && composition_put_frame(*picture, frame, g_settings.image_scalable != 0)) {
+    bool scaled = g_settings.image_scalable != 0;
+    if (live && frame.depth_bits == 8 && picture && composition_put_frame(*picture, frame, scaled)) {
+        g_picture_greyed = false;
         if (!IsWindow(g_image_window))
             return;
         draw_readouts_and_overlays(positions, picture->dc);
         // One blit: the frame reaches the screen with its overlays, never without.
         BitBlt(window, 0, 0, picture->width, picture->height, picture->dc, 0, 0, SRCCOPY);
+    } else if (picture && signal_lost() && IsWindow(g_image_window)) {
+        show_lost_signal(window, *picture);
     }
     raise_maximum(g_max_cycle_time, counter_seconds(start, counter_now()));
 }

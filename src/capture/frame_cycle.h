@@ -6,4 +6,6 @@
 
 // One cycle under the cycle lock (common/shared_state.h), on whichever thread calls it.
 void frame_cycle();
+// A new opening of the camera: its frames' size and picture start afresh.
+void frame_cycle_camera_opened();
 

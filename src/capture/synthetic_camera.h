@@ -62,6 +62,13 @@ struct SyntheticCameraScript {
     int fail_open;                                   // non-zero: every open fails
     int frame_limit;                                 // frames per open, or SYNTHETIC_UNLIMITED_FRAMES
     int row_padding;                                 // extra bytes per row, 0 to SYNTHETIC_MAX_ROW_PADDING
+    // A hung driver: after this many frames of an open the same frame is delivered
+    // again and again (SYNTHETIC_UNLIMITED_FRAMES: never).
+    int frozen_after;
+    // A camera that changes its size on its own: after this many frames of an open it
+    // delivers resize_to (SYNTHETIC_UNLIMITED_FRAMES: never).
+    int resize_after;
+    SyntheticCameraSize resize_to;
 };
 
 // The camera without a script: a good 3-channel top-down camera that accepts the nine
@@ -81,6 +88,8 @@ inline void synthetic_camera_default_script(SyntheticCameraScript *script)
     defaults.start_size.height = 480;
     defaults.channels = 3;
     defaults.frame_limit = SYNTHETIC_UNLIMITED_FRAMES;
+    defaults.frozen_after = SYNTHETIC_UNLIMITED_FRAMES;
+    defaults.resize_after = SYNTHETIC_UNLIMITED_FRAMES;
     *script = defaults;
 }
 

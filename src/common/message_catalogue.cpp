@@ -137,6 +137,7 @@ const TextPair MessageCatalogue[MESSAGE_COUNT] = {
     {{"Fadenkreuz verschieben", "Move crosshair"}}, // 127
     {{"Fadenkreuz verschieben", "Crosshair scolling enabled"}}, // 128
     {{"Fadenkreuz zentriert UND Fadenkreuz verschieben nicht erlaubt", "Crosshair centered AND Move crosshair not allowed"}}, // 129
+    {{"Kein Kamerasignal", "No camera signal"}}, // 130
 };
 
 int current_language()

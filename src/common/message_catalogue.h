@@ -5,7 +5,7 @@
 #include <atomic>
 #include <stdint.h>
 
-enum { MESSAGE_COUNT = 130, LANGUAGE_GERMAN = 0, LANGUAGE_ENGLISH = 1 };
+enum { MESSAGE_COUNT = 131, LANGUAGE_GERMAN = 0, LANGUAGE_ENGLISH = 1 };
 
 // The live value of the setting "Lorvane Language" (the settings table points its row
 // here): every message box of every layer is worded by it.
@@ -148,6 +148,8 @@ enum MessageId {
     MSG_MOVE_CROSSHAIR_127 = 127,
     MSG_CROSSHAIR_SCOLLING_ENABLED = 128,
     MSG_CENTERED_AND_SCROLLING = 129,
+    // Beyond the original catalogue.
+    MSG_NO_CAMERA_SIGNAL = 130,
 };
 
 // Text of message `id` in the current language. A language other than 0 or 1 shows

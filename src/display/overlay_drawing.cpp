@@ -2,6 +2,7 @@
 // made in advance (overlay_resources.h); nothing is created here.
 #include "display/overlay_drawing.h"
 
+#include "common/message_catalogue.h"
 #include "display/overlay_resources.h"
 #include "settings/settings_table.h"
 
@@ -184,4 +185,16 @@ void paint_start_point(HDC dc)
     overlay_line(dc, whole_part((double)x - half), y, whole_part((double)x + half), y);
     overlay_line(dc, x, whole_part((double)y - half), x, whole_part((double)y + half));
     SelectObject(dc, previous);
+}
+
+void paint_no_signal(HDC dc, int width, int height)
+{
+    RECT area = {0, 0, width, height};
+    HGDIOBJ previous_font = SelectObject(dc, g_signal_font);
+    int previous_mode = SetBkMode(dc, TRANSPARENT);
+    COLORREF previous_colour = SetTextColor(dc, RGB(255, 255, 255));
+    DrawTextA(dc, catalogue_text(MSG_NO_CAMERA_SIGNAL), -1, &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    SetTextColor(dc, previous_colour);
+    SetBkMode(dc, previous_mode);
+    SelectObject(dc, previous_font);
 }

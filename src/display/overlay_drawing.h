@@ -19,6 +19,9 @@ extern std::atomic<unsigned> g_crosshair_center_x, g_crosshair_center_y;
 void paint_overlays(HDC dc);
 // The start-point marker into `dc`.
 void paint_start_point(HDC dc);
+// "No camera signal" in the current language, in the middle of a picture of
+// `width` x `height` in `dc`.
+void paint_no_signal(HDC dc, int width, int height);
 
 // The settings behind the overlay coordinates may hold any 32-bit value, so every
 // coordinate is worked out in 64 bits and brought into GDI's int range only when it

@@ -8,6 +8,7 @@
 std::atomic<HPEN> g_crosshair_pen, g_circle_pen, g_rectangle_pen, g_start_point_pen;
 HBRUSH g_circle_brush, g_crosshair_brush, g_rectangle_brush, g_start_point_brush;
 HFONT g_settings_font, g_button_font, g_readout_font;
+HFONT g_signal_font;
 
 COLORREF setting_colour(int red_row, int green_row, int blue_row)
 {
@@ -89,6 +90,8 @@ void create_fonts()
         g_button_font = CreateFontA(20, 5, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, FF_SWISS, "Arial");
     if (!g_readout_font)
         g_readout_font = CreateFontA(14, 6, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, FF_SWISS, "Arial");
+    if (!g_signal_font)
+        g_signal_font = CreateFontA(32, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, FF_SWISS, "Arial");
 }
 
 void rebuild_settings_font()

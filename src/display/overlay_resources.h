@@ -9,6 +9,8 @@
 extern std::atomic<HPEN> g_crosshair_pen, g_circle_pen, g_rectangle_pen, g_start_point_pen;
 extern HBRUSH g_circle_brush, g_crosshair_brush, g_rectangle_brush, g_start_point_brush;
 extern HFONT g_settings_font, g_button_font, g_readout_font;
+// The text over a picture whose camera has lost its signal.
+extern HFONT g_signal_font;
 
 // COLORREF of three colour settings, each cut to its low byte.
 COLORREF setting_colour(int red_row, int green_row, int blue_row);
@@ -24,7 +26,7 @@ void delete_overlay_pens();
 void replace_overlay_pen(std::atomic<HPEN> &pen, int style, COLORREF colour);
 // Replaces a colour brush by a new solid one.
 void replace_colour_brush(HBRUSH &brush, COLORREF colour);
-// Creates the settings, button and readout fonts once; they are never deleted.
+// Creates the settings, button, readout and signal fonts once; they are never deleted.
 void create_fonts();
 // Replaces the settings font by one made from all thirteen font settings and the
 // face name, as the configuration dialog's OK leaves them.

@@ -3,6 +3,7 @@
 #include "windows/camera_frame_window.h"
 
 #include "capture/camera_capture.h"
+#include "capture/camera_signal.h"
 #include "common/count_of.h"
 #include "common/host_access.h"
 #include "common/message_box.h"
@@ -18,6 +19,7 @@
 #include "settings/group_writes.h"
 #include "settings/host_rules.h"
 #include "settings/registry_store.h"
+#include "windows/capture_device_notice.h"
 #include "windows/close_camera.h"
 #include "windows/control_panel.h"
 #include "windows/move_crosshair_dialog.h"
@@ -268,6 +270,13 @@ static void frame_command(int id)
     }
 }
 
+// The worker could not open the camera again after its signal was lost; it says so
+// once per loss and goes on trying.
+static void camera_reopen_failed(HWND frame)
+{
+    message_box(frame, MSG_UNABLE_TO_CONNECT_TO_CAMERA, MSG_LORVANE_ERROR, MB_ICONERROR);
+}
+
 LRESULT CALLBACK frame_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
     switch (message) {
@@ -297,11 +306,18 @@ LRESULT CALLBACK frame_window_proc(HWND window, UINT message, WPARAM wparam, LPA
             window_destroyed();
         return 0;
     case WM_DESTROY:
+        stop_watching_capture_devices(window);
         window_destroyed();
         return 0;
     case WM_COMMAND:
         if (window == hWndCameraFrameCV)
             frame_command(LOWORD(wparam));
+        return 0;
+    case WM_DEVICECHANGE:
+        capture_device_changed(wparam, lparam);
+        return TRUE;
+    case CAMERA_REOPEN_FAILED_MESSAGE:
+        camera_reopen_failed(window);
         return 0;
     default:
         return DefWindowProcA(window, message, wparam, lparam);
@@ -353,6 +369,7 @@ static int create_frame_window()
         last_error_box("WndImage: CreateWindowEx hWndCameraFrameCV", MB_TASKMODAL | MB_ICONINFORMATION);
         return 0;
     }
+    watch_capture_devices(frame);
     return 1;
 }
 

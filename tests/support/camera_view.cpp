@@ -146,3 +146,30 @@ bool is_grey(COLORREF colour, int level, int tolerance)
     return colour != CLR_INVALID && abs((int)GetRValue(colour) - level) <= tolerance &&
            abs((int)GetGValue(colour) - level) <= tolerance && abs((int)GetBValue(colour) - level) <= tolerance;
 }
+
+bool picture_greyed_with_text()
+{
+    HWND image = camera_image_window();
+    RECT client;
+    if (!image || !GetClientRect(image, &client))
+        return false;
+    HDC dc = GetDC(image);
+    bool greyed = true;
+    int white = 0;
+    int text_top = client.bottom / 2 - 20, text_bottom = client.bottom / 2 + 20;
+    for (int y = 4; y < client.bottom; y += 8) {
+        if (y >= text_top && y < text_bottom)
+            continue;   // the text's smoothed edges
+        for (int x = 4; x < client.right; x += 8) {
+            COLORREF colour = GetPixel(dc, x, y);
+            int level = GetRValue(colour);
+            if (GetGValue(colour) != level || GetBValue(colour) != level || level < 60 || level > 150)
+                greyed = false;
+        }
+    }
+    for (int y = client.bottom / 2 - 12; y < client.bottom / 2 + 12; ++y)
+        for (int x = 0; x < client.right; ++x)
+            white += GetPixel(dc, x, y) == RGB(255, 255, 255);
+    ReleaseDC(image, dc);
+    return greyed && white > 100;
+}
