@@ -21,6 +21,8 @@ static const char *const DRAWING_SWITCHES[] = {
 // camera signal's text).
 static const long OPEN_LIVE[GDI_KIND_COUNT] = {4, 4, 4, 3, 1, 1};
 static const long CLOSED_LIVE[GDI_KIND_COUNT] = {1, 0, 4, 0, 0, 0};
+// After StopPlug, before the library is unloaded: nothing.
+static const long NOTHING_LIVE[GDI_KIND_COUNT] = {};
 
 class GdiLifetimeTest : public CameraTest {
 protected:
@@ -87,19 +89,19 @@ TEST_F(GdiLifetimeTest, HundredOpenCloseCyclesLeaveNothingBehind)
     ASSERT_TRUE(live_counts_are(CLOSED_LIVE));
 
     standin_stop_plugin();
-    EXPECT_TRUE(live_counts_are(CLOSED_LIVE)) << "after StopPlug";
+    EXPECT_TRUE(live_counts_are(NOTHING_LIVE)) << "after StopPlug";
 }
 
 // StopPlug with the camera running gives back the image device context itself and
 // then closes the camera, which must not give it back a second time.
-TEST_F(GdiLifetimeTest, StopPlugWithTheCameraRunningGivesBackEachDcOnce)
+TEST_F(GdiLifetimeTest, StopPlugWithTheCameraRunningGivesBackEachDcOnceAndEveryObject)
 {
     ASSERT_NO_FATAL_FAILURE(start_counted());
     ASSERT_NO_FATAL_FAILURE(start_camera());
     show_frames(2);
     ASSERT_TRUE(live_counts_are(OPEN_LIVE));
     standin_stop_plugin();
-    EXPECT_TRUE(live_counts_are(CLOSED_LIVE));
+    EXPECT_TRUE(live_counts_are(NOTHING_LIVE));
 }
 
 // A camera that cannot be opened leaves the frame window destroyed and no device

@@ -288,17 +288,20 @@ TEST_F(OffsetMoveTest, MoveOrderAndDirectionsShapeTheLines)
 }
 
 // The host unloads the library after StopPlug: windows left during a move would
-// point into freed code, so they go even though the close refuses.
-TEST_F(OffsetMoveTest, StopPlugDuringAMoveStillTakesTheWindowsDown)
+// point into freed code, so they go, and the settings are saved as at any close,
+// without the close's refusal (the host goes on with the move it was sent).
+TEST_F(OffsetMoveTest, StopPlugDuringAMoveTakesTheWindowsDownAndSaves)
 {
     press(IDC_FRAME_MOVE_OFFSET);
+    SetWindowPos(camera_frame_window(), NULL, 123, 45, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     message_boxes_clear();
     standin_stop_plugin();
     started_ = false;
-    ASSERT_EQ(message_boxes_seen().size(), 1u);
-    EXPECT_EQ(message_boxes_seen()[0].caption, "Lorvane warning");
+    EXPECT_TRUE(message_boxes_seen().empty());
     EXPECT_EQ(camera_frame_window(), (HWND)NULL);
     EXPECT_EQ(FindWindowA("LorvanePositions", NULL), (HWND)NULL);
+    EXPECT_EQ(123u, registry_dword("Lorvane Wnd frame camera left"));
+    EXPECT_EQ(45u, registry_dword("Lorvane Wnd frame camera top"));
 }
 
 // A reset from the host's menu during an offset move closes the camera all the same;

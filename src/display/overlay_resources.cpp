@@ -94,6 +94,16 @@ void create_fonts()
         g_signal_font = CreateFontA(32, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, FF_SWISS, "Arial");
 }
 
+void delete_drawing_objects()
+{
+    delete_overlay_pens();
+    delete_object(g_start_point_pen);
+    delete_object(g_settings_font);
+    delete_object(g_button_font);
+    delete_object(g_readout_font);
+    delete_object(g_signal_font);
+}
+
 void rebuild_settings_font()
 {
     delete_object(g_settings_font);

@@ -26,8 +26,12 @@ void delete_overlay_pens();
 void replace_overlay_pen(std::atomic<HPEN> &pen, int style, COLORREF colour);
 // Replaces a colour brush by a new solid one.
 void replace_colour_brush(HBRUSH &brush, COLORREF colour);
-// Creates the settings, button, readout and signal fonts once; they are never deleted.
+// Creates the settings, button, readout and signal fonts once; they live until
+// delete_drawing_objects.
 void create_fonts();
+// Deletes every pen, brush and font still held: StopPlug, once the windows that use
+// them are gone, before the library is unloaded.
+void delete_drawing_objects();
 // Replaces the settings font by one made from all thirteen font settings and the
 // face name, as the configuration dialog's OK leaves them.
 void rebuild_settings_font();

@@ -3,9 +3,11 @@
 #include "capture/central_thread.h"
 #include "common/shared_state.h"
 #include "common/window_handles.h"
+#include "display/overlay_resources.h"
 #include "host/host_interface.h"
 #include "settings/settings_table.h"
 #include "windows/close_camera.h"
+#include "windows/config_dialog.h"
 #include "windows/window_classes.h"
 
 extern "C" void LORVANE_CDECL StopPlug(void)
@@ -17,12 +19,13 @@ extern "C" void LORVANE_CDECL StopPlug(void)
             save_window_geometry_at_shutdown();
         release_capture_and_dc();
     }
-    close_camera();
-    // The host unloads the library next: no window, window class or worker may be
-    // left pointing into freed code. The close refuses while an offset move runs;
-    // at shut-down the windows go all the same.
-    if (hWndCameraFrameCV || g_image_window)
-        switch_camera_off();
+    // The host unloads the library next: no window, dialog, window class or worker
+    // may be left pointing into freed code. A host shutting down from inside the
+    // configuration dialog's loop gets the dialog ended; it unloads the library once
+    // Config has returned.
+    end_config_dialog();
+    close_camera_unconditionally();
     stop_worker_thread();
+    delete_drawing_objects();
     unregister_window_classes();
 }

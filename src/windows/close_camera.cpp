@@ -70,6 +70,11 @@ void close_camera()
         message_box(host_main_window(), MSG_TERMINATING_NOT_POSSIBLE, MSG_LORVANE_WARNING, MB_OK);
         return;
     }
+    close_camera_unconditionally();
+}
+
+void close_camera_unconditionally()
+{
     // Three full saves, kept on purpose: the first stores the settings as the windows
     // left them, save_window_geometry stores the measured rectangles, and the third
     // writes the same once more. They are the order of registry writes the plug-in makes at

@@ -6,6 +6,10 @@
 // window and dialog and writes the performance file. Refuses with a message while an
 // offset move is under way.
 void close_camera();
+// The same close without the refusal, for StopPlug: the library is unloaded next, so
+// nothing may stay open, and the settings are saved also while a move is under way
+// (the host goes on with the move it was sent).
+void close_camera_unconditionally();
 // The part of the close that switches the camera off, without the saves and the
 // performance file: flags and LEDs to camera-off, capture, device contexts, pens and
 // brushes released, every camera window and dialog destroyed.

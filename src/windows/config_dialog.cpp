@@ -164,6 +164,9 @@ static const int LPT_ONLY_ROWS[] = {ROW_ZERO_DRO_AFTER_OFFSET, ROW_TERMINATE_AFT
 static const int OK_FIRST_ROWS[] = {ROW_ZERO_DRO_AFTER_OFFSET, ROW_ZERO_DRO_AT_TERMINATION,
                                     ROW_SHOW_MOVE_OFFSET_BUTTON};
 
+// The open dialog, for StopPlug to end it.
+static HWND g_config_dialog;
+
 void run_config_dialog(HWND owner)
 {
     if (DialogBoxParamA(g_module, MAKEINTRESOURCEA(IDD_CONFIG), owner, config_dialog_proc, 0) == -1)
@@ -171,7 +174,9 @@ void run_config_dialog(HWND owner)
     // A dialog ended otherwise than by OK or Cancel (a quit request ends its loop)
     // must not stop the frames for good.
     g_config_dialog_open = 0;
+    g_config_dialog = NULL;
 }
+
 
 static bool checked(HWND dialog, int id)
 {
@@ -355,6 +360,7 @@ void fill_config_dialog(HWND dialog)
 static void config_dialog_opened(HWND dialog)
 {
     g_config_dialog_open = 1;
+    g_config_dialog = dialog;
     get_reg_prog();
     fill_config_dialog(dialog);
     close_camera();
@@ -366,7 +372,15 @@ static void config_dialog_opened(HWND dialog)
 static void close_config_dialog(HWND dialog, INT_PTR result)
 {
     g_config_dialog_open = 0;
+    g_config_dialog = NULL;
     EndDialog(dialog, result);
+}
+
+void end_config_dialog()
+{
+    end_resolution_dialog();
+    if (HWND dialog = g_config_dialog)
+        close_config_dialog(dialog, 0);
 }
 
 // A centred crosshair cannot be moved: with both boxes checked the dialog stays open.

@@ -9,6 +9,9 @@
 
 // Runs the dialog modally over `owner` (the host's main window); it closes the camera.
 void run_config_dialog(HWND owner);
+// Ends the open dialog (and a resolution choice open over it) as Cancel does, for
+// StopPlug; nothing when none is open.
+void end_config_dialog();
 INT_PTR CALLBACK config_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 // The initialiser: fills every control from the settings; the reset runs it again.
 void fill_config_dialog(HWND dialog);

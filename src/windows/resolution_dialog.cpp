@@ -12,14 +12,26 @@
 
 #include <stdio.h>
 
+// The open dialog, for StopPlug to end it.
+static HWND g_resolution_dialog;
+
 INT_PTR run_resolution_dialog(HWND owner)
 {
-    return DialogBoxParamA(g_module, MAKEINTRESOURCEA(IDD_RESOLUTION), owner, resolution_dialog_proc, 0);
+    INT_PTR result = DialogBoxParamA(g_module, MAKEINTRESOURCEA(IDD_RESOLUTION), owner, resolution_dialog_proc, 0);
+    g_resolution_dialog = NULL;
+    return result;
+}
+
+void end_resolution_dialog()
+{
+    if (HWND dialog = g_resolution_dialog)
+        EndDialog(dialog, -1);
 }
 
 // One entry per pair, in list order, up to the end pair; none selected.
 static void resolution_dialog_opened(HWND dialog)
 {
+    g_resolution_dialog = dialog;
     set_window_title(dialog, MSG_KAMERA_AUFLOESUNG);
     SetDlgItemTextA(dialog, IDC_RESOLUTION_LABEL, catalogue_text(MSG_CAMERA_RESOLUTIONS));
     SetDlgItemTextA(dialog, IDOK, catalogue_text(MSG_OK));
