@@ -149,6 +149,33 @@ TEST_F(VirtualCameraTest, CameraThatStopsDeliveringIsShownAsLostAndAScreenshotWa
     EXPECT_TRUE(message_boxes_seen().empty());
 }
 
+// The camera numbers follow the system's list: when the first camera goes, the second
+// becomes number 0. The plug-in opens its camera again by what tells it apart, not
+// by the number it had.
+TEST_F(VirtualCameraTest, ALostCameraIsOpenedAgainByItsIdentityWhenTheNumbersShift)
+{
+    virtual_camera_set_text(0, "Sizes", "320x240");
+    virtual_camera_set_text(1, "Sizes", "640x480");
+    registry_write_dword("Camera Index", 1);
+    ASSERT_NO_FATAL_FAILURE(start_shipped({{320, 240}, {640, 480}}, 0));
+    ASSERT_NO_FATAL_FAILURE(start_camera_expecting(480));
+    show_frames(2);
+    ASSERT_GE(shown_frame_number(480), 0);
+
+    virtual_camera_set_number(1, "Stop Delivering", 1);
+    ASSERT_NO_FATAL_FAILURE(remove_device(0));
+    EXPECT_TRUE(wait_for([&] {
+        run_updates(1, 200);
+        return picture_greyed_with_text();
+    }, 8000));
+    virtual_camera_set_number(1, "Stop Delivering", 0);
+    EXPECT_TRUE(wait_for([&] {
+        run_updates(1, 200);
+        return shown_frame_number(480) >= 0;
+    }, 10000)) << "the second camera was not found again";
+    EXPECT_TRUE(message_boxes_seen().empty());
+}
+
 // The resolution probe of the configuration dialog, through the shipped library and
 // OpenCV's capture: it lists exactly the sizes the camera offers. The size chosen
 // there is the one the camera delivers from the next start, and the next frame cycle
