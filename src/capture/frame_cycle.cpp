@@ -4,8 +4,10 @@
 #include "capture/camera_device.h"
 #include "capture/frame_composition.h"
 #include "capture/jpeg_file.h"
+#include "capture/measure_job.h"
 #include "common/shared_state.h"
 #include "common/window_handles.h"
+#include "display/measure_marks.h"
 #include "display/overlay_drawing.h"
 #include "display/readout_windows.h"
 #include "resources/resource.h"
@@ -47,6 +49,7 @@ static void draw_readouts_and_overlays(const AxisPositions &positions, HDC pictu
         paint_overlays(picture);
     if (g_settings.show_distance && g_settings.show_diff)
         paint_start_point(picture);
+    paint_measure_marks(picture);
 }
 
 static void run_frame_cycle(const AxisPositions &positions)
@@ -66,6 +69,7 @@ static void run_frame_cycle(const AxisPositions &positions)
         GdiFlush();
     CameraFrame frame;
     bool have_frame = camera_device_grab(&frame) != 0;
+    measure_job_offer_frame(have_frame ? &frame : NULL);
     // Without a frame a requested screenshot waits for the next cycle. It is the frame
     // as grabbed: the overlays come later.
     if (have_frame && g_screenshot_request)

@@ -137,6 +137,85 @@ const TextPair MessageCatalogue[MESSAGE_COUNT] = {
     {{"Fadenkreuz verschieben", "Move crosshair"}}, // 127
     {{"Fadenkreuz verschieben", "Crosshair scolling enabled"}}, // 128
     {{"Fadenkreuz zentriert UND Fadenkreuz verschieben nicht erlaubt", "Crosshair centered AND Move crosshair not allowed"}}, // 129
+    {{"Gemessen", "Measured"}}, // 130
+    {{"Bild nicht lesbar", "The frame cannot be read"}}, // 131
+    {{"Messung mit unbrauchbaren Werten", "The measurement's values are not usable"}}, // 132
+    {{"Reicht \374ber den Bildrand", "It reaches past the edge of the image"}}, // 133
+    {{"Keine klare Kante", "No clear edge"}}, // 134
+    {{"Keine klare Kante: Kontrast zu gering", "No clear edge: contrast too low"}}, // 135
+    {{"Keine klare Kante: zwei \344hnlich starke Kanten", "No clear edge: two edges of similar strength"}}, // 136
+    {{"Keine klare Kante: sie liegt am Ende der Suche", "No clear edge: it lies at the end of the search"}}, // 137
+    {{"Zu wenige Kantenpunkte gefunden", "Too few edge points found"}}, // 138
+    {{"Die Kantenpunkte decken zu wenig vom Kreis ab", "The edge points cover too little of the circle"}}, // 139
+    {{"Restfehler zu gro\337", "Residual too large"}}, // 140
+    {{"Das Fadenkreuz liegt nicht im Kreis", "The crosshair is not inside the circle"}}, // 141
+    {{"Zu wenige Punkte (mindestens 3)", "Too few points (at least 3)"}}, // 142
+    {{"Die Punkte liegen auf einer Linie", "The points lie on one line"}}, // 143
+    {{"Z hat sich zwischen den Punkten ge\344ndert", "Z changed between the points"}}, // 144
+    {{"Keine Marke am Fadenkreuz", "No mark at the crosshair"}}, // 145
+    {{"Marke nicht gefunden", "Mark not found"}}, // 146
+    {{"Marke an zwei Stellen gefunden", "Mark found in two places"}}, // 147
+    {{"Keine Kalibrierung", "No calibration"}}, // 148
+    {{"Z-Schritt zu klein", "Z step too small"}}, // 149
+    {{"Kein Speicher f\374r die Messung", "Out of memory for the measurement"}}, // 150
+    {{"Kein Bild von der Kamera", "No frame from the camera"}}, // 151
+    {{"Eine Messung l\344uft noch", "A measurement is still under way"}}, // 152
+    {{"Die Kalibrierung wurde bei einer anderen Bildgr\366\337e aufgenommen", "The calibration was taken at another image size"}}, // 153
+    {{"Keine Offset Richtung (Add / Sub) eingestellt: keine Spindelposition", "No offset direction (Add / Sub) set: no spindle position"}}, // 154
+    {{"Nur Z darf sich zwischen den beiden Punkten bewegen", "Only Z may move between the two points"}}, // 155
+    {{"Zuerst kalibriert an einer Kante einrasten", "Snap to an edge first, calibrated"}}, // 156
+    {{"Die gespeicherte Kalibrierung ist unbrauchbar", "The stored calibration is not usable"}}, // 157
+    {{"Keine weiteren Punkte m\366glich", "No more points can be added"}}, // 158
+    {{"An Kante einrasten", "Snap to edge"}}, // 159
+    {{"Links", "Left"}}, // 160
+    {{"Rechts", "Right"}}, // 161
+    {{"Oben", "Up"}}, // 162
+    {{"Unten", "Down"}}, // 163
+    {{"Mitte finden", "Find centre"}}, // 164
+    {{"Kalibrieren...", "Calibrate..."}}, // 165
+    {{"Neigung messen...", "Measure tilt..."}}, // 166
+    {{"Messen", "Measure"}}, // 167
+    {{"Ergebnis", "Result"}}, // 168
+    {{"Schritte", "Steps"}}, // 169
+    {{"Kalibrierung", "Calibration"}}, // 170
+    {{"Neigung", "Tilt"}}, // 171
+    {{"Bohrung aus Punkten", "Bore from points"}}, // 172
+    {{"Punkt hinzuf\374gen", "Add point"}}, // 173
+    {{"Berechnen", "Solve"}}, // 174
+    {{"Punkte l\366schen", "Clear points"}}, // 175
+    {{"Kalibrierung l\366schen", "Forget calibration"}}, // 176
+    {{"Zur Kante fahren", "Move to edge"}}, // 177
+    {{"Zur Mitte fahren", "Move to centre"}}, // 178
+    {{"Makro: LED und DRO Nummern", "Macro: LED and DRO numbers"}}, // 179
+    {{"Grenzen", "Limits"}}, // 180
+    {{"LED Kante links", "LED edge left"}}, // 181
+    {{"LED Kante rechts", "LED edge right"}}, // 182
+    {{"LED Kante oben", "LED edge up"}}, // 183
+    {{"LED Kante unten", "LED edge down"}}, // 184
+    {{"LED Mitte", "LED centre"}}, // 185
+    {{"DRO X", "DRO X"}}, // 186
+    {{"DRO Y", "DRO Y"}}, // 187
+    {{"DRO Durchmesser", "DRO diameter"}}, // 188
+    {{"DRO Status", "DRO status"}}, // 189
+    {{"Min. Kontrast (Stufen)", "Min. contrast (levels)"}}, // 190
+    {{"Bandbreite (px)", "Band width (px)"}}, // 191
+    {{"Max. Restfehler Kalibrierung (px)", "Max. calibration residual (px)"}}, // 192
+    {{"Max. Restfehler Bohrung (mm)", "Max. bore residual (mm)"}}, // 193
+    {{"Min. Z-Schritt Neigung (mm)", "Min. Z step for tilt (mm)"}}, // 194
+    {{"Kante %s: %.2f px vom Fadenkreuz (x %.2f, y %.2f), Kontrast %.0f", "Edge %s: %.2f px from the crosshair (x %.2f, y %.2f), contrast %.0f"}}, // 195
+    {{"X %.4f  Y %.4f  (%.4f vom Fadenkreuz)", "X %.4f  Y %.4f  (%.4f from the crosshair)"}}, // 196
+    {{"Mitte x %.2f, y %.2f px, Durchmesser %.2f px, Restfehler %.3f px, %d Strahlen", "Centre x %.2f, y %.2f px, diameter %.2f px, residual %.3f px, %d rays"}}, // 197
+    {{"X %.4f  Y %.4f  Durchmesser %.4f", "X %.4f  Y %.4f  diameter %.4f"}}, // 198
+    {{"Nicht in Maschineneinheiten: %s", "Not in machine units: %s"}}, // 199
+    {{"Gemessen in %.1f ms", "Measured in %.1f ms"}}, // 200
+    {{"Ma\337stab %.6f / %.6f pro px, Drehung %.3f\260, Schr\344ge %.3f\260, %s; Restfehler %.5f (%.3f px), %d Punkte", "Scale %.6f / %.6f per px, rotation %.3f deg, skew %.3f deg, %s; residual %.5f (%.3f px), %d points"}}, // 201
+    {{"gespiegelt", "mirrored"}}, // 202
+    {{"nicht gespiegelt", "not mirrored"}}, // 203
+    {{"Kalibrierungen: %d, bei Z %s", "Calibrations: %d, at Z %s"}}, // 204
+    {{"Keine Kalibrierung gespeichert", "No calibration stored"}}, // 205
+    {{"Neigung %.3f\260 Richtung %.1f\260; der Offset \344ndert sich um X %.5f Y %.5f pro Einheit Z; Ma\337stab %.3f %% pro Einheit Z", "Tilt %.3f deg towards %.1f deg; the offset changes by X %.5f Y %.5f per unit of Z; scale %.3f %% per unit of Z"}}, // 206
+    {{"Bohrung X %.4f Y %.4f, Durchmesser %.4f, Restfehler %.5f, %d Punkte", "Bore X %.4f Y %.4f, diameter %.4f, residual %.5f, %d points"}}, // 207
+    {{"nicht verwendet", "not used"}}, // 208
 };
 
 int current_language()
