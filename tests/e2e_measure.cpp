@@ -656,6 +656,28 @@ TEST_F(MeasureTest, SettingsAreReadStoredAndReset)
     EXPECT_EQ(0.02, registry_double("Lorvane Measure bore max residual mm"));
 }
 
+// A limit an edit of the registry left out of its range stops every measurement
+// with a message, the macro's with its status, until it is set again.
+TEST_F(MeasureTest, ALimitOutOfItsRangeInTheRegistryStopsMeasuring)
+{
+    write_result_dros();
+    registry_write_dword("Lorvane Measure LED snap right", LED_SNAP_RIGHT);
+    write_double("Lorvane Measure calibration max residual px", NAN);
+    ASSERT_NO_FATAL_FAILURE(start_scene(edge_camera(400.3)));
+    ASSERT_NO_FATAL_FAILURE(choose(IDM_MEASURE_SNAP_RIGHT));
+    EXPECT_EQ("A measuring limit is not usable: set it again in the tool window", text(IDC_MEASURE_MESSAGE));
+    EXPECT_EQ("", text(IDC_MEASURE_RESULT));
+    standin_set_led(LED_SNAP_RIGHT, true);
+    run_updates(1);
+    EXPECT_FALSE(standin_led(LED_SNAP_RIGHT));
+    EXPECT_EQ(29.0, standin_dro(DRO_RESULT_STATUS));
+
+    type(IDC_MEASURE_MAX_RESIDUAL, "0.5");
+    ASSERT_NO_FATAL_FAILURE(choose(IDM_MEASURE_SNAP_RIGHT));
+    ASSERT_TRUE(answered());
+    EXPECT_NEAR(80.3, number_after(text(IDC_MEASURE_RESULT), "Edge Right: "), 0.03);
+}
+
 // What the open menu shows, read while it is open, and the keys that then pick an item.
 std::vector<std::string> g_menu_texts;
 std::vector<WPARAM> g_menu_keys;

@@ -111,8 +111,8 @@ int matrix_at(double z, PixelMatrix *matrix)
 int machine_conversion(PixelMatrix *matrix)
 {
     int reason = matrix_at(g_request.dro[2], matrix);
-    if (reason == MEASURE_OK && !g_request.spindle_known)
-        reason = MEASURE_NO_OFFSET_DIRECTION;
+    if (reason == MEASURE_OK)
+        reason = g_request.spindle_reason;
     g_result.machine_reason = reason;
     return reason;
 }

@@ -54,6 +54,7 @@ enum MeasureJobOutcome {
     MEASURE_NO_EDGE_TO_ADD,       // a bore point needs a fresh edge in machine units
     MEASURE_BAD_CALIBRATION,      // the stored calibration is no usable matrix
     MEASURE_TOO_MANY_POINTS,      // the point list is full
+    MEASURE_BAD_LIMIT,            // a measuring limit in the settings is out of its range
     MEASURE_OUTCOME_COUNT
 };
 
@@ -66,11 +67,12 @@ enum {
 
 struct MeasureRequest {
     int kind;                       // MeasureJobKind
+    unsigned session;               // the requester's count of camera openings, to tell an old result
     int trigger_led;                // a macro's LED, put out once the result is delivered; 0: the operator's
     int direction;                  // EdgeDirection, for MEASURE_JOB_SNAP
     int mark_slot;                  // MeasureMarkSlot, for the mark jobs
     double dro[3];                  // X, Y and Z as the host showed them at the request
-    int spindle_known;              // 1: crosshair_machine holds the crosshair's point
+    int spindle_reason;             // MEASURE_OK when crosshair_machine holds the crosshair's point
     MeasurePoint crosshair_machine; // the crosshair's point in spindle coordinates
     int calibration_reason;         // MEASURE_OK, or why the stored calibration cannot be used
     int calibration_count;          // 0 to MEASURE_MAX_CALIBRATIONS, in the machine's unit

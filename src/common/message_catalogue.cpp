@@ -166,56 +166,57 @@ const TextPair MessageCatalogue[MESSAGE_COUNT] = {
     {{"Zuerst kalibriert an einer Kante einrasten", "Snap to an edge first, calibrated"}}, // 156
     {{"Die gespeicherte Kalibrierung ist unbrauchbar", "The stored calibration is not usable"}}, // 157
     {{"Keine weiteren Punkte m\366glich", "No more points can be added"}}, // 158
-    {{"An Kante einrasten", "Snap to edge"}}, // 159
-    {{"Links", "Left"}}, // 160
-    {{"Rechts", "Right"}}, // 161
-    {{"Oben", "Up"}}, // 162
-    {{"Unten", "Down"}}, // 163
-    {{"Mitte finden", "Find centre"}}, // 164
-    {{"Kalibrieren...", "Calibrate..."}}, // 165
-    {{"Neigung messen...", "Measure tilt..."}}, // 166
-    {{"Messen", "Measure"}}, // 167
-    {{"Ergebnis", "Result"}}, // 168
-    {{"Schritte", "Steps"}}, // 169
-    {{"Kalibrierung", "Calibration"}}, // 170
-    {{"Neigung", "Tilt"}}, // 171
-    {{"Bohrung aus Punkten", "Bore from points"}}, // 172
-    {{"Punkt hinzuf\374gen", "Add point"}}, // 173
-    {{"Berechnen", "Solve"}}, // 174
-    {{"Punkte l\366schen", "Clear points"}}, // 175
-    {{"Kalibrierung l\366schen", "Forget calibration"}}, // 176
-    {{"Zur Kante fahren", "Move to edge"}}, // 177
-    {{"Zur Mitte fahren", "Move to centre"}}, // 178
-    {{"Makro: LED und DRO Nummern", "Macro: LED and DRO numbers"}}, // 179
-    {{"Grenzen", "Limits"}}, // 180
-    {{"LED Kante links", "LED edge left"}}, // 181
-    {{"LED Kante rechts", "LED edge right"}}, // 182
-    {{"LED Kante oben", "LED edge up"}}, // 183
-    {{"LED Kante unten", "LED edge down"}}, // 184
-    {{"LED Mitte", "LED centre"}}, // 185
-    {{"DRO X", "DRO X"}}, // 186
-    {{"DRO Y", "DRO Y"}}, // 187
-    {{"DRO Durchmesser", "DRO diameter"}}, // 188
-    {{"DRO Status", "DRO status"}}, // 189
-    {{"Min. Kontrast (Stufen)", "Min. contrast (levels)"}}, // 190
-    {{"Bandbreite (px)", "Band width (px)"}}, // 191
-    {{"Max. Restfehler Kalibrierung (px)", "Max. calibration residual (px)"}}, // 192
-    {{"Max. Restfehler Bohrung (mm)", "Max. bore residual (mm)"}}, // 193
-    {{"Min. Z-Schritt Neigung (mm)", "Min. Z step for tilt (mm)"}}, // 194
-    {{"Kante %s: %.2f px vom Fadenkreuz (x %.2f, y %.2f), Kontrast %.0f", "Edge %s: %.2f px from the crosshair (x %.2f, y %.2f), contrast %.0f"}}, // 195
-    {{"X %.4f  Y %.4f  (%.4f vom Fadenkreuz)", "X %.4f  Y %.4f  (%.4f from the crosshair)"}}, // 196
-    {{"Mitte x %.2f, y %.2f px, Durchmesser %.2f px, Restfehler %.3f px, %d Strahlen", "Centre x %.2f, y %.2f px, diameter %.2f px, residual %.3f px, %d rays"}}, // 197
-    {{"X %.4f  Y %.4f  Durchmesser %.4f", "X %.4f  Y %.4f  diameter %.4f"}}, // 198
-    {{"Nicht in Maschineneinheiten: %s", "Not in machine units: %s"}}, // 199
-    {{"Gemessen in %.1f ms", "Measured in %.1f ms"}}, // 200
-    {{"Ma\337stab %.6f / %.6f pro px, Drehung %.3f\260, Schr\344ge %.3f\260, %s; Restfehler %.5f (%.3f px), %d Punkte", "Scale %.6f / %.6f per px, rotation %.3f deg, skew %.3f deg, %s; residual %.5f (%.3f px), %d points"}}, // 201
-    {{"gespiegelt", "mirrored"}}, // 202
-    {{"nicht gespiegelt", "not mirrored"}}, // 203
-    {{"Kalibrierungen: %d, bei Z %s", "Calibrations: %d, at Z %s"}}, // 204
-    {{"Keine Kalibrierung gespeichert", "No calibration stored"}}, // 205
-    {{"Neigung %.3f\260 Richtung %.1f\260; der Offset \344ndert sich um X %.5f Y %.5f pro Einheit Z; Ma\337stab %.3f %% pro Einheit Z", "Tilt %.3f deg towards %.1f deg; the offset changes by X %.5f Y %.5f per unit of Z; scale %.3f %% per unit of Z"}}, // 206
-    {{"Bohrung X %.4f Y %.4f, Durchmesser %.4f, Restfehler %.5f, %d Punkte", "Bore X %.4f Y %.4f, diameter %.4f, residual %.5f, %d points"}}, // 207
-    {{"nicht verwendet", "not used"}}, // 208
+    {{"Ein Grenzwert der Messungen ist unbrauchbar: bitte im Messfenster neu setzen", "A measuring limit is not usable: set it again in the tool window"}}, // 159
+    {{"An Kante einrasten", "Snap to edge"}}, // 160
+    {{"Links", "Left"}}, // 161
+    {{"Rechts", "Right"}}, // 162
+    {{"Oben", "Up"}}, // 163
+    {{"Unten", "Down"}}, // 164
+    {{"Mitte finden", "Find centre"}}, // 165
+    {{"Kalibrieren...", "Calibrate..."}}, // 166
+    {{"Neigung messen...", "Measure tilt..."}}, // 167
+    {{"Messen", "Measure"}}, // 168
+    {{"Ergebnis", "Result"}}, // 169
+    {{"Schritte", "Steps"}}, // 170
+    {{"Kalibrierung", "Calibration"}}, // 171
+    {{"Neigung", "Tilt"}}, // 172
+    {{"Bohrung aus Punkten", "Bore from points"}}, // 173
+    {{"Punkt hinzuf\374gen", "Add point"}}, // 174
+    {{"Berechnen", "Solve"}}, // 175
+    {{"Punkte l\366schen", "Clear points"}}, // 176
+    {{"Kalibrierung l\366schen", "Forget calibration"}}, // 177
+    {{"Zur Kante fahren", "Move to edge"}}, // 178
+    {{"Zur Mitte fahren", "Move to centre"}}, // 179
+    {{"Makro: LED und DRO Nummern", "Macro: LED and DRO numbers"}}, // 180
+    {{"Grenzen", "Limits"}}, // 181
+    {{"LED Kante links", "LED edge left"}}, // 182
+    {{"LED Kante rechts", "LED edge right"}}, // 183
+    {{"LED Kante oben", "LED edge up"}}, // 184
+    {{"LED Kante unten", "LED edge down"}}, // 185
+    {{"LED Mitte", "LED centre"}}, // 186
+    {{"DRO X", "DRO X"}}, // 187
+    {{"DRO Y", "DRO Y"}}, // 188
+    {{"DRO Durchmesser", "DRO diameter"}}, // 189
+    {{"DRO Status", "DRO status"}}, // 190
+    {{"Min. Kontrast (Stufen)", "Min. contrast (levels)"}}, // 191
+    {{"Bandbreite (px)", "Band width (px)"}}, // 192
+    {{"Max. Restfehler Kalibrierung (px)", "Max. calibration residual (px)"}}, // 193
+    {{"Max. Restfehler Bohrung (mm)", "Max. bore residual (mm)"}}, // 194
+    {{"Min. Z-Schritt Neigung (mm)", "Min. Z step for tilt (mm)"}}, // 195
+    {{"Kante %s: %.2f px vom Fadenkreuz (x %.2f, y %.2f), Kontrast %.0f", "Edge %s: %.2f px from the crosshair (x %.2f, y %.2f), contrast %.0f"}}, // 196
+    {{"X %.4f  Y %.4f  (%.4f vom Fadenkreuz)", "X %.4f  Y %.4f  (%.4f from the crosshair)"}}, // 197
+    {{"Mitte x %.2f, y %.2f px, Durchmesser %.2f px, Restfehler %.3f px, %d Strahlen", "Centre x %.2f, y %.2f px, diameter %.2f px, residual %.3f px, %d rays"}}, // 198
+    {{"X %.4f  Y %.4f  Durchmesser %.4f", "X %.4f  Y %.4f  diameter %.4f"}}, // 199
+    {{"Nicht in Maschineneinheiten: %s", "Not in machine units: %s"}}, // 200
+    {{"Gemessen in %.1f ms", "Measured in %.1f ms"}}, // 201
+    {{"Ma\337stab %.6f / %.6f pro px, Drehung %.3f\260, Schr\344ge %.3f\260, %s; Restfehler %.5f (%.3f px), %d Punkte", "Scale %.6f / %.6f per px, rotation %.3f deg, skew %.3f deg, %s; residual %.5f (%.3f px), %d points"}}, // 202
+    {{"gespiegelt", "mirrored"}}, // 203
+    {{"nicht gespiegelt", "not mirrored"}}, // 204
+    {{"Kalibrierungen: %d, bei Z %s", "Calibrations: %d, at Z %s"}}, // 205
+    {{"Keine Kalibrierung gespeichert", "No calibration stored"}}, // 206
+    {{"Neigung %.3f\260 Richtung %.1f\260; der Offset \344ndert sich um X %.5f Y %.5f pro Einheit Z; Ma\337stab %.3f %% pro Einheit Z", "Tilt %.3f deg towards %.1f deg; the offset changes by X %.5f Y %.5f per unit of Z; scale %.3f %% per unit of Z"}}, // 207
+    {{"Bohrung X %.4f Y %.4f, Durchmesser %.4f, Restfehler %.5f, %d Punkte", "Bore X %.4f Y %.4f, diameter %.4f, residual %.5f, %d points"}}, // 208
+    {{"nicht verwendet", "not used"}}, // 209
 };
 
 int current_language()

@@ -28,8 +28,8 @@ void start_measurement_by_led()
     if (measure_job_busy())
         return;
     for (const MeasureLed &trigger : MEASURE_LEDS) {
-        int led = setting_word(trigger.row);
-        if (led <= 0 || !host_led_lit(led))
+        int led = measure_number(trigger.row);
+        if (!led || !host_led_lit(led))
             continue;
         if (trigger.kind == MEASURE_JOB_SNAP)
             measure_snap(trigger.direction, led);

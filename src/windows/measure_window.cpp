@@ -51,12 +51,9 @@ const WindowText WINDOW_TEXTS[] = {
 
 const int MODE_BUTTONS[] = {IDC_MEASURE_MODE_CALIBRATION, IDC_MEASURE_MODE_TILT, IDC_MEASURE_MODE_BORE};
 
-enum FieldKind {
-    FIELD_NUMBER,    // an LED or DRO number, 0 (none) to 65535
-    FIELD_LEVELS,    // grey levels, 1 to 255
-    FIELD_PIXELS,    // a band width, 1 to 99 pixels
-    FIELD_DECIMAL,   // a limit above 0, up to 1000
-};
+// How a field's text is read: a whole number of digits only, or digits with at most
+// one "." or ",".
+enum FieldKind { FIELD_WHOLE, FIELD_DECIMAL };
 
 struct NumberField {
     int id;
@@ -67,23 +64,21 @@ struct NumberField {
 };
 
 const NumberField NUMBER_FIELDS[] = {
-    {IDC_MEASURE_LED_LEFT, IDC_MEASURE_LED_LEFT_LABEL, MSG_MEASURE_LED_LEFT, ROW_MEASURE_LED_SNAP_LEFT, FIELD_NUMBER},
-    {IDC_MEASURE_LED_RIGHT, IDC_MEASURE_LED_RIGHT_LABEL, MSG_MEASURE_LED_RIGHT, ROW_MEASURE_LED_SNAP_RIGHT,
-     FIELD_NUMBER},
-    {IDC_MEASURE_LED_UP, IDC_MEASURE_LED_UP_LABEL, MSG_MEASURE_LED_UP, ROW_MEASURE_LED_SNAP_UP, FIELD_NUMBER},
-    {IDC_MEASURE_LED_DOWN, IDC_MEASURE_LED_DOWN_LABEL, MSG_MEASURE_LED_DOWN, ROW_MEASURE_LED_SNAP_DOWN, FIELD_NUMBER},
-    {IDC_MEASURE_LED_CENTRE, IDC_MEASURE_LED_CENTRE_LABEL, MSG_MEASURE_LED_CENTRE, ROW_MEASURE_LED_CENTRE,
-     FIELD_NUMBER},
-    {IDC_MEASURE_DRO_X, IDC_MEASURE_DRO_X_LABEL, MSG_MEASURE_DRO_X, ROW_MEASURE_DRO_X, FIELD_NUMBER},
-    {IDC_MEASURE_DRO_Y, IDC_MEASURE_DRO_Y_LABEL, MSG_MEASURE_DRO_Y, ROW_MEASURE_DRO_Y, FIELD_NUMBER},
+    {IDC_MEASURE_LED_LEFT, IDC_MEASURE_LED_LEFT_LABEL, MSG_MEASURE_LED_LEFT, ROW_MEASURE_LED_SNAP_LEFT, FIELD_WHOLE},
+    {IDC_MEASURE_LED_RIGHT, IDC_MEASURE_LED_RIGHT_LABEL, MSG_MEASURE_LED_RIGHT, ROW_MEASURE_LED_SNAP_RIGHT, FIELD_WHOLE},
+    {IDC_MEASURE_LED_UP, IDC_MEASURE_LED_UP_LABEL, MSG_MEASURE_LED_UP, ROW_MEASURE_LED_SNAP_UP, FIELD_WHOLE},
+    {IDC_MEASURE_LED_DOWN, IDC_MEASURE_LED_DOWN_LABEL, MSG_MEASURE_LED_DOWN, ROW_MEASURE_LED_SNAP_DOWN, FIELD_WHOLE},
+    {IDC_MEASURE_LED_CENTRE, IDC_MEASURE_LED_CENTRE_LABEL, MSG_MEASURE_LED_CENTRE, ROW_MEASURE_LED_CENTRE, FIELD_WHOLE},
+    {IDC_MEASURE_DRO_X, IDC_MEASURE_DRO_X_LABEL, MSG_MEASURE_DRO_X, ROW_MEASURE_DRO_X, FIELD_WHOLE},
+    {IDC_MEASURE_DRO_Y, IDC_MEASURE_DRO_Y_LABEL, MSG_MEASURE_DRO_Y, ROW_MEASURE_DRO_Y, FIELD_WHOLE},
     {IDC_MEASURE_DRO_DIAMETER, IDC_MEASURE_DRO_DIAMETER_LABEL, MSG_MEASURE_DRO_DIAMETER, ROW_MEASURE_DRO_DIAMETER,
-     FIELD_NUMBER},
+     FIELD_WHOLE},
     {IDC_MEASURE_DRO_STATUS, IDC_MEASURE_DRO_STATUS_LABEL, MSG_MEASURE_DRO_STATUS, ROW_MEASURE_DRO_STATUS,
-     FIELD_NUMBER},
+     FIELD_WHOLE},
     {IDC_MEASURE_MIN_CONTRAST, IDC_MEASURE_MIN_CONTRAST_LABEL, MSG_MEASURE_MIN_CONTRAST, ROW_MEASURE_MIN_CONTRAST,
-     FIELD_LEVELS},
+     FIELD_WHOLE},
     {IDC_MEASURE_BAND_WIDTH, IDC_MEASURE_BAND_WIDTH_LABEL, MSG_MEASURE_BAND_WIDTH, ROW_MEASURE_BAND_WIDTH,
-     FIELD_PIXELS},
+     FIELD_WHOLE},
     {IDC_MEASURE_MAX_RESIDUAL, IDC_MEASURE_MAX_RESIDUAL_LABEL, MSG_MEASURE_MAX_RESIDUAL,
      ROW_MEASURE_MAX_RESIDUAL_PIXELS, FIELD_DECIMAL},
     {IDC_MEASURE_BORE_RESIDUAL, IDC_MEASURE_BORE_RESIDUAL_LABEL, MSG_MEASURE_BORE_RESIDUAL,
@@ -92,42 +87,24 @@ const NumberField NUMBER_FIELDS[] = {
      FIELD_DECIMAL},
 };
 
-enum { LED_DRO_NUMBER_MAX = 65535, LEVELS_MAX = 255, BAND_WIDTH_MAX = 99, WHOLE_DIGITS_MAX = 9 };
-const double DECIMAL_LIMIT_MAX = 1000;
+// More digits than any valid value has.
+enum { WHOLE_DIGITS_MAX = 9 };
 
-// A whole number of digits only, within [minimum, maximum]; false for anything else.
-bool read_whole_field(const char *text, long minimum, long maximum, long *value)
+// The field's text as a number, or false for a text that is none.
+bool field_value(const NumberField &field, char *text, double *value)
 {
     size_t length = strlen(text);
-    if (length == 0 || length > WHOLE_DIGITS_MAX)
+    if (length == 0)
+        return false;
+    if (field.kind == FIELD_DECIMAL)
+        return decimal_characters_valid(text) && decimal_delimiter_valid(text) && read_decimal_fraction(text, value);
+    if (length > WHOLE_DIGITS_MAX)
         return false;
     for (size_t i = 0; i < length; ++i)
         if (text[i] < '0' || text[i] > '9')
             return false;
-    *value = strtol(text, NULL, 10);
-    return *value >= minimum && *value <= maximum;
-}
-
-// Digits with at most one "." or ",", above 0 and up to DECIMAL_LIMIT_MAX.
-bool read_decimal_field(char *text, double *value)
-{
-    if (text[0] == '\0' || !decimal_characters_valid(text) || !decimal_delimiter_valid(text))
-        return false;
-    return read_decimal_fraction(text, value) && *value > 0 && *value <= DECIMAL_LIMIT_MAX;
-}
-
-bool field_value(const NumberField &field, char *text, long *whole, double *decimal)
-{
-    switch (field.kind) {
-    case FIELD_NUMBER:
-        return read_whole_field(text, 0, LED_DRO_NUMBER_MAX, whole);
-    case FIELD_LEVELS:
-        return read_whole_field(text, 1, LEVELS_MAX, whole);
-    case FIELD_PIXELS:
-        return read_whole_field(text, 1, BAND_WIDTH_MAX, whole);
-    default:
-        return read_decimal_field(text, decimal);
-    }
+    *value = (double)strtol(text, NULL, 10);
+    return true;
 }
 
 // A valid entry is stored at once; anything else is named in the message line and
@@ -136,18 +113,17 @@ void number_field_changed(HWND window, const NumberField &field)
 {
     char text[DECIMAL_TEXT_SIZE];
     GetDlgItemTextA(window, field.id, text, sizeof text);
-    long whole = 0;
-    double decimal = 0;
-    if (!field_value(field, text, &whole, &decimal)) {
+    double value = 0;
+    if (!field_value(field, text, &value) || !measure_setting_valid(field.row, value)) {
         show_measure_message(MSG_INVALID_ENTRY);
         refresh_measure_window();
         return;
     }
     const SettingEntry *entry = setting_row(field.row);
     if (entry->type == REG_DWORD)
-        setting_word(field.row) = (int32_t)whole;
+        setting_word(field.row) = (int32_t)value;
     else
-        *static_cast<double *>(entry->live) = decimal;
+        *static_cast<double *>(entry->live) = value;
     store_setting(field.row);
     show_measure_message(0);
     refresh_measure_window();

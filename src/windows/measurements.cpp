@@ -70,6 +70,10 @@ BoreSession g_bore;
 // The DROs where the marks were measured.
 double g_marks_dro[3];
 
+// Counts the camera's closes: a result measured before the last one (the camera
+// closed while it was measured) belongs to no session any more.
+unsigned g_session;
+
 void append(char *text, size_t size, const char *format, ...)
 {
     size_t used = strnlen(text, size);
@@ -129,15 +133,39 @@ int stored_calibrations(Calibration *calibrations, int *count)
     return MEASURE_OK;
 }
 
+bool limit_valid(double value, double minimum, double maximum)
+{
+    return value >= minimum && value <= maximum;
+}
+
+// The limits as the tool window's fields accept them; an edited registry may hold
+// anything.
+bool limits_usable()
+{
+    static const int rows[] = {ROW_MEASURE_MIN_CONTRAST, ROW_MEASURE_BAND_WIDTH, ROW_MEASURE_MAX_RESIDUAL_PIXELS,
+                               ROW_MEASURE_BORE_MAX_RESIDUAL_MM, ROW_MEASURE_MIN_Z_STEP_MM};
+    for (int row : rows) {
+        const SettingEntry *entry = setting_row(row);
+        double value = entry->type == REG_DWORD ? (double)setting_word(row) : *static_cast<const double *>(entry->live);
+        if (!measure_setting_valid(row, value))
+            return false;
+    }
+    return true;
+}
+
 void fill_request(int kind, int trigger_led, MeasureRequest *q)
 {
     *q = MeasureRequest();
     q->kind = kind;
+    q->session = g_session;
     q->trigger_led = trigger_led;
     for (int axis = 0; axis < 3; ++axis)
         q->dro[axis] = host_get_dro(DRO_AXIS_X + axis);
     double x, y;
-    q->spindle_known = offset_targets(&x, &y) ? 1 : 0;
+    q->spindle_reason = offset_targets(&x, &y) ? (int)MEASURE_OK : (int)MEASURE_NO_OFFSET_DIRECTION;
+    // An offset or a DRO that is no number would give positions that are none.
+    if (q->spindle_reason == MEASURE_OK && !(finite(x) && finite(y)))
+        q->spindle_reason = MEASURE_BAD_INPUT;
     q->crosshair_machine.x = x;
     q->crosshair_machine.y = y;
     q->calibration_reason = stored_calibrations(q->calibrations, &q->calibration_count);
@@ -164,14 +192,16 @@ void refuse(int outcome, int trigger_led)
 {
     show_measure_message(MSG_MEASURE_OUTCOME_FIRST + outcome);
     if (trigger_led) {
-        if (g_settings.measure_dro_status > 0)
-            host_set_dro(g_settings.measure_dro_status, outcome);
+        if (int status = measure_number(ROW_MEASURE_DRO_STATUS))
+            host_set_dro(status, outcome);
         host_set_led(trigger_led, 0);
     }
 }
 
 void submit(MeasureRequest *q)
 {
+    if (!limits_usable())
+        return refuse(MEASURE_BAD_LIMIT, q->trigger_led);
     if (!measure_job_request(q))
         return refuse(MEASURE_BUSY, q->trigger_led);
     // What was found before no longer stands once something new is measured.
@@ -209,15 +239,16 @@ void write_result_dros(const MeasureResult &r)
     if (status == MEASURE_OK && !r.in_machine_units)
         status = r.machine_reason;
     if (r.in_machine_units) {
-        if (g_settings.measure_dro_x > 0)
-            host_set_dro(g_settings.measure_dro_x, r.machine.x);
-        if (g_settings.measure_dro_y > 0)
-            host_set_dro(g_settings.measure_dro_y, r.machine.y);
-        if (r.request.kind == MEASURE_JOB_CENTRE && g_settings.measure_dro_diameter > 0)
-            host_set_dro(g_settings.measure_dro_diameter, r.machine_diameter);
+        if (int dro = measure_number(ROW_MEASURE_DRO_X))
+            host_set_dro(dro, r.machine.x);
+        if (int dro = measure_number(ROW_MEASURE_DRO_Y))
+            host_set_dro(dro, r.machine.y);
+        int diameter = measure_number(ROW_MEASURE_DRO_DIAMETER);
+        if (r.request.kind == MEASURE_JOB_CENTRE && diameter)
+            host_set_dro(diameter, r.machine_diameter);
     }
-    if (g_settings.measure_dro_status > 0)
-        host_set_dro(g_settings.measure_dro_status, status);
+    if (int dro = measure_number(ROW_MEASURE_DRO_STATUS))
+        host_set_dro(dro, status);
 }
 
 void take_edge_or_centre(const MeasureResult &r)
@@ -390,6 +421,28 @@ void machine_line(const MeasureResult &r, char *text, size_t size)
 
 } // namespace
 
+bool measure_setting_valid(int row, double value)
+{
+    switch (row) {
+    case ROW_MEASURE_MIN_CONTRAST:
+        return limit_valid(value, 1, MEASURE_LEVELS_MAX);
+    case ROW_MEASURE_BAND_WIDTH:
+        return limit_valid(value, 1, MEASURE_BAND_WIDTH_MAX);
+    case ROW_MEASURE_MAX_RESIDUAL_PIXELS:
+    case ROW_MEASURE_BORE_MAX_RESIDUAL_MM:
+    case ROW_MEASURE_MIN_Z_STEP_MM:
+        return value > 0 && value <= MEASURE_LIMIT_MAX;
+    default:
+        return limit_valid(value, 0, MEASURE_NUMBER_MAX);
+    }
+}
+
+int measure_number(int row)
+{
+    int number = setting_word(row);
+    return number >= 1 && number <= MEASURE_NUMBER_MAX ? number : 0;
+}
+
 void measure_snap(int direction, int trigger_led)
 {
     MeasureRequest q;
@@ -469,7 +522,7 @@ void move_to_measured_point()
 void deliver_measure_result()
 {
     MeasureResult r;
-    if (!measure_job_take_result(&r))
+    if (!measure_job_take_result(&r) || r.request.session != g_session)
         return;
     switch (r.request.kind) {
     case MEASURE_JOB_SNAP:
@@ -513,6 +566,7 @@ void drop_marks_after_machine_moved()
 
 void end_measurements()
 {
+    ++g_session;
     measure_job_cancel();
     clear_measure_marks();
     g_have_last = false;

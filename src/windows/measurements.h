@@ -39,6 +39,15 @@ void drop_marks_after_machine_moved();
 // the points of every mode are forgotten.
 void end_measurements();
 
+// The values the measuring settings may hold: LED and DRO numbers 0 (none) to
+// MEASURE_NUMBER_MAX, the edge contrast 1 to 255 levels, the band width 1 to 99
+// pixels, the other limits above 0 up to 1000. The limits are checked again before
+// every measurement, since an edited registry may hold anything.
+enum { MEASURE_NUMBER_MAX = 65535, MEASURE_LEVELS_MAX = 255, MEASURE_BAND_WIDTH_MAX = 99, MEASURE_LIMIT_MAX = 1000 };
+bool measure_setting_valid(int row, double value);
+// An LED or DRO number setting of `row` when usable, otherwise 0 (none).
+int measure_number(int row);
+
 // What the tool window shows, in the current language.
 enum { MEASURE_TEXT_SIZE = 512 };
 void measure_result_text(char *text, size_t size);     // the last edge or centre found
