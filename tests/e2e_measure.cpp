@@ -255,6 +255,48 @@ TEST_F(MeasureTest, SnapFindsTheEdgeInPixelsAndMachineUnitsAndMarksIt)
     EXPECT_TRUE(frames_until([] { return image_pixel(400, 234) != RGB(0, 255, 255); }));
 }
 
+// The measurement works on the frame as the camera delivers it: a frame stretched into
+// a smaller picture is measured in its own pixels (the crosshair and the mark mapped
+// between the two), a frame that arrives bottom row first the right way up.
+TEST_F(MeasureTest, StretchedAndBottomUpFramesAreMeasuredAsTheCameraSeesThem)
+{
+    struct Case {
+        const char *name;
+        int width, height, origin, scalable;
+        SyntheticEdge edge;
+        int item;
+        double distance;       // frame pixels from the crosshair
+        int mark_x, mark_y;    // where the mark shows in the picture
+    };
+    const Case cases[] = {
+        // 1280 x 960 in the 640 x 480 picture: the crosshair at picture (320, 240) is
+        // frame (640.5, 480.5); the edge at frame x 800.6 shows at picture x 400.05.
+        {"stretched", 1280, 960, 0, 1, {800.6, 0, 0, 60, 180}, IDM_MEASURE_SNAP_RIGHT, 160.1, 400, 232},
+        // A level edge 60.4 rows below the crosshair, delivered bottom row first.
+        {"bottom up", 640, 480, 1, 0, {0, 300.4, 90, 60, 180}, IDM_MEASURE_SNAP_DOWN, 60.4, 312, 300},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        registry_write_dword("Lorvane Iimage scalable", (DWORD)c.scalable);
+        SyntheticCameraScript script = scene_camera(SYNTHETIC_SCENE_EDGE);
+        script.size_mode = SYNTHETIC_ANSWER_FIXED;
+        script.fixed_size = script.start_size = {c.width, c.height};
+        script.origin = c.origin;
+        script.edge = c.edge;
+        if (!loaded_) {
+            ASSERT_NO_FATAL_FAILURE(start_scene(script));
+        } else {
+            ASSERT_TRUE(script_synthetic_camera(script));
+            ASSERT_NO_FATAL_FAILURE(start_camera());
+        }
+        ASSERT_NO_FATAL_FAILURE(choose(c.item));
+        ASSERT_TRUE(answered());
+        EXPECT_NEAR(c.distance, number_after(text(IDC_MEASURE_RESULT), ": "), 0.1) << text(IDC_MEASURE_RESULT);
+        EXPECT_TRUE(frames_until([&] { return cyan_near(c.mark_x, c.mark_y); }));
+        press_terminate();
+    }
+}
+
 // The calibration was taken in millimetres; the machine now works in inches, and so
 // do its DROs and offsets.
 TEST_F(MeasureTest, AMillimetreCalibrationServesAnInchMachine)

@@ -8,6 +8,8 @@
 
 #include <math.h>
 
+#include <initializer_list>
+
 std::atomic<HWND> g_measure_result_window;
 
 namespace {
