@@ -451,8 +451,7 @@ TEST_F(CalibrationTest, AStarOfJogsGivesTheScaleAndRotationAndASecondHeightItsCh
     EXPECT_EQ(2u, registry_dword("Lorvane Measure calibration count"));
     EXPECT_NEAR(5.0, registry_double("Lorvane Measure calibration 2 Z"), 1e-9);
     EXPECT_NEAR(63.8 / 58.8, registry_double("Lorvane Measure calibration 2 XX") / xx, 0.0005);
-    EXPECT_NE(std::string::npos, text(IDC_MEASURE_CALIBRATIONS).find("Calibrations: 2, at Z 0.0000, 5.0000"))
-        << text(IDC_MEASURE_CALIBRATIONS);
+    EXPECT_EQ("Calibrations at Z 0.000, 5.000", text(IDC_MEASURE_CALIBRATIONS));
     watchdog_stop();
 }
 

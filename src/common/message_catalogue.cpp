@@ -212,7 +212,7 @@ const TextPair MessageCatalogue[MESSAGE_COUNT] = {
     {{"Ma\337stab %.6f / %.6f pro px, Drehung %.3f\260, Schr\344ge %.3f\260, %s; Restfehler %.5f (%.3f px), %d Punkte", "Scale %.6f / %.6f per px, rotation %.3f deg, skew %.3f deg, %s; residual %.5f (%.3f px), %d points"}}, // 202
     {{"gespiegelt", "mirrored"}}, // 203
     {{"nicht gespiegelt", "not mirrored"}}, // 204
-    {{"Kalibrierungen: %d, bei Z %s", "Calibrations: %d, at Z %s"}}, // 205
+    {{"Kalibrierungen bei Z %s", "Calibrations at Z %s"}}, // 205
     {{"Keine Kalibrierung gespeichert", "No calibration stored"}}, // 206
     {{"Neigung %.3f\260 Richtung %.1f\260; der Offset \344ndert sich um X %.5f Y %.5f pro Einheit Z; Ma\337stab %.3f %% pro Einheit Z", "Tilt %.3f deg towards %.1f deg; the offset changes by X %.5f Y %.5f per unit of Z; scale %.3f %% per unit of Z"}}, // 207
     {{"Bohrung X %.4f Y %.4f, Durchmesser %.4f, Restfehler %.5f, %d Punkte", "Bore X %.4f Y %.4f, diameter %.4f, residual %.5f, %d points"}}, // 208

@@ -643,8 +643,8 @@ void measure_calibrations_text(char *text, size_t size)
     }
     char heights[64] = "";
     for (int i = 0; i < count; ++i)
-        append(heights, sizeof heights, i ? ", %.4f" : "%.4f", calibrations[i].z);
-    append(text, size, catalogue_text(MSG_MEASURE_CALIBRATIONS_STORED), count, heights);
+        append(heights, sizeof heights, i ? ", %.3f" : "%.3f", calibrations[i].z);
+    append(text, size, catalogue_text(MSG_MEASURE_CALIBRATIONS_STORED), heights);
 }
 
 int measure_point_count(int mode)
