@@ -25,8 +25,7 @@ const double MILLIMETRES_PER_INCH = 25.4;
 // Limits of the core that are lengths, in millimetres (the machine's unit follows).
 const double CALIBRATION_Z_SPREAD_MM = 0.005;
 const double BORE_OUTLIER_FLOOR_MM = 0.02;
-// How far X and Y may wander between the tilt's two sightings, and how close in Z two
-// calibrations may be before the newer replaces the older.
+// How far X and Y may wander between the tilt's two sightings.
 const double TILT_XY_TOLERANCE_MM = 0.005;
 // A DRO change smaller than this leaves the marks where they are.
 const double MARK_POSITION_TOLERANCE = 1e-9;
@@ -85,16 +84,17 @@ void append(char *text, size_t size, const char *format, ...)
     va_end(arguments);
 }
 
-const char *outcome_text(int outcome)
+// The catalogue text of an outcome; one this version does not know reads as unusable values.
+int outcome_text_id(int outcome)
 {
     if (outcome < 0 || outcome >= MEASURE_OUTCOME_COUNT)
         outcome = MEASURE_BAD_INPUT;
-    return catalogue_text(MSG_MEASURE_OUTCOME_FIRST + outcome);
+    return MSG_MEASURE_OUTCOME_FIRST + outcome;
 }
 
-bool finite(double value)
+const char *outcome_text(int outcome)
 {
-    return value - value == 0;
+    return catalogue_text(outcome_text_id(outcome));
 }
 
 // The factor from a length stored in `units` to the machine's unit now.
@@ -123,7 +123,7 @@ int stored_calibrations(Calibration *calibrations, int *count)
         StoredCalibration c;
         get_stored_calibration(i, &c);
         const double det = c.xx * c.yy - c.xy * c.yx;
-        if (!finite(c.xx) || !finite(c.xy) || !finite(c.yx) || !finite(c.yy) || !finite(c.z) || !finite(det) ||
+        if (!isfinite(c.xx) || !isfinite(c.xy) || !isfinite(c.yx) || !isfinite(c.yy) || !isfinite(c.z) || !isfinite(det) ||
             det == 0)
             return MEASURE_BAD_CALIBRATION;
         calibrations[i].matrix = {c.xx * factor, c.xy * factor, c.yx * factor, c.yy * factor};
@@ -164,7 +164,7 @@ void fill_request(int kind, int trigger_led, MeasureRequest *q)
     double x, y;
     q->spindle_reason = offset_targets(&x, &y) ? (int)MEASURE_OK : (int)MEASURE_NO_OFFSET_DIRECTION;
     // An offset or a DRO that is no number would give positions that are none.
-    if (q->spindle_reason == MEASURE_OK && !(finite(x) && finite(y)))
+    if (q->spindle_reason == MEASURE_OK && !(isfinite(x) && isfinite(y)))
         q->spindle_reason = MEASURE_BAD_INPUT;
     q->crosshair_machine.x = x;
     q->crosshair_machine.y = y;
@@ -190,7 +190,7 @@ void fill_request(int kind, int trigger_led, MeasureRequest *q)
 // A refusal before anything was measured, for the operator or a macro.
 void refuse(int outcome, int trigger_led)
 {
-    show_measure_message(MSG_MEASURE_OUTCOME_FIRST + outcome);
+    show_measure_message(outcome_text_id(outcome));
     if (trigger_led) {
         if (int status = measure_number(ROW_MEASURE_DRO_STATUS))
             host_set_dro(status, outcome);
@@ -255,7 +255,7 @@ void take_edge_or_centre(const MeasureResult &r)
 {
     write_result_dros(r);
     if (r.reason != MEASURE_OK) {
-        show_measure_message(MSG_MEASURE_OUTCOME_FIRST + r.reason);
+        show_measure_message(outcome_text_id(r.reason));
         return;
     }
     g_last = r;
@@ -267,7 +267,7 @@ void take_edge_or_centre(const MeasureResult &r)
 void take_mark(const MeasureResult &r)
 {
     if (r.reason != MEASURE_OK)
-        return show_measure_message(MSG_MEASURE_OUTCOME_FIRST + r.reason);
+        return show_measure_message(outcome_text_id(r.reason));
     if (r.request.mark_slot == MARK_SLOT_TILT) {
         g_tilt = TiltSession();
         g_tilt.first_taken = true;
@@ -289,11 +289,11 @@ void take_mark(const MeasureResult &r)
 void take_tracked_mark(const MeasureResult &r)
 {
     if (r.reason != MEASURE_OK)
-        return show_measure_message(MSG_MEASURE_OUTCOME_FIRST + r.reason);
+        return show_measure_message(outcome_text_id(r.reason));
     if (r.frame_width != g_calibration.frame_width || r.frame_height != g_calibration.frame_height)
-        return show_measure_message(MSG_MEASURE_OUTCOME_FIRST + MEASURE_OTHER_IMAGE_SIZE);
+        return show_measure_message(outcome_text_id(MEASURE_OTHER_IMAGE_SIZE));
     if (g_calibration.count <= 0 || g_calibration.count >= MEASURE_MAX_CALIBRATION_POINTS)
-        return show_measure_message(MSG_MEASURE_OUTCOME_FIRST + MEASURE_TOO_MANY_POINTS);
+        return show_measure_message(outcome_text_id(MEASURE_TOO_MANY_POINTS));
     g_calibration.points[g_calibration.count++] = {r.request.dro[0], r.request.dro[1], r.request.dro[2],
                                                    r.mark.position.x, r.mark.position.y};
     g_calibration.solved = false;
@@ -341,14 +341,16 @@ void take_solve(const MeasureResult &r)
     g_calibration.solved = true;
     g_calibration.result = r.calibration;
     if (r.reason != MEASURE_OK)
-        return show_measure_message(MSG_MEASURE_OUTCOME_FIRST + r.reason);
+        return show_measure_message(outcome_text_id(r.reason));
     store_calibration(r.calibration);
 }
 
 void take_tilt(const MeasureResult &r)
 {
     if (r.reason != MEASURE_OK)
-        return show_measure_message(MSG_MEASURE_OUTCOME_FIRST + r.reason);
+        return show_measure_message(outcome_text_id(r.reason));
+    if (r.frame_width != g_tilt.frame_width || r.frame_height != g_tilt.frame_height)
+        return show_measure_message(outcome_text_id(MEASURE_OTHER_IMAGE_SIZE));
     g_tilt.measured = true;
     g_tilt.result = r.tilt;
 }
@@ -358,7 +360,7 @@ void take_bore(const MeasureResult &r)
     g_bore.fitted = r.reason == MEASURE_OK;
     g_bore.result = r.bore;
     if (r.reason != MEASURE_OK)
-        show_measure_message(MSG_MEASURE_OUTCOME_FIRST + r.reason);
+        show_measure_message(outcome_text_id(r.reason));
 }
 
 void add_bore_point()
