@@ -15,11 +15,11 @@ static const char *const DRAWING_SWITCHES[] = {
     "Lorvane Crosshair on",  "Lorvane Circle on",
 };
 
-// Open: the image window's and both readout windows' device contexts, four pens,
-// four brushes, and the composition's memory device context and bitmap. Closed: the
-// start-point pen. Always: the four fonts (settings, buttons, readouts, the lost
-// camera signal's text).
-static const long OPEN_LIVE[GDI_KIND_COUNT] = {4, 4, 4, 3, 1, 1};
+// Open: the image window's and both readout windows' device contexts, the four overlay
+// pens and the measurement marks' pen, four brushes, and the composition's memory
+// device context and bitmap. Closed: the start-point pen. Always: the four fonts
+// (settings, buttons, readouts, the lost camera signal's text).
+static const long OPEN_LIVE[GDI_KIND_COUNT] = {5, 4, 4, 3, 1, 1};
 static const long CLOSED_LIVE[GDI_KIND_COUNT] = {1, 0, 4, 0, 0, 0};
 // After StopPlug, before the library is unloaded: nothing.
 static const long NOTHING_LIVE[GDI_KIND_COUNT] = {};
@@ -112,7 +112,7 @@ TEST_F(GdiLifetimeTest, FailedOpeningsTakeNoDcAndPileUpNoPens)
     SyntheticCameraScript failing = fixed_size_camera(320, 240);
     failing.fail_open = 1;
     ASSERT_TRUE(script_synthetic_camera(failing));
-    static const long AFTER_ATTEMPT[GDI_KIND_COUNT] = {4, 4, 4, 0, 0, 0};
+    static const long AFTER_ATTEMPT[GDI_KIND_COUNT] = {5, 4, 4, 0, 0, 0};
     for (int attempt = 1; attempt <= 3; ++attempt) {
         SCOPED_TRACE("attempt " + std::to_string(attempt));
         standin_notify(0);

@@ -134,8 +134,9 @@ TEST_F(SettingsStore, EmptyKeyGetsEveryVisitedValueWithItsDefault)
         EXPECT_EQ(default_bytes(entry), stored.data) << entry->value_name;
         EXPECT_EQ(default_bytes(entry), live_bytes(entry)) << entry->value_name;
     }
-    EXPECT_EQ(111u, names.size()) << "value names must be distinct";
-    EXPECT_EQ(111u, registry_value_names().size());
+    // The 111 values the original rows read, and every measuring row.
+    EXPECT_EQ(111u + MEASURE_ROW_COUNT, names.size()) << "value names must be distinct";
+    EXPECT_EQ(111u + MEASURE_ROW_COUNT, registry_value_names().size());
 
     // Names and defaults that are easy to "correct" by mistake.
     EXPECT_EQ(1u, registry_dword("Lorvane corsshair centered"));
@@ -511,7 +512,8 @@ TEST_F(SettingsStore, StoreSettingsWritesTheGivenRowsOrNothing)
     EXPECT_TRUE(registry_value_names().empty());
     ASSERT_EQ(3u, message_boxes_seen().size());
     EXPECT_EQ("Lorvane ERROR", message_boxes_seen()[0].caption);
-    EXPECT_NE(std::string::npos, message_boxes_seen()[0].text.find("116")) << message_boxes_seen()[0].text;
+    EXPECT_NE(std::string::npos, message_boxes_seen()[0].text.find(std::to_string(SETTINGS_ROW_COUNT + 1)))
+        << message_boxes_seen()[0].text;
 
     message_boxes_clear();
     g_settings.camera_width = 1024;

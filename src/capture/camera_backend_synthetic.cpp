@@ -3,6 +3,7 @@
 // once; the capture code serialises its calls.
 #include "capture/camera_device.h"
 #include "capture/synthetic_camera.h"
+#include "measure/measure_scenes.h"
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
@@ -26,6 +27,7 @@ double g_requested_width = 0;    // property 3 as last asked for, settled by pro
 
 cv::Mat g_rows;                  // the frame buffer: h rows of w * channels + padding bytes
 cv::Mat g_upright;               // a bottom-up frame is drawn here first
+cv::Mat g_scene_frame;           // a scene is drawn here at the frame's size, then copied
 
 const int GRID_SPACING = 40;
 const int MARKER_SIDE = 32;
@@ -51,6 +53,10 @@ bool script_valid(const SyntheticCameraScript &script)
         return false;
     if (script.size_mode == SYNTHETIC_SUBSTITUTE &&
         (!size_valid(script.substitute_from) || !size_valid(script.substitute_to)))
+        return false;
+    if (script.scene < SYNTHETIC_SCENE_PATTERN || script.scene > SYNTHETIC_SCENE_MARK)
+        return false;
+    if (script.scene == SYNTHETIC_SCENE_MARK && !script.machine_position)
         return false;
     return size_valid(script.start_size) && (script.channels == 1 || script.channels == 3) &&
            (script.origin == 0 || script.origin == 1) &&
@@ -129,8 +135,79 @@ void draw_pattern(cv::Mat &image, unsigned frame_number)
                 cv::LINE_8);
 }
 
-// Draws frame `frame_number` into the frame buffer at the current size.
-void render_frame(unsigned frame_number)
+SceneFrame scene_look(unsigned frame_number)
+{
+    SceneFrame look;
+    scene_frame_default(&look);
+    look.width = g_width;
+    look.height = g_height;
+    look.channels = g_script.channels;
+    look.gradient_x = g_script.look.gradient_x;
+    look.gradient_y = g_script.look.gradient_y;
+    look.blur_sigma = g_script.look.blur_sigma;
+    look.noise_sigma = g_script.look.noise_sigma;
+    look.noise_seed = g_script.look.noise_seed + frame_number;
+    look.jpeg_quality = g_script.look.jpeg_quality;
+    return look;
+}
+
+MarkScene mark_scene()
+{
+    const SyntheticMark &m = g_script.mark;
+    MarkScene scene = {};
+    scene.matrix.xx = m.xx;
+    scene.matrix.xy = m.xy;
+    scene.matrix.yx = m.yx;
+    scene.matrix.yy = m.yy;
+    scene.reference_z = m.reference_z;
+    scene.working_distance = m.working_distance;
+    scene.tilt_x = m.tilt_x;
+    scene.tilt_y = m.tilt_y;
+    scene.crosshair.x = m.crosshair_x;
+    scene.crosshair.y = m.crosshair_y;
+    scene.mark.x = m.mark_x;
+    scene.mark.y = m.mark_y;
+    scene.mark_size = m.mark_size;
+    scene.line_width = m.line_width;
+    scene.edge_softness = m.edge_softness;
+    scene.background = m.background;
+    scene.ink = m.ink;
+    return scene;
+}
+
+// The script's scene at the frame's size into g_scene_frame; false when it cannot be drawn.
+bool draw_scene(unsigned frame_number)
+{
+    const SceneFrame look = scene_look(frame_number);
+    int drawn = MEASURE_BAD_INPUT;
+    if (g_script.scene == SYNTHETIC_SCENE_EDGE) {
+        EdgeScene edge = {};
+        edge.point.x = g_script.edge.x;
+        edge.point.y = g_script.edge.y;
+        edge.normal_deg = g_script.edge.normal_deg;
+        edge.dark = g_script.edge.dark;
+        edge.bright = g_script.edge.bright;
+        drawn = render_edge_scene(&edge, &look, g_scene_frame);
+    } else if (g_script.scene == SYNTHETIC_SCENE_CIRCLE) {
+        CircleScene circle = {};
+        circle.centre.x = g_script.circle.x;
+        circle.centre.y = g_script.circle.y;
+        circle.radius = g_script.circle.radius;
+        circle.inside = g_script.circle.inside;
+        circle.outside = g_script.circle.outside;
+        drawn = render_circle_scene(&circle, &look, g_scene_frame);
+    } else if (g_script.scene == SYNTHETIC_SCENE_MARK) {
+        double position[3] = {0, 0, 0};
+        g_script.machine_position(position);
+        const MarkScene scene = mark_scene();
+        drawn = render_mark_scene(&scene, &look, position[0], position[1], position[2], g_scene_frame);
+    }
+    return drawn == MEASURE_OK;
+}
+
+// Draws frame `frame_number` into the frame buffer at the current size; false when its
+// scene cannot be drawn.
+bool render_frame(unsigned frame_number)
 {
     const int channels = g_script.channels;
     const int row_bytes = g_width * channels + g_script.row_padding;
@@ -139,13 +216,23 @@ void render_frame(unsigned frame_number)
     if (g_script.row_padding > 0)
         g_rows.setTo(cv::Scalar(PADDING_BYTE));
     cv::Mat image(g_height, g_width, CV_8UC(channels), g_rows.data, g_rows.step[0]);
-    if (g_script.origin == 0) {
+    const cv::Mat *upright = &g_upright;
+    if (g_script.scene != SYNTHETIC_SCENE_PATTERN) {
+        if (!draw_scene(frame_number))
+            return false;
+        upright = &g_scene_frame;
+    } else if (g_script.origin == 0) {
         draw_pattern(image, frame_number);
-        return;
+        return true;
+    } else {
+        g_upright.create(g_height, g_width, CV_8UC(channels));
+        draw_pattern(g_upright, frame_number);
     }
-    g_upright.create(g_height, g_width, CV_8UC(channels));
-    draw_pattern(g_upright, frame_number);
-    cv::flip(g_upright, image, 0);
+    if (g_script.origin == 0)
+        upright->copyTo(image);
+    else
+        cv::flip(*upright, image, 0);
+    return true;
 }
 
 void clear_frame(CameraFrame *frame)
@@ -207,8 +294,8 @@ int camera_device_grab(CameraFrame *frame)
     try {
         // A frozen camera hands out its last frame once more; the first frozen one is
         // the frame number frozen_after, drawn as usual.
-        if (!frozen)
-            render_frame(g_frames_delivered);
+        if (!frozen && !render_frame(g_frames_delivered))
+            return 0;
     } catch (const std::exception &) {
         return 0;  // out of memory for the buffer: no frame this time
     }
@@ -252,6 +339,7 @@ void camera_device_release()
     g_open = false;
     g_rows.release();
     g_upright.release();
+    g_scene_frame.release();
 }
 
 // The synthetic camera is listed under any number it is opened with.

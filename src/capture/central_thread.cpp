@@ -1,6 +1,7 @@
 #include "capture/central_thread.h"
 
 #include "capture/frame_cycle.h"
+#include "capture/measure_job.h"
 #include "common/message_box.h"
 #include "common/shared_state.h"
 
@@ -18,6 +19,9 @@ DWORD WINAPI Centralthread(LPVOID unused)
             g_camera_open = 0;
             return 0;
         }
+        // With the lock released and the cycle no longer counted as busy, so that the
+        // next frame may be asked for while it measures.
+        measure_job_run();
         WaitForSingleObject(g_frame_event, INFINITE);
         g_cycle_busy = 1;
     }

@@ -5,8 +5,10 @@
 #include "capture/camera_signal.h"
 #include "capture/frame_composition.h"
 #include "capture/jpeg_file.h"
+#include "capture/measure_job.h"
 #include "common/shared_state.h"
 #include "common/window_handles.h"
+#include "display/measure_marks.h"
 #include "display/overlay_drawing.h"
 #include "display/readout_windows.h"
 #include "resources/resource.h"
@@ -90,6 +92,7 @@ static void draw_readouts_and_overlays(const AxisPositions &positions, HDC pictu
         paint_overlays(picture);
     if (g_settings.show_distance && g_settings.show_diff)
         paint_start_point(picture);
+    paint_measure_marks(picture);
 }
 
 static void run_frame_cycle(const AxisPositions &positions)
@@ -110,10 +113,12 @@ static void run_frame_cycle(const AxisPositions &positions)
         GdiFlush();
     CameraFrame frame;
     bool have_frame = camera_device_grab(&frame) != 0;
-    // Only a new frame is live: a hung driver may hand out the last one again.
+    // Only a new frame is live: a hung driver may hand out the last one again, which
+    // neither a measurement nor a screenshot may take for the scene as it is now.
     bool live = signal_frame_arrived(have_frame ? &frame : NULL) != 0;
     if (live)
         follow_frame_size(frame);
+    measure_job_offer_frame(live ? &frame : NULL);
     // Without a new frame a requested screenshot waits for the next cycle. It is the frame
     // as grabbed: the overlays come later.
     if (live && g_screenshot_request)

@@ -24,6 +24,14 @@
 // Parts outside the frame are clipped. With origin 1 the buffer holds the same image
 // bottom row first. Each row is w * channels bytes plus row_padding bytes (value 0xCD),
 // and the frame's step says so.
+//
+// Instead of the pattern a script may name a scene with known truth for the
+// measurements (measure/measure_scenes.h draws them): a straight edge, a circle, or a
+// mark on the table seen by a camera that follows the machine. The scenes' look (blur,
+// noise, JPEG, lighting) is the script's; frame n gets noise seed noise_seed + n, so
+// that no two frames have the same noise. The mark scene asks machine_position for X,
+// Y and Z at every frame, from inside the frame cycle (under its lock): a function of
+// the test's own, never the host.
 #pragma once
 
 enum {
@@ -49,6 +57,44 @@ struct SyntheticCameraSize {
     int height;
 };
 
+enum SyntheticScene {
+    SYNTHETIC_SCENE_PATTERN = 0,   // the test pattern above
+    SYNTHETIC_SCENE_EDGE = 1,      // edge
+    SYNTHETIC_SCENE_CIRCLE = 2,    // circle
+    SYNTHETIC_SCENE_MARK = 3,      // mark, seen from machine_position()
+};
+
+// As SceneFrame without the size and channels, which are the camera's.
+struct SyntheticSceneLook {
+    double gradient_x, gradient_y;   // relative brightness change per pixel about the frame's centre
+    double blur_sigma;               // pixels, 0 to 100
+    double noise_sigma;              // grey levels
+    unsigned noise_seed;
+    int jpeg_quality;                // 1 to 100; 0: no JPEG round trip
+};
+
+// As EdgeScene without flaws: the edge through (x, y), normal_deg from dark to bright.
+struct SyntheticEdge {
+    double x, y, normal_deg, dark, bright;
+};
+
+// As CircleScene without flaws.
+struct SyntheticCircle {
+    double x, y, radius, inside, outside;
+};
+
+// As MarkScene: the matrix in machine units per pixel at reference_z.
+struct SyntheticMark {
+    double xx, xy, yx, yy;
+    double reference_z, working_distance, tilt_x, tilt_y;
+    double crosshair_x, crosshair_y;
+    double mark_x, mark_y, mark_size, line_width, edge_softness;
+    double background, ink;
+};
+
+// Fills position[0..2] with the machine's X, Y and Z.
+typedef void(__cdecl *SyntheticMachinePositionFn)(double position[3]);
+
 struct SyntheticCameraScript {
     int size_mode;                                   // SyntheticSizeMode
     int accepted_count;                              // 0 to SYNTHETIC_MAX_SIZES pairs in accepted
@@ -69,10 +115,17 @@ struct SyntheticCameraScript {
     // delivers resize_to (SYNTHETIC_UNLIMITED_FRAMES: never).
     int resize_after;
     SyntheticCameraSize resize_to;
+    int scene;                                       // SyntheticScene
+    SyntheticSceneLook look;                         // every scene but the pattern
+    SyntheticEdge edge;                              // SYNTHETIC_SCENE_EDGE
+    SyntheticCircle circle;                          // SYNTHETIC_SCENE_CIRCLE
+    SyntheticMark mark;                              // SYNTHETIC_SCENE_MARK
+    SyntheticMachinePositionFn machine_position;     // SYNTHETIC_SCENE_MARK, required
 };
 
 // The camera without a script: a good 3-channel top-down camera that accepts the nine
-// common sizes from 320 x 240 to 1600 x 1200, starts at 640 x 480 and never runs out.
+// common sizes from 320 x 240 to 1600 x 1200, starts at 640 x 480, never runs out and
+// shows the test pattern.
 inline void synthetic_camera_default_script(SyntheticCameraScript *script)
 {
     static const SyntheticCameraSize common_sizes[SYNTHETIC_MAX_SIZES] = {
@@ -95,6 +148,7 @@ inline void synthetic_camera_default_script(SyntheticCameraScript *script)
 
 // Replaces the script; NULL restores the default camera. The script governs every open
 // from the next one on; a camera already open keeps the one it was opened with.
-// Returns 1, or 0 for a script with a field out of range (nothing changes then).
+// Returns 1, or 0 for a script with a field out of range (nothing changes then). A
+// scene whose values cannot be drawn delivers no frames.
 extern "C" int __cdecl SyntheticCameraSetup(const SyntheticCameraScript *script);
 typedef int(__cdecl *SyntheticCameraSetupFn)(const SyntheticCameraScript *script);

@@ -137,7 +137,87 @@ const TextPair MessageCatalogue[MESSAGE_COUNT] = {
     {{"Fadenkreuz verschieben", "Move crosshair"}}, // 127
     {{"Fadenkreuz verschieben", "Crosshair scolling enabled"}}, // 128
     {{"Fadenkreuz zentriert UND Fadenkreuz verschieben nicht erlaubt", "Crosshair centered AND Move crosshair not allowed"}}, // 129
-    {{"Kein Kamerasignal", "No camera signal"}}, // 130
+    {{"Gemessen", "Measured"}}, // 130
+    {{"Bild nicht lesbar", "The frame cannot be read"}}, // 131
+    {{"Messung mit unbrauchbaren Werten", "The measurement's values are not usable"}}, // 132
+    {{"Reicht \374ber den Bildrand", "It reaches past the edge of the image"}}, // 133
+    {{"Keine klare Kante", "No clear edge"}}, // 134
+    {{"Keine klare Kante: Kontrast zu gering", "No clear edge: contrast too low"}}, // 135
+    {{"Keine klare Kante: zwei \344hnlich starke Kanten", "No clear edge: two edges of similar strength"}}, // 136
+    {{"Keine klare Kante: sie liegt am Ende der Suche", "No clear edge: it lies at the end of the search"}}, // 137
+    {{"Zu wenige Kantenpunkte gefunden", "Too few edge points found"}}, // 138
+    {{"Die Kantenpunkte decken zu wenig vom Kreis ab", "The edge points cover too little of the circle"}}, // 139
+    {{"Restfehler zu gro\337", "Residual too large"}}, // 140
+    {{"Das Fadenkreuz liegt nicht im Kreis", "The crosshair is not inside the circle"}}, // 141
+    {{"Zu wenige Punkte (mindestens 3)", "Too few points (at least 3)"}}, // 142
+    {{"Die Punkte liegen auf einer Linie", "The points lie on one line"}}, // 143
+    {{"Z hat sich zwischen den Punkten ge\344ndert", "Z changed between the points"}}, // 144
+    {{"Keine Marke am Fadenkreuz", "No mark at the crosshair"}}, // 145
+    {{"Marke nicht gefunden", "Mark not found"}}, // 146
+    {{"Marke an zwei Stellen gefunden", "Mark found in two places"}}, // 147
+    {{"Keine Kalibrierung", "No calibration"}}, // 148
+    {{"Z-Schritt zu klein", "Z step too small"}}, // 149
+    {{"Kein Speicher f\374r die Messung", "Out of memory for the measurement"}}, // 150
+    {{"Kein Bild von der Kamera", "No frame from the camera"}}, // 151
+    {{"Eine Messung l\344uft noch", "A measurement is still under way"}}, // 152
+    {{"Die Kalibrierung wurde bei einer anderen Bildgr\366\337e aufgenommen", "The calibration was taken at another image size"}}, // 153
+    {{"Keine Offset Richtung (Add / Sub) eingestellt: keine Spindelposition", "No offset direction (Add / Sub) set: no spindle position"}}, // 154
+    {{"Nur Z darf sich zwischen den beiden Punkten bewegen", "Only Z may move between the two points"}}, // 155
+    {{"Zuerst kalibriert an einer Kante einrasten", "Snap to an edge first, calibrated"}}, // 156
+    {{"Die gespeicherte Kalibrierung ist unbrauchbar", "The stored calibration is not usable"}}, // 157
+    {{"Keine weiteren Punkte m\366glich", "No more points can be added"}}, // 158
+    {{"Ein Grenzwert der Messungen ist unbrauchbar: bitte im Messfenster neu setzen", "A measuring limit is not usable: set it again in the tool window"}}, // 159
+    {{"An Kante einrasten", "Snap to edge"}}, // 160
+    {{"Links", "Left"}}, // 161
+    {{"Rechts", "Right"}}, // 162
+    {{"Oben", "Up"}}, // 163
+    {{"Unten", "Down"}}, // 164
+    {{"Mitte finden", "Find centre"}}, // 165
+    {{"Kalibrieren...", "Calibrate..."}}, // 166
+    {{"Neigung messen...", "Measure tilt..."}}, // 167
+    {{"Messen", "Measure"}}, // 168
+    {{"Ergebnis", "Result"}}, // 169
+    {{"Schritte", "Steps"}}, // 170
+    {{"Kalibrierung", "Calibration"}}, // 171
+    {{"Neigung", "Tilt"}}, // 172
+    {{"Bohrung aus Punkten", "Bore from points"}}, // 173
+    {{"Punkt hinzuf\374gen", "Add point"}}, // 174
+    {{"Berechnen", "Solve"}}, // 175
+    {{"Punkte l\366schen", "Clear points"}}, // 176
+    {{"Kalibrierung l\366schen", "Forget calibration"}}, // 177
+    {{"Zur Kante fahren", "Move to edge"}}, // 178
+    {{"Zur Mitte fahren", "Move to centre"}}, // 179
+    {{"Makro: LED und DRO Nummern", "Macro: LED and DRO numbers"}}, // 180
+    {{"Grenzen", "Limits"}}, // 181
+    {{"LED Kante links", "LED edge left"}}, // 182
+    {{"LED Kante rechts", "LED edge right"}}, // 183
+    {{"LED Kante oben", "LED edge up"}}, // 184
+    {{"LED Kante unten", "LED edge down"}}, // 185
+    {{"LED Mitte", "LED centre"}}, // 186
+    {{"DRO X", "DRO X"}}, // 187
+    {{"DRO Y", "DRO Y"}}, // 188
+    {{"DRO Durchmesser", "DRO diameter"}}, // 189
+    {{"DRO Status", "DRO status"}}, // 190
+    {{"Min. Kontrast (Stufen)", "Min. contrast (levels)"}}, // 191
+    {{"Bandbreite (px)", "Band width (px)"}}, // 192
+    {{"Max. Restfehler Kalibrierung (px)", "Max. calibration residual (px)"}}, // 193
+    {{"Max. Restfehler Bohrung (mm)", "Max. bore residual (mm)"}}, // 194
+    {{"Min. Z-Schritt Neigung (mm)", "Min. Z step for tilt (mm)"}}, // 195
+    {{"Kante %s: %.2f px vom Fadenkreuz (x %.2f, y %.2f), Kontrast %.0f", "Edge %s: %.2f px from the crosshair (x %.2f, y %.2f), contrast %.0f"}}, // 196
+    {{"X %.4f  Y %.4f  (%.4f vom Fadenkreuz)", "X %.4f  Y %.4f  (%.4f from the crosshair)"}}, // 197
+    {{"Mitte x %.2f, y %.2f px, Durchmesser %.2f px, Restfehler %.3f px, %d Strahlen", "Centre x %.2f, y %.2f px, diameter %.2f px, residual %.3f px, %d rays"}}, // 198
+    {{"X %.4f  Y %.4f  Durchmesser %.4f", "X %.4f  Y %.4f  diameter %.4f"}}, // 199
+    {{"Nicht in Maschineneinheiten: %s", "Not in machine units: %s"}}, // 200
+    {{"Gemessen in %.1f ms", "Measured in %.1f ms"}}, // 201
+    {{"Ma\337stab %.6f / %.6f pro px, Drehung %.3f\260, Schr\344ge %.3f\260, %s; Restfehler %.5f (%.3f px), %d Punkte", "Scale %.6f / %.6f per px, rotation %.3f deg, skew %.3f deg, %s; residual %.5f (%.3f px), %d points"}}, // 202
+    {{"gespiegelt", "mirrored"}}, // 203
+    {{"nicht gespiegelt", "not mirrored"}}, // 204
+    {{"Kalibrierungen bei Z %s", "Calibrations at Z %s"}}, // 205
+    {{"Keine Kalibrierung gespeichert", "No calibration stored"}}, // 206
+    {{"Neigung %.3f\260 Richtung %.1f\260; der Offset \344ndert sich um X %.5f Y %.5f pro Einheit Z; Ma\337stab %.3f %% pro Einheit Z", "Tilt %.3f deg towards %.1f deg; the offset changes by X %.5f Y %.5f per unit of Z; scale %.3f %% per unit of Z"}}, // 207
+    {{"Bohrung X %.4f Y %.4f, Durchmesser %.4f, Restfehler %.5f, %d Punkte", "Bore X %.4f Y %.4f, diameter %.4f, residual %.5f, %d points"}}, // 208
+    {{"nicht verwendet", "not used"}}, // 209
+    {{"Kein Kamerasignal", "No camera signal"}}, // 210
 };
 
 int current_language()

@@ -148,21 +148,29 @@ static void draw_rectangle(HDC dc, OverlayPoint centre)
     SelectObject(dc, previous);
 }
 
+bool crosshair_centre(int64_t *x, int64_t *y)
+{
+    // Scrolling wins over centring.
+    if (g_settings.crosshair_scrolling.load() == 0 && g_settings.crosshair_centered.load() != 0) {
+        *x = g_crosshair_center_x.load();
+        *y = g_crosshair_center_y.load();
+        return true;
+    }
+    *x = g_settings.crosshair_scroll_x.load();
+    *y = g_settings.crosshair_scroll_y.load();
+    return false;
+}
+
 void paint_overlays(HDC dc)
 {
     HGDIOBJ original = SelectObject(dc, g_crosshair_pen);
 
-    // Scrolling wins over centring; circle and rectangle follow the crosshair.
+    // Circle and rectangle follow the crosshair.
     OverlayPoint centre;
-    if (g_settings.crosshair_scrolling.load() == 0 && g_settings.crosshair_centered.load() != 0) {
-        centre.x = g_crosshair_center_x.load();
-        centre.y = g_crosshair_center_y.load();
+    if (crosshair_centre(&centre.x, &centre.y))
         draw_centred_crosshair(dc, centre);
-    } else {
-        centre.x = g_settings.crosshair_scroll_x.load();
-        centre.y = g_settings.crosshair_scroll_y.load();
+    else
         draw_scroll_crosshair(dc, centre);
-    }
     if (g_settings.circle_on.load())
         draw_circle(dc, centre);
     if (g_settings.rectangle_on.load())

@@ -15,6 +15,10 @@ extern std::atomic<float> g_crosshair_angle;
 // Half the image size, in image-window pixels: the centre of the centred crosshair.
 extern std::atomic<unsigned> g_crosshair_center_x, g_crosshair_center_y;
 
+// The crosshair's centre in picture pixels, where paint_overlays draws it: true for
+// the centred crosshair (the image's middle), false for the one at the scroll
+// position, which wins when scrolling is on.
+bool crosshair_centre(int64_t *x, int64_t *y);
 // Crosshair, circle and rectangle into `dc` (the frame cycle's composed picture).
 void paint_overlays(HDC dc);
 // The start-point marker into `dc`.

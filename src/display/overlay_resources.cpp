@@ -6,6 +6,7 @@
 #include "settings/settings_table.h"
 
 std::atomic<HPEN> g_crosshair_pen, g_circle_pen, g_rectangle_pen, g_start_point_pen;
+std::atomic<HPEN> g_measure_pen;
 HBRUSH g_circle_brush, g_crosshair_brush, g_rectangle_brush, g_start_point_brush;
 HFONT g_settings_font, g_button_font, g_readout_font;
 HFONT g_signal_font;
@@ -46,6 +47,7 @@ void create_overlay_pens()
     g_crosshair_pen = CreatePen(PS_SOLID, 1, crosshair);
     g_rectangle_pen = CreatePen(g_settings.rectangle_pen_style, 1, rectangle);
     g_start_point_pen = CreatePen(g_settings.start_point_pen_style, 1, start_point);
+    g_measure_pen = CreatePen(PS_SOLID, 1, MEASURE_MARK_COLOUR);
 
     g_circle_brush = CreateSolidBrush(circle);
     g_crosshair_brush = CreateSolidBrush(crosshair);
@@ -58,6 +60,7 @@ void delete_overlay_pens()
     delete_object(g_crosshair_pen);
     delete_object(g_circle_pen);
     delete_object(g_rectangle_pen);
+    delete_object(g_measure_pen);
     delete_object(g_circle_brush);
     delete_object(g_crosshair_brush);
     delete_object(g_rectangle_brush);

@@ -4,6 +4,7 @@
 #include "common/shared_state.h"
 #include "host/dro_selector.h"
 #include "host/host_interface.h"
+#include "host/measure_macros.h"
 #include "motion/offset_move.h"
 #include "settings/camera_size.h"
 #include "settings/host_rules.h"
@@ -108,6 +109,8 @@ extern "C" void LORVANE_CDECL Update(void)
         switch_camera_by_leds();
     if (g_settings.led_screenshot && g_windows_open)
         take_screenshot_by_led();
+    if (g_windows_open)
+        update_measurements();
     if (g_windows_open)
         follow_dro_selectors();
     pace_frames();

@@ -42,27 +42,39 @@ static bool format_line(char *line, const char *format, double first, double sec
     return length >= 0 && length < GCODE_LINE_SIZE;
 }
 
-void move_by_offset()
+// The offset move's checks and its question, in its order; false after a refusal or
+// a No, with the focus handled as the move handles it.
+static bool move_allowed()
 {
-    if (machine_estop())
-        return refuse(MSG_MACHINE_IS_IN_EMERGANCY_STOP, MSG_LORVANE_ERROR, MB_SYSTEMMODAL | MB_ICONERROR, true);
-    if (!machine_queue_idle())
-        return refuse(MSG_ANOTHER_JOB_BUSY, MSG_LORVANE_INFO, MB_ICONWARNING, true);
-    if (g_settings.offset_x_add + g_settings.offset_x_sub == 0 || g_settings.offset_y_add + g_settings.offset_y_sub == 0)
-        return refuse(MSG_NO_DIRECTION, MSG_LORVANE_ERROR, MB_SYSTEMMODAL | MB_ICONWARNING, true);
-    if (host_led_lit(LED_MACHINE_COORDS))
-        return refuse(MSG_MOVING_OFFSET_MACHINE_COORDS, MSG_LORVANE_ERROR, MB_SYSTEMMODAL | MB_ICONWARNING, false);
+    if (machine_estop()) {
+        refuse(MSG_MACHINE_IS_IN_EMERGANCY_STOP, MSG_LORVANE_ERROR, MB_SYSTEMMODAL | MB_ICONERROR, true);
+        return false;
+    }
+    if (!machine_queue_idle()) {
+        refuse(MSG_ANOTHER_JOB_BUSY, MSG_LORVANE_INFO, MB_ICONWARNING, true);
+        return false;
+    }
+    if (g_settings.offset_x_add + g_settings.offset_x_sub == 0 || g_settings.offset_y_add + g_settings.offset_y_sub == 0) {
+        refuse(MSG_NO_DIRECTION, MSG_LORVANE_ERROR, MB_SYSTEMMODAL | MB_ICONWARNING, true);
+        return false;
+    }
+    if (host_led_lit(LED_MACHINE_COORDS)) {
+        refuse(MSG_MOVING_OFFSET_MACHINE_COORDS, MSG_LORVANE_ERROR, MB_SYSTEMMODAL | MB_ICONWARNING, false);
+        return false;
+    }
     if (g_settings.show_warning &&
         message_box(NULL, MSG_MOVE_CONFIRMATION, MSG_LORVANE_ERROR, MB_YESNO | MB_SYSTEMMODAL | MB_ICONWARNING) !=
             IDYES) {
         return_focus();
-        return;
+        return false;
     }
-    double saved = host_get_dro(DRO_FEED_OVERRIDE);
-    double x = target(DRO_AXIS_X, g_settings.offset_x, g_settings.offset_x_add, g_settings.offset_x_sub);
-    double y = target(DRO_AXIS_X + 1, g_settings.offset_y, g_settings.offset_y_add, g_settings.offset_y_sub);
-    SetFocus(host_main_window());
+    return true;
+}
 
+// Hands the lines to X and Y in the configured order, with DRO 818 as it was before
+// the move (`saved`) kept for the update cycle.
+static void hand_over_lines(double saved, double x, double y)
+{
     char first[GCODE_LINE_SIZE], second[GCODE_LINE_SIZE] = "";
     bool fits;
     if (g_settings.move_order_x == g_settings.move_order_y) {
@@ -86,4 +98,31 @@ void move_by_offset()
         host_code(second);
     g_move_state = 1;
     return_focus();
+}
+
+bool offset_targets(double *x, double *y)
+{
+    *x = target(DRO_AXIS_X, g_settings.offset_x, g_settings.offset_x_add, g_settings.offset_x_sub);
+    *y = target(DRO_AXIS_X + 1, g_settings.offset_y, g_settings.offset_y_add, g_settings.offset_y_sub);
+    return g_settings.offset_x_add + g_settings.offset_x_sub != 0 && g_settings.offset_y_add + g_settings.offset_y_sub != 0;
+}
+
+void move_by_offset()
+{
+    if (!move_allowed())
+        return;
+    double saved = host_get_dro(DRO_FEED_OVERRIDE);
+    double x, y;
+    offset_targets(&x, &y);
+    SetFocus(host_main_window());
+    hand_over_lines(saved, x, y);
+}
+
+void move_spindle_to(double x, double y)
+{
+    if (!move_allowed())
+        return;
+    double saved = host_get_dro(DRO_FEED_OVERRIDE);
+    SetFocus(host_main_window());
+    hand_over_lines(saved, x, y);
 }

@@ -1,7 +1,19 @@
-// The offset move: drives X and Y by the stored camera-to-spindle offsets.
+// The offset move: drives X and Y by the stored camera-to-spindle offsets; and the
+// same move to a measured point.
 #pragma once
 
 // DRO 818 as it was before the move; the update cycle restores it afterwards.
 extern double g_saved_dro818;
 
 void move_by_offset();
+
+// The offset move's targets: DROs 800 and 801 with the stored offsets added or
+// subtracted as the move configures them, which is where the spindle stands over the
+// point now under the crosshair. False when an axis has no direction (the move
+// refuses then); the targets are the DROs' values moved by what is configured.
+bool offset_targets(double *x, double *y);
+
+// Moves the spindle to (x, y) through exactly the offset move's checks, question,
+// lines and messages, and its end in the update cycle (the measurements' "Move to
+// edge" and "Move to centre").
+void move_spindle_to(double x, double y);

@@ -56,6 +56,17 @@ static const int REMAINING_ROWS[] = {
     ROW_CROSSHAIR_SCROLL_Y, ROW_CROSSHAIR_SCROLLING, ROW_MOVE_ORDER_X, ROW_MOVE_ORDER_Y,
 };
 
+// The measuring settings come after all the original ones, in table order.
+static int read_measure_rows(HKEY key)
+{
+    for (int row = FIRST_MEASURE_ROW; row <= SETTINGS_ROW_COUNT; ++row) {
+        const SettingEntry *entry = setting_row(row);
+        if (!get_reg_value(key, entry, setting_read_size(entry)))
+            return 0;
+    }
+    return 1;
+}
+
 // Smaller window sizes leave no room for the image and its buttons.
 enum { MINIMUM_WINDOW_SIZE = 200 };
 
@@ -126,7 +137,7 @@ static int read_all(HKEY key)
     if (!read_rows(key, DRAWING_ROWS, COUNT_OF(DRAWING_ROWS)))
         return 0;
     g_working_circle_diameter.store(g_settings.circle_diameter.load());
-    if (!read_rows(key, REMAINING_ROWS, COUNT_OF(REMAINING_ROWS)))
+    if (!read_rows(key, REMAINING_ROWS, COUNT_OF(REMAINING_ROWS)) || !read_measure_rows(key))
         return 0;
     raise_to_minimum(&g_settings.frame_width);
     raise_to_minimum(&g_settings.camera_width);

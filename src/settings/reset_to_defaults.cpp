@@ -10,6 +10,7 @@
 #include "settings/full_read.h"
 #include "settings/full_save.h"
 #include "settings/group_writes.h"
+#include "settings/measure_settings.h"
 #include "settings/menu_texts.h"
 #include "settings/registry_store.h"
 // The reset begins by closing the camera: the one call from the settings up to the windows.
@@ -95,6 +96,7 @@ static void store_all_settings()
     put_reg_font();
     put_reg_prog();
     put_reg_rectangle();
+    put_reg_measure();
 }
 
 void reset_to_defaults(HWND owner, DialogRefill refill_owner)

@@ -130,4 +130,42 @@
     /* 112 */ X(ROW_WARNING_SHOWN_GERMAN, warning_shown_german, "Lorvane warning shown german", WORD, 0) \
     /* 113 */ X(ROW_WARNING_SHOWN_ENGLISH, warning_shown_english, "Lorvane warning shown english", WORD, 0) \
     /* 114 */ X(ROW_MOVE_ORDER_X, move_order_x, "Lorvane Move order X", WORD, 1) \
-    /* 115 */ X(ROW_MOVE_ORDER_Y, move_order_y, "Lorvane Move order Y", WORD, 2)
+    /* 115 */ X(ROW_MOVE_ORDER_Y, move_order_y, "Lorvane Move order Y", WORD, 2) \
+    LORVANE_MEASURE_SETTINGS(X)
+
+// The measuring settings, rows 116 on, after the original 115. Their value names
+// begin with "Lorvane Measure ", which no original name does. LED and DRO numbers 0
+// mean none. The calibrations are pixel-to-machine matrices (machine units per image
+// pixel) with the Z they hold at, taken at one image size and in one unit (0 mm,
+// 1 inch); the limits in millimetres are divided by 25.4 on an inch machine.
+#define LORVANE_MEASURE_SETTINGS(X) \
+    /* 116 */ X(ROW_MEASURE_LED_SNAP_LEFT, measure_led_snap_left, "Lorvane Measure LED snap left", WORD, 0) \
+    /* 117 */ X(ROW_MEASURE_LED_SNAP_RIGHT, measure_led_snap_right, "Lorvane Measure LED snap right", WORD, 0) \
+    /* 118 */ X(ROW_MEASURE_LED_SNAP_UP, measure_led_snap_up, "Lorvane Measure LED snap up", WORD, 0) \
+    /* 119 */ X(ROW_MEASURE_LED_SNAP_DOWN, measure_led_snap_down, "Lorvane Measure LED snap down", WORD, 0) \
+    /* 120 */ X(ROW_MEASURE_LED_CENTRE, measure_led_centre, "Lorvane Measure LED find centre", WORD, 0) \
+    /* 121 */ X(ROW_MEASURE_DRO_X, measure_dro_x, "Lorvane Measure DRO result X", WORD, 0) \
+    /* 122 */ X(ROW_MEASURE_DRO_Y, measure_dro_y, "Lorvane Measure DRO result Y", WORD, 0) \
+    /* 123 */ X(ROW_MEASURE_DRO_DIAMETER, measure_dro_diameter, "Lorvane Measure DRO result diameter", WORD, 0) \
+    /* 124 */ X(ROW_MEASURE_DRO_STATUS, measure_dro_status, "Lorvane Measure DRO result status", WORD, 0) \
+    /* 125 */ X(ROW_MEASURE_CALIBRATIONS, measure_calibrations, "Lorvane Measure calibration count", WORD, 0) \
+    /* 126 */ X(ROW_MEASURE_CALIBRATION_WIDTH, measure_calibration_width, "Lorvane Measure calibration image width", WORD, 0) \
+    /* 127 */ X(ROW_MEASURE_CALIBRATION_HEIGHT, measure_calibration_height, "Lorvane Measure calibration image height", WORD, 0) \
+    /* 128 */ X(ROW_MEASURE_CALIBRATION_UNITS, measure_calibration_units, "Lorvane Measure calibration units", WORD, 0) \
+    /* 129 */ X(ROW_MEASURE_CALIBRATION_1_XX, measure_calibration_1_xx, "Lorvane Measure calibration 1 XX", DOUBLE, 0.0) \
+    /* 130 */ X(ROW_MEASURE_CALIBRATION_1_XY, measure_calibration_1_xy, "Lorvane Measure calibration 1 XY", DOUBLE, 0.0) \
+    /* 131 */ X(ROW_MEASURE_CALIBRATION_1_YX, measure_calibration_1_yx, "Lorvane Measure calibration 1 YX", DOUBLE, 0.0) \
+    /* 132 */ X(ROW_MEASURE_CALIBRATION_1_YY, measure_calibration_1_yy, "Lorvane Measure calibration 1 YY", DOUBLE, 0.0) \
+    /* 133 */ X(ROW_MEASURE_CALIBRATION_1_Z, measure_calibration_1_z, "Lorvane Measure calibration 1 Z", DOUBLE, 0.0) \
+    /* 134 */ X(ROW_MEASURE_CALIBRATION_2_XX, measure_calibration_2_xx, "Lorvane Measure calibration 2 XX", DOUBLE, 0.0) \
+    /* 135 */ X(ROW_MEASURE_CALIBRATION_2_XY, measure_calibration_2_xy, "Lorvane Measure calibration 2 XY", DOUBLE, 0.0) \
+    /* 136 */ X(ROW_MEASURE_CALIBRATION_2_YX, measure_calibration_2_yx, "Lorvane Measure calibration 2 YX", DOUBLE, 0.0) \
+    /* 137 */ X(ROW_MEASURE_CALIBRATION_2_YY, measure_calibration_2_yy, "Lorvane Measure calibration 2 YY", DOUBLE, 0.0) \
+    /* 138 */ X(ROW_MEASURE_CALIBRATION_2_Z, measure_calibration_2_z, "Lorvane Measure calibration 2 Z", DOUBLE, 0.0) \
+    /* 139 */ X(ROW_MEASURE_MIN_CONTRAST, measure_min_contrast, "Lorvane Measure edge min contrast", WORD, 20) \
+    /* 140 */ X(ROW_MEASURE_BAND_WIDTH, measure_band_width, "Lorvane Measure edge band width", WORD, 9) \
+    /* 141 */ X(ROW_MEASURE_MAX_RESIDUAL_PIXELS, measure_max_residual_pixels, "Lorvane Measure calibration max residual px", DOUBLE, 0.5) \
+    /* 142 */ X(ROW_MEASURE_BORE_MAX_RESIDUAL_MM, measure_bore_max_residual_mm, "Lorvane Measure bore max residual mm", DOUBLE, 0.02) \
+    /* 143 */ X(ROW_MEASURE_MIN_Z_STEP_MM, measure_min_z_step_mm, "Lorvane Measure tilt min Z step mm", DOUBLE, 0.5) \
+    /* 144 */ X(ROW_MEASURE_WND_X, measure_wnd_x, "Lorvane Measure Wnd X", WORD, 0) \
+    /* 145 */ X(ROW_MEASURE_WND_Y, measure_wnd_y, "Lorvane Measure Wnd Y", WORD, 0)

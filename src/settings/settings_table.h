@@ -30,12 +30,20 @@ struct SettingEntry {
     DWORD type;                        // REG_DWORD, REG_BINARY or REG_SZ
 };
 
-// Table numbers, 1-based, in table order: ROW_LANGUAGE is 1, ROW_MOVE_ORDER_Y 115.
+// Table numbers, 1-based, in table order: ROW_LANGUAGE is 1, ROW_MOVE_ORDER_Y 115,
+// then the measuring rows.
 #define LORVANE_ROW_NUMBER(row, member, name, type, default_value) row,
 enum SettingRow { ROW_BEFORE_FIRST = 0, LORVANE_SETTINGS(LORVANE_ROW_NUMBER) ROW_AFTER_LAST };
 #undef LORVANE_ROW_NUMBER
-enum { SETTINGS_ROW_COUNT = ROW_AFTER_LAST - 1 };
-static_assert(SETTINGS_ROW_COUNT == 115, "the table has 115 rows");
+enum {
+    SETTINGS_ROW_COUNT = ROW_AFTER_LAST - 1,
+    ORIGINAL_ROW_COUNT = ROW_MOVE_ORDER_Y,
+    FIRST_MEASURE_ROW = ORIGINAL_ROW_COUNT + 1,
+    MEASURE_ROW_COUNT = SETTINGS_ROW_COUNT - ORIGINAL_ROW_COUNT
+};
+static_assert(ORIGINAL_ROW_COUNT == 115, "the original settings are rows 1 to 115");
+static_assert(FIRST_MEASURE_ROW == (int)ROW_MEASURE_LED_SNAP_LEFT && MEASURE_ROW_COUNT == 30,
+              "the measuring settings are rows 116 to 145");
 
 #define LORVANE_MEMBER_WORD(member, default_value) SettingWord member;
 #define LORVANE_MEMBER_COMMON_WORD(member, default_value)
@@ -84,7 +92,7 @@ extern bool bReadSizesOnly;
 // beyond the entries read.
 Resolution indexed_resolution();
 
-// The row with table number `row` (1..115), or NULL for any other number.
+// The row with table number `row` (1 to SETTINGS_ROW_COUNT), or NULL for any other number.
 const SettingEntry *setting_row(int row);
 // The live word and the default of an integer row (a REG_DWORD row of the list).
 SettingWord &setting_word(int row);

@@ -22,6 +22,7 @@
 #include "windows/capture_device_notice.h"
 #include "windows/close_camera.h"
 #include "windows/control_panel.h"
+#include "windows/image_menu.h"
 #include "windows/move_crosshair_dialog.h"
 #include "windows/processor_check.h"
 
@@ -312,6 +313,13 @@ LRESULT CALLBACK frame_window_proc(HWND window, UINT message, WPARAM wparam, LPA
     case WM_COMMAND:
         if (window == hWndCameraFrameCV)
             frame_command(LOWORD(wparam));
+        else if (window == g_image_window)
+            image_menu_command(LOWORD(wparam));
+        return 0;
+    case WM_CONTEXTMENU:
+        if (window != g_image_window)
+            return DefWindowProcA(window, message, wparam, lparam);
+        show_image_menu(window, lparam);
         return 0;
     case WM_DEVICECHANGE:
         capture_device_changed(wparam, lparam);

@@ -12,6 +12,8 @@
 #include "settings/group_writes.h"
 #include "settings/settings_table.h"
 #include "windows/camera_frame_window.h"
+#include "windows/measure_window.h"
+#include "windows/measurements.h"
 
 #include <algorithm>
 
@@ -35,6 +37,7 @@ static void destroy_if_exists(std::atomic<HWND> &window)
 
 static void destroy_camera_windows()
 {
+    destroy_measure_window();
     destroy_if_exists(&g_control_panel);
     destroy_if_exists(g_move_crosshair_dialog);
     destroy_if_exists(&g_diff_zero_button);
@@ -55,6 +58,7 @@ void switch_camera_off()
     host_set_led(g_settings.led_camera_toggle, 0);
     host_set_led(g_settings.led_camera_on, 0);
     host_set_led(g_settings.led_camera_off, 1);
+    end_measurements();
     release_capture_and_dc();
     delete_overlay_pens();
     if (g_cycle_busy) {

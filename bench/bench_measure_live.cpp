@@ -1,0 +1,176 @@
+// Prints what measuring costs the live image: the worker's frame cycle on drawn
+// 640 x 480 scenes (an edge, a hole, a mark) with no measurement waiting and with one
+// waiting at every frame, the measurement itself on the worker after the cycle, and
+// the worker's whole time per frame against the host's 100 ms frame period. Every
+// time is the median of many frames. Figures only; nothing here passes or fails.
+#include "capture/camera_capture.h"
+#include "capture/central_thread.h"
+#include "capture/measure_job.h"
+#include "capture/synthetic_camera.h"
+#include "common/host_access.h"
+#include "common/shared_state.h"
+#include "common/window_handles.h"
+#include "display/overlay_resources.h"
+#include "settings/settings_table.h"
+#include "windows/window_classes.h"
+
+#include <stdio.h>
+
+#include <algorithm>
+#include <vector>
+
+static const int FRAMES = 60;
+static const double HOST_PERIOD_S = 0.1;   // a frame every Update, about ten a second
+
+static double g_mark_position[3] = {50, 30, 0};
+
+static void __cdecl machine_position(double position[3])
+{
+    for (int axis = 0; axis < 3; ++axis)
+        position[axis] = g_mark_position[axis];
+}
+
+static double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+static SyntheticCameraScript scene_camera(int scene)
+{
+    SyntheticCameraScript script;
+    synthetic_camera_default_script(&script);
+    script.scene = scene;
+    script.look.noise_sigma = 5;
+    script.look.blur_sigma = 1;
+    script.look.jpeg_quality = 90;
+    script.edge = {400.3, 240, 0, 60, 180};
+    script.circle = {331.7, 236.4, 40, 40, 190};
+    SyntheticMark &m = script.mark;
+    m.xx = 1.0 / 64;
+    m.yy = -1.0 / 64;
+    m.working_distance = 58.8;
+    m.crosshair_x = 320;
+    m.crosshair_y = 240;
+    m.mark_x = 50;
+    m.mark_y = 30;
+    m.mark_size = 1.2;
+    m.line_width = 0.08;
+    m.edge_softness = 0.01;
+    m.background = 170;
+    m.ink = 40;
+    script.machine_position = machine_position;
+    return script;
+}
+
+// One frame cycle on the worker: from the frame event to the cycle's end (the worker
+// resets the event then); the measurement, if any, follows after that.
+static double run_cycle()
+{
+    LONGLONG start = counter_now();
+    SetEvent(g_frame_event);
+    Sleep(0);
+    while (WaitForSingleObject(g_frame_event, 0) == WAIT_OBJECT_0)
+        YieldProcessor();
+    return counter_seconds(start, counter_now());
+}
+
+struct Figures {
+    double cycle;          // frame cycles, none measured
+    double cycle_waiting;  // frame cycles with a request waiting
+    double measurement;    // the measurement on the worker
+    double worker;         // worker's time per frame: the cycle and the measurement
+};
+
+static Figures bench_scene(int scene, int kind)
+{
+    Figures figures = {};
+    SyntheticCameraScript script = scene_camera(scene);
+    SyntheticCameraSetup(&script);
+    if (!open_camera())
+        return figures;
+    g_windows_open = 1;
+    std::vector<double> bare, waiting, measured;
+    for (int i = 0; i < FRAMES; ++i)
+        bare.push_back(run_cycle());
+    if (kind == MEASURE_JOB_TRACK_MARK) {
+        MeasureRequest take = {};
+        take.kind = MEASURE_JOB_TAKE_MARK;
+        mark_track_default_options(&take.track);
+        measure_job_request(&take);
+        MeasureResult result;
+        while (!measure_job_take_result(&result))
+            run_cycle();
+    }
+    for (int i = 0; i < FRAMES; ++i) {
+        MeasureRequest request = {};
+        request.kind = kind;
+        request.direction = EDGE_RIGHT;
+        edge_snap_default_options(&request.snap);
+        circle_find_default_options(&request.circle);
+        mark_track_default_options(&request.track);
+        measure_job_request(&request);
+        MeasureResult result;
+        // The first cycle after a request lets its frame pass, the second copies it.
+        for (int cycle = 0; cycle < 2; ++cycle)
+            waiting.push_back(run_cycle());
+        while (!measure_job_take_result(&result))
+            YieldProcessor();
+        measured.push_back(result.seconds);
+    }
+    g_windows_open = 0;
+    release_capture_and_dc();
+    figures.cycle = median(bare);
+    figures.cycle_waiting = median(waiting);
+    figures.measurement = median(measured);
+    figures.worker = figures.cycle_waiting + figures.measurement;
+    return figures;
+}
+
+static void print_figures(const char *scene, const char *what, const Figures &f)
+{
+    printf("| %-7s | %-15s | %9.2f ms | %9.2f ms | %9.2f ms | %9.2f ms | %5.1f %% |\n", scene, what, f.cycle * 1e3,
+           f.cycle_waiting * 1e3, f.measurement * 1e3, f.worker * 1e3, 100 * f.worker / HOST_PERIOD_S);
+}
+
+int main()
+{
+    QueryPerformanceFrequency(&g_counter_frequency);
+    g_module = GetModuleHandleA(NULL);
+    register_window_classes();
+    WNDCLASSA window_class = {};
+    window_class.lpfnWndProc = DefWindowProcA;
+    window_class.hInstance = g_module;
+    window_class.lpszClassName = "BenchMeasureImage";
+    RegisterClassA(&window_class);
+    HWND window = CreateWindowExA(0, "BenchMeasureImage", "bench", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, NULL, NULL,
+                                  g_module, NULL);
+    g_image_window = window;
+    hWndCameraFrameCV = window;
+    g_settings.camera_width = 640;
+    g_settings.camera_height = 480;
+    g_settings.crosshair_on = 1;
+    g_settings.crosshair_centered = 1;
+    g_selected_resolution.width = 640;
+    g_selected_resolution.height = 480;
+    create_overlay_pens();
+    g_frame_event = CreateEventA(NULL, TRUE, FALSE, NULL);
+    g_stop = 0;
+    if (!start_worker_thread())
+        return 1;
+
+    printf("| %-7s | %-15s | %12s | %12s | %12s | %12s | %7s |\n", "scene", "measurement", "cycle", "cycle, waits",
+           "measuring", "worker/frame", "period");
+    printf("|---------|-----------------|--------------|--------------|--------------|--------------|---------|\n");
+    print_figures("edge", "snap", bench_scene(SYNTHETIC_SCENE_EDGE, MEASURE_JOB_SNAP));
+    print_figures("hole", "centre fit", bench_scene(SYNTHETIC_SCENE_CIRCLE, MEASURE_JOB_CENTRE));
+    print_figures("mark", "mark tracking", bench_scene(SYNTHETIC_SCENE_MARK, MEASURE_JOB_TRACK_MARK));
+    printf("cycle: a frame cycle with nothing to measure (the synthetic camera drawing its scene is part of it);\n"
+           "cycle, waits: with a measurement waiting (the frame copied for it); measuring: the measurement on the\n"
+           "worker after the cycle, outside the cycle lock; worker/frame: both together, against the 100 ms\n"
+           "between two frames the host asks for.\n");
+
+    stop_worker_thread();
+    DestroyWindow(window);
+    return 0;
+}

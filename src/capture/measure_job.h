@@ -1,0 +1,136 @@
+// Measurements on the camera's frames, made off the host's thread.
+//
+// The host's thread fills a request (what to measure, the DROs, the calibration and
+// the options as they are at that moment) and hands it over. The next frame cycle of
+// the worker copies its frame, the right way up, into the measurement's own buffer
+// while it holds the cycle lock (the device's buffer lives only until the next
+// grab); after the cycle, with the lock released, the worker measures, keeps the
+// result and posts WM_MEASURE_RESULT to the result window. The host's thread takes
+// the result from there (or from its update cycle). One request at a time, and every
+// measurement the plug-in makes runs on the worker, so the measuring code's scratch
+// buffers have one user (the host's thread only fills in the default options).
+//
+// A request that needs a frame is served only by a frame grabbed after it: the
+// worker's first cycle after the request lets its frame pass (its grab may have
+// begun before the request), the second one's grab serves it. A grab that delivers
+// nothing then answers MEASURE_NO_FRAME at once, and a request that no cycle serves
+// within MEASURE_FRAME_TIMEOUT_MS (a camera that has stopped, frames no longer
+// paced) is answered the same way by measure_job_expire.
+#pragma once
+
+#include "capture/camera_device.h"
+#include "measure/calibration.h"
+#include "measure/camera_tilt.h"
+#include "measure/circle_fit.h"
+#include "measure/edge_snap.h"
+#include "measure/hole_centre.h"
+#include "measure/mark_tracking.h"
+
+#include <windows.h>
+
+#include <atomic>
+
+enum MeasureJobKind {
+    MEASURE_JOB_SNAP = 1,      // the edge along the arm `direction`
+    MEASURE_JOB_CENTRE,        // the hole or boss round the crosshair
+    MEASURE_JOB_TAKE_MARK,     // the mark's template at the crosshair, into `mark_slot`
+    MEASURE_JOB_TRACK_MARK,    // where the mark of `mark_slot` is now
+    MEASURE_JOB_TILT,          // the tilt mark tracked after a Z jog, and the tilt
+    MEASURE_JOB_SOLVE,         // the calibration through `points` (no frame)
+    MEASURE_JOB_BORE,          // the bore through `bore_points` (no frame)
+};
+
+enum MeasureMarkSlot { MARK_SLOT_CALIBRATION = 0, MARK_SLOT_TILT = 1, MARK_SLOT_COUNT = 2 };
+
+// Outcomes beyond the measuring core's reasons (measure/measure_types.h), numbered on
+// from them. Each outcome has its text at MSG_MEASURE_OUTCOME_FIRST + outcome, and it
+// is the number the status DRO receives.
+enum MeasureJobOutcome {
+    MEASURE_NO_FRAME = MEASURE_REASON_COUNT,  // the camera gave no frame for it
+    MEASURE_BUSY,                 // another measurement is under way
+    MEASURE_OTHER_IMAGE_SIZE,     // the calibration was taken at another image size
+    MEASURE_NO_OFFSET_DIRECTION,  // no spindle position without the offset's directions
+    MEASURE_XY_MOVED,             // X or Y moved between the two points of the tilt
+    MEASURE_NO_EDGE_TO_ADD,       // a bore point needs a fresh edge in machine units
+    MEASURE_BAD_CALIBRATION,      // the stored calibration is no usable matrix
+    MEASURE_TOO_MANY_POINTS,      // the point list is full
+    MEASURE_BAD_LIMIT,            // a measuring limit in the settings is out of its range
+    MEASURE_OUTCOME_COUNT
+};
+
+enum {
+    MEASURE_MAX_CALIBRATIONS = 2,
+    MEASURE_MAX_BORE_POINTS = 32,
+    MEASURE_FRAME_TIMEOUT_MS = 2000,
+    WM_MEASURE_RESULT = WM_APP + 0x140,
+};
+
+struct MeasureRequest {
+    int kind;                       // MeasureJobKind
+    unsigned session;               // the requester's count of camera openings, to tell an old result
+    int trigger_led;                // a macro's LED, put out once the result is delivered; 0: the operator's
+    int direction;                  // EdgeDirection, for MEASURE_JOB_SNAP
+    int mark_slot;                  // MeasureMarkSlot, for the mark jobs
+    double dro[3];                  // X, Y and Z as the host showed them at the request
+    int spindle_reason;             // MEASURE_OK when crosshair_machine holds the crosshair's point
+    MeasurePoint crosshair_machine; // the crosshair's point in spindle coordinates
+    int calibration_reason;         // MEASURE_OK, or why the stored calibration cannot be used
+    int calibration_count;          // 0 to MEASURE_MAX_CALIBRATIONS, in the machine's unit
+    Calibration calibrations[MEASURE_MAX_CALIBRATIONS];
+    int calibration_width, calibration_height;  // the frame size they were taken at
+    EdgeSnapOptions snap;
+    CircleFindOptions circle;
+    MarkTrackOptions track;
+    CalibrationOptions calibration;
+    BoreOptions bore;
+    int point_count;
+    CalibrationPoint points[MEASURE_MAX_CALIBRATION_POINTS];
+    int bore_count;
+    MeasurePoint bore_points[MEASURE_MAX_BORE_POINTS];
+    TiltSighting tilt;              // the first sighting, its Z, the second Z and the minimum step;
+                                    // the worker adds the matrix, the second sighting and the crosshair
+};
+
+struct MeasureResult {
+    MeasureRequest request;
+    int reason;                     // MeasureReason or MeasureJobOutcome; MEASURE_OK when measured
+    double seconds;                 // what the measurement itself took on the worker
+    int frame_width, frame_height;  // 0 for a job without a frame
+    MeasurePoint crosshair_pixel;   // the crosshair's centre in frame pixels
+    double picture_scale_x;         // picture pixels per frame pixel (1 for the 1:1 view)
+    double picture_scale_y;
+    int in_machine_units;           // machine, machine_distance and machine_diameter hold
+    int machine_reason;             // why not, for an edge or a circle found
+    MeasurePoint machine;           // the edge's point or the circle's centre, spindle coordinates
+    double machine_distance;        // the edge's point from the crosshair's point
+    double machine_diameter;
+    EdgeResult edge;
+    CircleResult circle;
+    MarkPosition mark;              // for MEASURE_JOB_TAKE_MARK: the template's origin, scale 1
+    TiltResult tilt;
+    CalibrationResult calibration;
+    BoreResult bore;
+};
+
+// The window the worker posts WM_MEASURE_RESULT to; set and cleared on the host's thread.
+extern std::atomic<HWND> g_measure_result_window;
+
+// Host's thread. Hands the request over: 1, or 0 while another one is under way (a
+// result not yet taken is dropped by a new request).
+int measure_job_request(const MeasureRequest *request);
+// A request handed over and not yet answered.
+bool measure_job_busy();
+// The answer to the last request, once: true when there was one.
+bool measure_job_take_result(MeasureResult *result);
+// Answers a request that has waited longer than MEASURE_FRAME_TIMEOUT_MS with
+// MEASURE_NO_FRAME.
+void measure_job_expire();
+// Drops a request no cycle has taken up yet, and a result not yet taken (the camera
+// closes).
+void measure_job_cancel();
+
+// The frame cycle, right after each grab, under the cycle lock: `frame` is what the
+// grab delivered, NULL when nothing came. Only the worker's cycles serve a request.
+void measure_job_offer_frame(const CameraFrame *frame);
+// The worker, after each cycle and outside the lock: the measurement, if one waits.
+void measure_job_run();

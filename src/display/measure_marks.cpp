@@ -1,0 +1,95 @@
+#include "display/measure_marks.h"
+
+#include "common/shared_state.h"
+#include "display/overlay_drawing.h"
+#include "display/overlay_resources.h"
+
+#include <math.h>
+
+// Half the length of the mark across the arm, picture pixels.
+enum { EDGE_MARK_HALF_LENGTH = 8 };
+
+namespace {
+
+struct Marks {
+    bool edge;
+    int direction;
+    double edge_x, edge_y;
+    bool circle;
+    double circle_x, circle_y, radius_x, radius_y;
+};
+
+// Written and read under the cycle lock only.
+Marks g_marks;
+
+int64_t nearest(double value)
+{
+    return whole_part(floor(value + 0.5));
+}
+
+} // namespace
+
+void show_edge_mark(double x, double y, int direction)
+{
+    AcquireSRWLockExclusive(&g_cycle_lock);
+    g_marks = Marks();
+    g_marks.edge = true;
+    g_marks.direction = direction;
+    g_marks.edge_x = x;
+    g_marks.edge_y = y;
+    ReleaseSRWLockExclusive(&g_cycle_lock);
+}
+
+void show_circle_mark(double x, double y, double radius_x, double radius_y)
+{
+    AcquireSRWLockExclusive(&g_cycle_lock);
+    g_marks = Marks();
+    g_marks.circle = true;
+    g_marks.circle_x = x;
+    g_marks.circle_y = y;
+    g_marks.radius_x = radius_x;
+    g_marks.radius_y = radius_y;
+    ReleaseSRWLockExclusive(&g_cycle_lock);
+}
+
+void clear_measure_marks()
+{
+    AcquireSRWLockExclusive(&g_cycle_lock);
+    g_marks = Marks();
+    ReleaseSRWLockExclusive(&g_cycle_lock);
+}
+
+bool measure_marks_shown()
+{
+    AcquireSRWLockShared(&g_cycle_lock);
+    bool shown = g_marks.edge || g_marks.circle;
+    ReleaseSRWLockShared(&g_cycle_lock);
+    return shown;
+}
+
+void paint_measure_marks(HDC dc)
+{
+    if (!g_marks.edge && !g_marks.circle)
+        return;
+    HGDIOBJ previous = SelectObject(dc, g_measure_pen);
+    if (g_marks.edge) {
+        const int64_t x = nearest(g_marks.edge_x), y = nearest(g_marks.edge_y);
+        // Across the arm: upright on the left and right arms, level on the others. GDI
+        // leaves a line's last pixel out, so each end reaches one pixel further.
+        if (g_marks.direction == 0 || g_marks.direction == 1) {
+            MoveToEx(dc, gdi_coordinate(x), gdi_coordinate(y - EDGE_MARK_HALF_LENGTH), NULL);
+            LineTo(dc, gdi_coordinate(x), gdi_coordinate(y + EDGE_MARK_HALF_LENGTH + 1));
+        } else {
+            MoveToEx(dc, gdi_coordinate(x - EDGE_MARK_HALF_LENGTH), gdi_coordinate(y), NULL);
+            LineTo(dc, gdi_coordinate(x + EDGE_MARK_HALF_LENGTH + 1), gdi_coordinate(y));
+        }
+    }
+    if (g_marks.circle) {
+        const int left = gdi_coordinate(nearest(g_marks.circle_x - g_marks.radius_x));
+        const int top = gdi_coordinate(nearest(g_marks.circle_y - g_marks.radius_y));
+        const int right = gdi_coordinate(nearest(g_marks.circle_x + g_marks.radius_x));
+        const int bottom = gdi_coordinate(nearest(g_marks.circle_y + g_marks.radius_y));
+        Arc(dc, left, top, right, bottom, left, top, left, top);
+    }
+    SelectObject(dc, previous);
+}

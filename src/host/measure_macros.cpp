@@ -1,0 +1,50 @@
+#include "host/measure_macros.h"
+
+#include "capture/measure_job.h"
+#include "common/host_access.h"
+#include "settings/settings_table.h"
+#include "windows/measurements.h"
+
+namespace {
+
+struct MeasureLed {
+    int row;
+    int kind;
+    int direction;
+};
+
+const MeasureLed MEASURE_LEDS[] = {
+    {ROW_MEASURE_LED_SNAP_LEFT, MEASURE_JOB_SNAP, EDGE_LEFT},
+    {ROW_MEASURE_LED_SNAP_RIGHT, MEASURE_JOB_SNAP, EDGE_RIGHT},
+    {ROW_MEASURE_LED_SNAP_UP, MEASURE_JOB_SNAP, EDGE_UP},
+    {ROW_MEASURE_LED_SNAP_DOWN, MEASURE_JOB_SNAP, EDGE_DOWN},
+    {ROW_MEASURE_LED_CENTRE, MEASURE_JOB_CENTRE, 0},
+};
+
+// The first lit LED in the table's order starts its measurement; the LED stays lit
+// until its result is delivered.
+void start_measurement_by_led()
+{
+    if (measure_job_busy())
+        return;
+    for (const MeasureLed &trigger : MEASURE_LEDS) {
+        int led = measure_number(trigger.row);
+        if (!led || !host_led_lit(led))
+            continue;
+        if (trigger.kind == MEASURE_JOB_SNAP)
+            measure_snap(trigger.direction, led);
+        else
+            measure_centre(led);
+        return;
+    }
+}
+
+} // namespace
+
+void update_measurements()
+{
+    measure_job_expire();
+    deliver_measure_result();
+    drop_marks_after_machine_moved();
+    start_measurement_by_led();
+}

@@ -1,0 +1,334 @@
+// The measuring tool window: its texts, its number fields and the handlers its
+// procedure dispatches to. What it shows comes from windows/measurements.h.
+#include "windows/measure_window.h"
+
+#include "capture/measure_job.h"
+#include "common/count_of.h"
+#include "common/host_access.h"
+#include "common/message_box.h"
+#include "common/message_catalogue.h"
+#include "common/window_handles.h"
+#include "common/window_title.h"
+#include "resources/resource.h"
+#include "settings/host_rules.h"
+#include "settings/registry_store.h"
+#include "windows/decimal_entry.h"
+#include "windows/measurements.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+namespace {
+
+HWND g_window;
+int g_mode = MEASURE_MODE_CALIBRATION;
+// Raised while the window writes its own number fields: that is no entry of the
+// operator's (the fields send EN_CHANGE for it).
+bool g_writing_fields;
+// Lowered until the window has its place, so that creating it stores no position.
+bool g_placed;
+
+struct WindowText {
+    int id;
+    int text;
+};
+
+const WindowText WINDOW_TEXTS[] = {
+    {IDC_MEASURE_RESULT_GROUP, MSG_MEASURE_RESULT_GROUP},
+    {IDC_MEASURE_STEPS_GROUP, MSG_MEASURE_STEPS_GROUP},
+    {IDC_MEASURE_MODE_CALIBRATION, MSG_MEASURE_MODE_CALIBRATION},
+    {IDC_MEASURE_MODE_TILT, MSG_MEASURE_MODE_TILT},
+    {IDC_MEASURE_MODE_BORE, MSG_MEASURE_MODE_BORE},
+    {IDC_MEASURE_ADD_POINT, MSG_MEASURE_ADD_POINT},
+    {IDC_MEASURE_SOLVE, MSG_MEASURE_SOLVE},
+    {IDC_MEASURE_CLEAR, MSG_MEASURE_CLEAR},
+    {IDC_MEASURE_FORGET, MSG_MEASURE_FORGET},
+    {IDC_MEASURE_MACRO_GROUP, MSG_MEASURE_MACRO_GROUP},
+    {IDC_MEASURE_LIMITS_GROUP, MSG_MEASURE_LIMITS_GROUP},
+    {IDC_MEASURE_CLOSE, MSG_CLOSE},
+};
+
+const int MODE_BUTTONS[] = {IDC_MEASURE_MODE_CALIBRATION, IDC_MEASURE_MODE_TILT, IDC_MEASURE_MODE_BORE};
+
+// How a field's text is read: a whole number of digits only, or digits with at most
+// one "." or ",".
+enum FieldKind { FIELD_WHOLE, FIELD_DECIMAL };
+
+struct NumberField {
+    int id;
+    int label;
+    int label_text;
+    int row;
+    int kind;
+};
+
+const NumberField NUMBER_FIELDS[] = {
+    {IDC_MEASURE_LED_LEFT, IDC_MEASURE_LED_LEFT_LABEL, MSG_MEASURE_LED_LEFT, ROW_MEASURE_LED_SNAP_LEFT, FIELD_WHOLE},
+    {IDC_MEASURE_LED_RIGHT, IDC_MEASURE_LED_RIGHT_LABEL, MSG_MEASURE_LED_RIGHT, ROW_MEASURE_LED_SNAP_RIGHT, FIELD_WHOLE},
+    {IDC_MEASURE_LED_UP, IDC_MEASURE_LED_UP_LABEL, MSG_MEASURE_LED_UP, ROW_MEASURE_LED_SNAP_UP, FIELD_WHOLE},
+    {IDC_MEASURE_LED_DOWN, IDC_MEASURE_LED_DOWN_LABEL, MSG_MEASURE_LED_DOWN, ROW_MEASURE_LED_SNAP_DOWN, FIELD_WHOLE},
+    {IDC_MEASURE_LED_CENTRE, IDC_MEASURE_LED_CENTRE_LABEL, MSG_MEASURE_LED_CENTRE, ROW_MEASURE_LED_CENTRE, FIELD_WHOLE},
+    {IDC_MEASURE_DRO_X, IDC_MEASURE_DRO_X_LABEL, MSG_MEASURE_DRO_X, ROW_MEASURE_DRO_X, FIELD_WHOLE},
+    {IDC_MEASURE_DRO_Y, IDC_MEASURE_DRO_Y_LABEL, MSG_MEASURE_DRO_Y, ROW_MEASURE_DRO_Y, FIELD_WHOLE},
+    {IDC_MEASURE_DRO_DIAMETER, IDC_MEASURE_DRO_DIAMETER_LABEL, MSG_MEASURE_DRO_DIAMETER, ROW_MEASURE_DRO_DIAMETER,
+     FIELD_WHOLE},
+    {IDC_MEASURE_DRO_STATUS, IDC_MEASURE_DRO_STATUS_LABEL, MSG_MEASURE_DRO_STATUS, ROW_MEASURE_DRO_STATUS,
+     FIELD_WHOLE},
+    {IDC_MEASURE_MIN_CONTRAST, IDC_MEASURE_MIN_CONTRAST_LABEL, MSG_MEASURE_MIN_CONTRAST, ROW_MEASURE_MIN_CONTRAST,
+     FIELD_WHOLE},
+    {IDC_MEASURE_BAND_WIDTH, IDC_MEASURE_BAND_WIDTH_LABEL, MSG_MEASURE_BAND_WIDTH, ROW_MEASURE_BAND_WIDTH,
+     FIELD_WHOLE},
+    {IDC_MEASURE_MAX_RESIDUAL, IDC_MEASURE_MAX_RESIDUAL_LABEL, MSG_MEASURE_MAX_RESIDUAL,
+     ROW_MEASURE_MAX_RESIDUAL_PIXELS, FIELD_DECIMAL},
+    {IDC_MEASURE_BORE_RESIDUAL, IDC_MEASURE_BORE_RESIDUAL_LABEL, MSG_MEASURE_BORE_RESIDUAL,
+     ROW_MEASURE_BORE_MAX_RESIDUAL_MM, FIELD_DECIMAL},
+    {IDC_MEASURE_MIN_Z_STEP, IDC_MEASURE_MIN_Z_STEP_LABEL, MSG_MEASURE_MIN_Z_STEP, ROW_MEASURE_MIN_Z_STEP_MM,
+     FIELD_DECIMAL},
+};
+
+// More digits than any valid value has.
+enum { WHOLE_DIGITS_MAX = 9 };
+
+// The field's text as a number, or false for a text that is none.
+bool field_value(const NumberField &field, char *text, double *value)
+{
+    size_t length = strlen(text);
+    if (length == 0)
+        return false;
+    if (field.kind == FIELD_DECIMAL)
+        return decimal_characters_valid(text) && decimal_delimiter_valid(text) && read_decimal_fraction(text, value);
+    if (length > WHOLE_DIGITS_MAX)
+        return false;
+    for (size_t i = 0; i < length; ++i)
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+    *value = (double)strtol(text, NULL, 10);
+    return true;
+}
+
+// A valid entry is stored at once; anything else is named in the message line and
+// changes nothing.
+void number_field_changed(HWND window, const NumberField &field)
+{
+    char text[DECIMAL_TEXT_SIZE];
+    GetDlgItemTextA(window, field.id, text, sizeof text);
+    double value = 0;
+    if (!field_value(field, text, &value) || !measure_setting_valid(field.row, value)) {
+        show_measure_message(MSG_INVALID_ENTRY);
+        refresh_measure_window();
+        return;
+    }
+    const SettingEntry *entry = setting_row(field.row);
+    if (entry->type == REG_DWORD)
+        setting_word(field.row) = (int32_t)value;
+    else
+        *static_cast<double *>(entry->live) = value;
+    store_setting(field.row);
+    show_measure_message(0);
+    refresh_measure_window();
+}
+
+void write_number_fields(HWND window)
+{
+    g_writing_fields = true;
+    for (const NumberField &field : NUMBER_FIELDS) {
+        char text[DECIMAL_TEXT_SIZE];
+        const SettingEntry *entry = setting_row(field.row);
+        if (entry->type == REG_DWORD)
+            snprintf(text, sizeof text, "%d", (int)setting_word(field.row));
+        else
+            snprintf(text, sizeof text, "%g", *static_cast<const double *>(entry->live));
+        SetDlgItemTextA(window, field.id, text);
+    }
+    g_writing_fields = false;
+}
+
+void set_texts(HWND window)
+{
+    for (const WindowText &text : WINDOW_TEXTS)
+        SetDlgItemTextA(window, text.id, catalogue_text(text.text));
+    for (const NumberField &field : NUMBER_FIELDS)
+        SetDlgItemTextA(window, field.label, catalogue_text(field.label_text));
+    set_window_title(window, MSG_MEASURE_TITLE);
+}
+
+void check_mode_button(HWND window)
+{
+    for (int mode = 0; mode < COUNT_OF(MODE_BUTTONS); ++mode)
+        CheckDlgButton(window, MODE_BUTTONS[mode], mode == g_mode ? BST_CHECKED : BST_UNCHECKED);
+}
+
+// At its remembered place, or beside the camera frame window, where it covers none
+// of the image.
+void place_window(HWND window)
+{
+    int x = g_settings.measure_wnd_x, y = g_settings.measure_wnd_y;
+    RECT frame;
+    if (!(g_settings.remember_window_position && (x != 0 || y != 0)) && GetWindowRect(hWndCameraFrameCV, &frame)) {
+        x = frame.right;
+        y = frame.top;
+    }
+    SetWindowPos(window, HWND_TOPMOST, x, y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void window_initialised(HWND window)
+{
+    g_window = window;
+    g_measure_result_window = window;
+    set_texts(window);
+    write_number_fields(window);
+    check_mode_button(window);
+    place_window(window);
+    g_placed = true;
+    refresh_measure_window();
+    return_focus();
+}
+
+void window_moved(HWND window)
+{
+    RECT rect;
+    if (!g_placed || !GetWindowRect(window, &rect))
+        return;
+    g_settings.measure_wnd_x = rect.left;
+    g_settings.measure_wnd_y = rect.top;
+    static const int rows[] = {ROW_MEASURE_WND_X, ROW_MEASURE_WND_Y};
+    store_settings(rows, COUNT_OF(rows));
+}
+
+void window_destroyed(HWND window)
+{
+    if (g_window == window) {
+        g_window = NULL;
+        g_measure_result_window = NULL;
+        g_placed = false;
+    }
+}
+
+void mode_clicked(HWND window, int id)
+{
+    for (int mode = 0; mode < COUNT_OF(MODE_BUTTONS); ++mode)
+        if (MODE_BUTTONS[mode] == id && IsDlgButtonChecked(window, id) == BST_CHECKED)
+            g_mode = mode;
+    refresh_measure_window();
+}
+
+void window_command(HWND window, int id, int code)
+{
+    for (const NumberField &field : NUMBER_FIELDS) {
+        if (field.id == id) {
+            if (code == EN_CHANGE && !g_writing_fields)
+                number_field_changed(window, field);
+            return;
+        }
+    }
+    if (code != BN_CLICKED)
+        return;
+    switch (id) {
+    case IDC_MEASURE_MODE_CALIBRATION:
+    case IDC_MEASURE_MODE_TILT:
+    case IDC_MEASURE_MODE_BORE:
+        mode_clicked(window, id);
+        break;
+    case IDC_MEASURE_ADD_POINT:
+        measure_add_point(g_mode);
+        break;
+    case IDC_MEASURE_SOLVE:
+        measure_solve(g_mode);
+        break;
+    case IDC_MEASURE_CLEAR:
+        measure_clear_points(g_mode);
+        break;
+    case IDC_MEASURE_FORGET:
+        forget_calibrations();
+        break;
+    case IDC_MEASURE_MOVE:
+        // The move gives the focus back as the offset move does.
+        move_to_measured_point();
+        return;
+    case IDC_MEASURE_CLOSE:
+        DestroyWindow(window);
+        break;
+    default:
+        return;
+    }
+    return_focus();
+}
+
+} // namespace
+
+void open_measure_window(int mode)
+{
+    if (mode >= MEASURE_MODE_CALIBRATION && mode <= MEASURE_MODE_BORE)
+        g_mode = mode;
+    if (g_window && IsWindow(g_window)) {
+        check_mode_button(g_window);
+        refresh_measure_window();
+        ShowWindow(g_window, SW_SHOWNA);
+        return;
+    }
+    HWND window =
+        CreateDialogParamA(g_module, MAKEINTRESOURCEA(IDD_MEASURE), hWndCameraFrameCV, measure_window_proc, 0);
+    if (!window)
+        last_error_box("CreateDialogParam IDD_MEASURE", MB_TASKMODAL | MB_ICONINFORMATION);
+}
+
+void refresh_measure_window()
+{
+    HWND window = g_window;
+    if (!window)
+        return;
+    char text[MEASURE_TEXT_SIZE];
+    measure_result_text(text, sizeof text);
+    SetDlgItemTextA(window, IDC_MEASURE_RESULT, text);
+    measure_message_text(text, sizeof text);
+    SetDlgItemTextA(window, IDC_MEASURE_MESSAGE, text);
+    measure_session_text(g_mode, text, sizeof text);
+    SetDlgItemTextA(window, IDC_MEASURE_SESSION_RESULT, text);
+    measure_calibrations_text(text, sizeof text);
+    SetDlgItemTextA(window, IDC_MEASURE_CALIBRATIONS, text);
+
+    HWND list = GetDlgItem(window, IDC_MEASURE_POINTS);
+    SendMessageA(list, LB_RESETCONTENT, 0, 0);
+    for (int i = 0; i < measure_point_count(g_mode); ++i) {
+        measure_point_text(g_mode, i, text, sizeof text);
+        SendMessageA(list, LB_ADDSTRING, 0, (LPARAM)text);
+    }
+    EnableWindow(GetDlgItem(window, IDC_MEASURE_SOLVE), g_mode != MEASURE_MODE_TILT);
+    SetDlgItemTextA(window, IDC_MEASURE_MOVE, catalogue_text(measured_point_move_text()));
+    EnableWindow(GetDlgItem(window, IDC_MEASURE_MOVE), measured_point_available());
+}
+
+void destroy_measure_window()
+{
+    if (g_window && IsWindow(g_window))
+        DestroyWindow(g_window);
+    window_destroyed(g_window);
+}
+
+INT_PTR CALLBACK measure_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        window_initialised(window);
+        return TRUE;
+    case WM_MOVE:
+        window_moved(window);
+        return FALSE;
+    case WM_COMMAND:
+        window_command(window, LOWORD(wparam), HIWORD(wparam));
+        return FALSE;
+    case WM_MEASURE_RESULT:
+        deliver_measure_result();
+        return TRUE;
+    case WM_CLOSE:
+        DestroyWindow(window);
+        return_focus();
+        return TRUE;
+    case WM_DESTROY:
+        window_destroyed(window);
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}

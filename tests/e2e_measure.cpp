@@ -1,0 +1,769 @@
+// The measurements as the operator and a macro use them, through the synthetic-camera
+// build and the stand-in host: scenes with known truth (an edge, a hole, a mark on the
+// table seen by a camera that follows the stand-in's DROs), the image window's menu,
+// the tool window's controls, the macro LEDs and result DROs, and the move to what was
+// found.
+#include "camera_fixture.h"
+#include "resources/resource.h"
+#include "resources/version.h"
+#include "watchdog.h"
+
+#include <math.h>
+#include <stdio.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+namespace {
+
+const double PI = 3.14159265358979323846;
+
+// The machine position the mark scene's camera sees from, set with the DROs.
+std::atomic<double> g_position[3];
+
+void __cdecl machine_position(double position[3])
+{
+    for (int axis = 0; axis < 3; ++axis)
+        position[axis] = g_position[axis];
+}
+
+// The stand-in's DROs and the scene's camera at (x, y, z).
+void jog(double x, double y, double z)
+{
+    const double to[3] = {x, y, z};
+    for (int axis = 0; axis < 3; ++axis) {
+        standin_set_dro(800 + axis, to[axis]);
+        g_position[axis] = to[axis];
+    }
+}
+
+void write_double(const char *name, double value)
+{
+    registry_write_raw(name, REG_BINARY, &value, sizeof value);
+}
+
+double registry_double(const char *name)
+{
+    StoredValue stored = registry_read(name);
+    double value = NAN;
+    if (stored.exists && stored.data.size() == sizeof value)
+        memcpy(&value, stored.data.data(), sizeof value);
+    return value;
+}
+
+std::string item_text(HWND window, int id)
+{
+    char text[1024] = "";
+    GetDlgItemTextA(window, id, text, sizeof text);
+    return text;
+}
+
+// The number after `label` in `text`, NAN when there is none.
+double number_after(const std::string &text, const std::string &label)
+{
+    size_t at = text.find(label);
+    double value = NAN;
+    if (at != std::string::npos)
+        sscanf(text.c_str() + at + label.size(), "%lf", &value);
+    return value;
+}
+
+// 64 px per mm, image rows along +X, image y along -Y, turned by `rotation_deg`.
+void camera_matrix(double rotation_deg, double scale, double *xx, double *xy, double *yx, double *yy)
+{
+    const double c = cos(rotation_deg * PI / 180), s = sin(rotation_deg * PI / 180);
+    // Mirrored: the image's x axis along the rotation, its y axis 90 degrees back.
+    *xx = scale * c;
+    *yx = scale * s;
+    *xy = scale * s;
+    *yy = -scale * c;
+}
+
+SyntheticCameraScript scene_camera(int scene)
+{
+    SyntheticCameraScript script = fixed_size_camera(640, 480);
+    script.channels = 3;
+    script.scene = scene;
+    script.look.noise_sigma = 5;
+    script.look.blur_sigma = 1.0;
+    script.look.jpeg_quality = 90;
+    script.look.noise_seed = 7;
+    return script;
+}
+
+// The calibration the edge and hole tests start with: 0.02 mm per pixel, image y
+// along -Y, taken at Z 0 on the 640 x 480 image.
+const double PIXEL_SIZE = 0.02;
+
+void write_calibration(double xx, double xy, double yx, double yy, double z)
+{
+    registry_write_dword("Lorvane Measure calibration count", 1);
+    registry_write_dword("Lorvane Measure calibration image width", 640);
+    registry_write_dword("Lorvane Measure calibration image height", 480);
+    registry_write_dword("Lorvane Measure calibration units", 0);
+    write_double("Lorvane Measure calibration 1 XX", xx);
+    write_double("Lorvane Measure calibration 1 XY", xy);
+    write_double("Lorvane Measure calibration 1 YX", yx);
+    write_double("Lorvane Measure calibration 1 YY", yy);
+    write_double("Lorvane Measure calibration 1 Z", z);
+}
+
+// Offsets 25.5 and 10 added: the crosshair's point is the DROs plus (25.5, 10).
+void write_offsets()
+{
+    registry_write_dword("Lorvane Offset X add", 1);
+    registry_write_dword("Lorvane Offset Y add", 1);
+    write_double("Lorvane Offset X", 25.5);
+    write_double("Lorvane Offset Y", 10.0);
+}
+
+enum { DRO_RESULT_X = 1201, DRO_RESULT_Y = 1202, DRO_RESULT_DIAMETER = 1203, DRO_RESULT_STATUS = 1204 };
+
+void write_result_dros()
+{
+    registry_write_dword("Lorvane Measure DRO result X", DRO_RESULT_X);
+    registry_write_dword("Lorvane Measure DRO result Y", DRO_RESULT_Y);
+    registry_write_dword("Lorvane Measure DRO result diameter", DRO_RESULT_DIAMETER);
+    registry_write_dword("Lorvane Measure DRO result status", DRO_RESULT_STATUS);
+}
+
+BOOL CALLBACK find_measure_window(HWND window, LPARAM found)
+{
+    if (GetWindow(window, GW_OWNER) == camera_frame_window() && GetDlgItem(window, IDC_MEASURE_RESULT)) {
+        *(HWND *)found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND measure_window()
+{
+    HWND window = NULL;
+    if (camera_frame_window())
+        EnumThreadWindows(GetCurrentThreadId(), find_measure_window, (LPARAM)&window);
+    return window;
+}
+
+// The marks' colour at (x, y) or a pixel next to it.
+bool cyan_near(int x, int y)
+{
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (image_pixel(x + dx, y + dy) == RGB(0, 255, 255))
+                return true;
+    return false;
+}
+
+class MeasureTest : public CameraTest {
+protected:
+    void start_scene(const SyntheticCameraScript &script)
+    {
+        ASSERT_NO_FATAL_FAILURE(start_synthetic(script));
+        ASSERT_NO_FATAL_FAILURE(start_camera());
+        run_updates(2);
+    }
+    // A menu item of the image window, as the menu hands it back.
+    void choose(int item)
+    {
+        SendMessageA(camera_image_window(), WM_COMMAND, MAKEWPARAM(item, 0), 0);
+        standin_pump_messages();
+        window_ = measure_window();
+        ASSERT_NE(window_, (HWND)NULL) << "no measuring window";
+    }
+    void click(int id)
+    {
+        SendMessageA(GetDlgItem(window_, id), BM_CLICK, 0, 0);
+        standin_pump_messages();
+    }
+    void type(int id, const char *text)
+    {
+        SetDlgItemTextA(window_, id, text);
+        standin_pump_messages();
+    }
+    std::string text(int id) { return item_text(window_, id); }
+    bool checked(int id) { return IsDlgButtonChecked(window_, id) == BST_CHECKED; }
+    int points() { return (int)SendDlgItemMessageA(window_, IDC_MEASURE_POINTS, LB_GETCOUNT, 0, 0); }
+    // Frames run until `done` holds; false after 15 seconds.
+    bool frames_until(const std::function<bool()> &done)
+    {
+        return wait_for(
+            [&] {
+                run_updates(1, 10);
+                return done();
+            },
+            15000);
+    }
+    // Until the result or the message line shows something.
+    bool answered()
+    {
+        return frames_until([&] { return !text(IDC_MEASURE_RESULT).empty() || !text(IDC_MEASURE_MESSAGE).empty(); });
+    }
+    // "Add point" and the frames until the list has one more point or a message says why not.
+    bool add_point()
+    {
+        int before = points();
+        click(IDC_MEASURE_ADD_POINT);
+        return frames_until([&] { return points() > before || !text(IDC_MEASURE_MESSAGE).empty(); });
+    }
+    HWND window_ = NULL;
+};
+
+// A vertical edge 80.3 pixels right of the crosshair (at 320, 240), dark on its left.
+SyntheticCameraScript edge_camera(double x)
+{
+    SyntheticCameraScript script = scene_camera(SYNTHETIC_SCENE_EDGE);
+    script.edge = {x, 240, 0, 60, 180};
+    return script;
+}
+
+} // namespace
+
+TEST_F(MeasureTest, SnapFindsTheEdgeInPixelsAndMachineUnitsAndMarksIt)
+{
+    write_calibration(PIXEL_SIZE, 0, 0, -PIXEL_SIZE, 0);
+    write_offsets();
+    write_result_dros();
+    ASSERT_NO_FATAL_FAILURE(start_scene(edge_camera(400.3)));
+    jog(10, 5, 0);
+    ASSERT_NO_FATAL_FAILURE(choose(IDM_MEASURE_SNAP_RIGHT));
+    ASSERT_TRUE(answered());
+
+    std::string result = text(IDC_MEASURE_RESULT);
+    EXPECT_EQ("", text(IDC_MEASURE_MESSAGE));
+    EXPECT_NEAR(80.3, number_after(result, "Edge Right: "), 0.03) << result;
+    EXPECT_NEAR(400.3, number_after(result, "(x "), 0.03) << result;
+    EXPECT_NEAR(240.0, number_after(result, ", y "), 0.01) << result;
+    // The spindle over the edge: the crosshair's point (35.5, 15) and 80.3 pixels of 0.02.
+    const double expected_x = 35.5 + 80.3 * PIXEL_SIZE;
+    EXPECT_NEAR(expected_x, number_after(result, "X "), 0.001) << result;
+    EXPECT_NEAR(15.0, number_after(result, "Y "), 0.001) << result;
+    EXPECT_NEAR(expected_x, standin_dro(DRO_RESULT_X), 0.0006);
+    EXPECT_NEAR(15.0, standin_dro(DRO_RESULT_Y), 1e-6);
+    EXPECT_EQ(0.0, standin_dro(DRO_RESULT_STATUS));
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(window_, IDC_MEASURE_MOVE)));
+    EXPECT_EQ("Move to edge", text(IDC_MEASURE_MOVE));
+
+    // The mark across the arm, drawn into the live image: at the edge's column, above
+    // and below the crosshair's row.
+    ASSERT_TRUE(frames_until([] { return image_pixel(400, 234) == RGB(0, 255, 255); }));
+    EXPECT_EQ(RGB(0, 255, 255), image_pixel(400, 246));
+    EXPECT_NE(RGB(0, 255, 255), image_pixel(400, 230));
+
+    // The machine moves: the mark no longer stands for anything and goes.
+    jog(10.5, 5, 0);
+    EXPECT_TRUE(frames_until([] { return image_pixel(400, 234) != RGB(0, 255, 255); }));
+}
+
+// The measurement works on the frame as the camera delivers it: a frame stretched into
+// a smaller picture is measured in its own pixels (the crosshair and the mark mapped
+// between the two), a frame that arrives bottom row first the right way up.
+TEST_F(MeasureTest, StretchedAndBottomUpFramesAreMeasuredAsTheCameraSeesThem)
+{
+    struct Case {
+        const char *name;
+        int width, height, origin, scalable;
+        SyntheticEdge edge;
+        int item;
+        double distance;       // frame pixels from the crosshair
+        int mark_x, mark_y;    // where the mark shows in the picture
+    };
+    const Case cases[] = {
+        // 1280 x 960 in the 640 x 480 picture: the crosshair at picture (320, 240) is
+        // frame (640.5, 480.5); the edge at frame x 800.6 shows at picture x 400.05.
+        {"stretched", 1280, 960, 0, 1, {800.6, 0, 0, 60, 180}, IDM_MEASURE_SNAP_RIGHT, 160.1, 400, 232},
+        // A level edge 60.4 rows below the crosshair, delivered bottom row first.
+        {"bottom up", 640, 480, 1, 0, {0, 300.4, 90, 60, 180}, IDM_MEASURE_SNAP_DOWN, 60.4, 312, 300},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        registry_write_dword("Lorvane Iimage scalable", (DWORD)c.scalable);
+        SyntheticCameraScript script = scene_camera(SYNTHETIC_SCENE_EDGE);
+        script.size_mode = SYNTHETIC_ANSWER_FIXED;
+        script.fixed_size = script.start_size = {c.width, c.height};
+        script.origin = c.origin;
+        script.edge = c.edge;
+        if (!loaded_) {
+            ASSERT_NO_FATAL_FAILURE(start_scene(script));
+        } else {
+            ASSERT_TRUE(script_synthetic_camera(script));
+            ASSERT_NO_FATAL_FAILURE(start_camera());
+        }
+        ASSERT_NO_FATAL_FAILURE(choose(c.item));
+        ASSERT_TRUE(answered());
+        EXPECT_NEAR(c.distance, number_after(text(IDC_MEASURE_RESULT), ": "), 0.1) << text(IDC_MEASURE_RESULT);
+        EXPECT_TRUE(frames_until([&] { return cyan_near(c.mark_x, c.mark_y); }));
+        press_terminate();
+    }
+}
+
+// The calibration was taken in millimetres; the machine now works in inches, and so
+// do its DROs and offsets.
+TEST_F(MeasureTest, AMillimetreCalibrationServesAnInchMachine)
+{
+    write_calibration(PIXEL_SIZE, 0, 0, -PIXEL_SIZE, 0);
+    write_offsets();
+    write_result_dros();
+    ASSERT_NO_FATAL_FAILURE(start_scene(edge_camera(400.3)));
+    standin_set_units(1);
+    jog(10, 5, 0);
+    ASSERT_NO_FATAL_FAILURE(choose(IDM_MEASURE_SNAP_RIGHT));
+    ASSERT_TRUE(answered());
+    EXPECT_NEAR(35.5 + 80.3 * PIXEL_SIZE / 25.4, standin_dro(DRO_RESULT_X), 0.0006 / 25.4);
+    EXPECT_NEAR(15.0, standin_dro(DRO_RESULT_Y), 1e-6);
+    EXPECT_EQ(0.0, standin_dro(DRO_RESULT_STATUS));
+}
+
+// A hole of radius 40 round (331.7, 236.4), dark inside; the crosshair (320, 240) in it.
+static SyntheticCameraScript hole_camera()
+{
+    SyntheticCameraScript script = scene_camera(SYNTHETIC_SCENE_CIRCLE);
+    script.circle = {331.7, 236.4, 40, 40, 190};
+    return script;
+}
+
+TEST_F(MeasureTest, FindCentreFitsTheHoleAndMoveToCentreGoesThroughTheOffsetMovesChecks)
+{
+    write_calibration(PIXEL_SIZE, 0, 0, -PIXEL_SIZE, 0);
+    write_offsets();
+    write_result_dros();
+    registry_write_dword("Lorvane Show warning", 0);
+    ASSERT_NO_FATAL_FAILURE(start_scene(hole_camera()));
+    jog(10, 5, 0);
+    standin_set_dro(818, 100.0);
+    ASSERT_NO_FATAL_FAILURE(choose(IDM_MEASURE_FIND_CENTRE));
+    ASSERT_TRUE(answered());
+
+    std::string result = text(IDC_MEASURE_RESULT);
+    EXPECT_EQ("", text(IDC_MEASURE_MESSAGE));
+    EXPECT_NEAR(331.7, number_after(result, "Centre x "), 0.05) << result;
+    EXPECT_NEAR(236.4, number_after(result, ", y "), 0.05) << result;
+    EXPECT_NEAR(80.0, number_after(result, "diameter "), 0.2) << result;
+    // Image y runs along -Y: the centre 3.6 pixels up is 0.072 further in Y.
+    EXPECT_NEAR(35.5 + 11.7 * PIXEL_SIZE, standin_dro(DRO_RESULT_X), 0.001);
+    EXPECT_NEAR(15.0 + 3.6 * PIXEL_SIZE, standin_dro(DRO_RESULT_Y), 0.001);
+    EXPECT_NEAR(80 * PIXEL_SIZE, standin_dro(DRO_RESULT_DIAMETER), 0.004);
+    EXPECT_EQ(0.0, standin_dro(DRO_RESULT_STATUS));
+    // The fitted circle over the live image, where its left and right edges are.
+    ASSERT_TRUE(frames_until([] { return cyan_near(292, 236); }));
+    EXPECT_TRUE(cyan_near(371, 236));
+    EXPECT_TRUE(cyan_near(332, 196));
+    EXPECT_FALSE(cyan_near(332, 236));
+    EXPECT_EQ("Move to centre", text(IDC_MEASURE_MOVE));
+
+    // In an emergency stop the move is refused as the offset move refuses it.
+    standin_set_estop(true);
+    message_boxes_clear();
+    click(IDC_MEASURE_MOVE);
+    ASSERT_EQ(1u, message_boxes_seen().size());
+    EXPECT_EQ("Machine is in emergancy stop", message_boxes_seen()[0].text);
+    EXPECT_EQ("Lorvane ERROR", message_boxes_seen()[0].caption);
+    EXPECT_TRUE(standin_gcode_log().empty());
+    standin_set_estop(false);
+
+    // Otherwise the offset move's lines, X first then Y, to the centre found.
+    message_boxes_clear();
+    click(IDC_MEASURE_MOVE);
+    EXPECT_TRUE(message_boxes_seen().empty());
+    char x_line[64], y_line[64];
+    snprintf(x_line, sizeof x_line, "F10 G1 X%.4f", standin_dro(DRO_RESULT_X));
+    snprintf(y_line, sizeof y_line, "F10 G1 Y%.4f", standin_dro(DRO_RESULT_Y));
+    EXPECT_EQ(std::vector<std::string>({x_line, y_line}), standin_gcode_log());
+    // And the offset move's end: the feed held, then DRO 818 restored.
+    run_updates(1, 0);
+    EXPECT_EQ(10.0, standin_dro(818));
+    standin_motion_start();
+    run_updates(1, 0);
+    standin_motion_finish();
+    run_updates(1, 0);
+    EXPECT_EQ(100.0, standin_dro(818));
+}
+
+// A cross in a ring on the table at (50, 30); a camera of 64 px/mm turned 2 degrees,
+// image y along -Y, 58.8 mm above the table at Z 0, following the stand-in's DROs.
+static SyntheticCameraScript mark_camera(double tilt_y)
+{
+    SyntheticCameraScript script = scene_camera(SYNTHETIC_SCENE_MARK);
+    script.look.noise_sigma = 4;
+    SyntheticMark &m = script.mark;
+    camera_matrix(2.0, 1.0 / 64, &m.xx, &m.xy, &m.yx, &m.yy);
+    m.working_distance = 58.8;
+    m.tilt_y = tilt_y;
+    m.crosshair_x = 320;
+    m.crosshair_y = 240;
+    m.mark_x = 50;
+    m.mark_y = 30;
+    m.mark_size = 1.2;
+    m.line_width = 0.08;
+    m.edge_softness = 0.01;
+    m.background = 170;
+    m.ink = 40;
+    script.machine_position = machine_position;
+    return script;
+}
+
+class CalibrationTest : public MeasureTest {
+protected:
+    // Add point with the mark under the crosshair, then at eight positions of a star
+    // round it, all at height z; then Solve.
+    void calibrate_with_a_star(double z)
+    {
+        jog(50, 30, z);
+        ASSERT_TRUE(add_point());
+        for (int i = 1; i <= 8; ++i) {
+            const double angle = 2 * PI * i / 8, reach = 2.0 + 0.1 * i;
+            jog(50 + reach * cos(angle), 30 + reach * sin(angle), z);
+            ASSERT_TRUE(add_point()) << "point " << i;
+            ASSERT_EQ("", text(IDC_MEASURE_MESSAGE)) << "point " << i;
+        }
+        ASSERT_EQ(9, points());
+        click(IDC_MEASURE_SOLVE);
+        ASSERT_TRUE(frames_until([&] { return !text(IDC_MEASURE_SESSION_RESULT).empty(); }));
+        EXPECT_EQ("", text(IDC_MEASURE_MESSAGE));
+    }
+};
+
+TEST_F(CalibrationTest, AStarOfJogsGivesTheScaleAndRotationAndASecondHeightItsChange)
+{
+    watchdog_start(100, "two calibrations");
+    ASSERT_NO_FATAL_FAILURE(start_scene(mark_camera(0)));
+    ASSERT_NO_FATAL_FAILURE(choose(IDM_MEASURE_CALIBRATE));
+    EXPECT_TRUE(checked(IDC_MEASURE_MODE_CALIBRATION));
+    ASSERT_NO_FATAL_FAILURE(calibrate_with_a_star(0));
+
+    const double xx = registry_double("Lorvane Measure calibration 1 XX");
+    const double yx = registry_double("Lorvane Measure calibration 1 YX");
+    const double xy = registry_double("Lorvane Measure calibration 1 XY");
+    const double yy = registry_double("Lorvane Measure calibration 1 YY");
+    EXPECT_NEAR(1.0, hypot(xx, yx) * 64, 0.0005) << "scale along the image's x";
+    EXPECT_NEAR(1.0, hypot(xy, yy) * 64, 0.0005) << "scale along the image's y";
+    EXPECT_NEAR(2.0, atan2(yx, xx) * 180 / PI, 0.03) << "rotation";
+    EXPECT_LT(xx * yy - xy * yx, 0) << "mirrored";
+    EXPECT_EQ(1u, registry_dword("Lorvane Measure calibration count"));
+    EXPECT_EQ(640u, registry_dword("Lorvane Measure calibration image width"));
+    EXPECT_NEAR(0.0, registry_double("Lorvane Measure calibration 1 Z"), 1e-9);
+    EXPECT_NE(std::string::npos, text(IDC_MEASURE_SESSION_RESULT).find("rotation 2.0")) << text(IDC_MEASURE_SESSION_RESULT);
+
+    // 5 mm higher the camera sees 63.8 / 58.8 as much per pixel.
+    click(IDC_MEASURE_CLEAR);
+    ASSERT_EQ(0, points());
+    ASSERT_NO_FATAL_FAILURE(calibrate_with_a_star(5));
+    EXPECT_EQ(2u, registry_dword("Lorvane Measure calibration count"));
+    EXPECT_NEAR(5.0, registry_double("Lorvane Measure calibration 2 Z"), 1e-9);
+    EXPECT_NEAR(63.8 / 58.8, registry_double("Lorvane Measure calibration 2 XX") / xx, 0.0005);
+    EXPECT_EQ("Calibrations at Z 0.000, 5.000", text(IDC_MEASURE_CALIBRATIONS));
+    watchdog_stop();
+}
+
+TEST_F(CalibrationTest, TiltFromAZJogWithTheMarkInView)
+{
+    double xx, xy, yx, yy;
+    camera_matrix(2.0, 1.0 / 64, &xx, &xy, &yx, &yy);
+    write_calibration(xx, xy, yx, yy, 0);
+    ASSERT_NO_FATAL_FAILURE(start_scene(mark_camera(tan(0.4 * PI / 180))));
+    jog(50, 30, 0);
+    ASSERT_NO_FATAL_FAILURE(choose(IDM_MEASURE_TILT));
+    EXPECT_TRUE(checked(IDC_MEASURE_MODE_TILT));
+    ASSERT_TRUE(add_point());
+    ASSERT_EQ(1, points());
+
+    // Only Z may move, and by enough.
+    jog(50.2, 30, 3);
+    ASSERT_TRUE(add_point());
+    EXPECT_EQ("Only Z may move between the two points", text(IDC_MEASURE_MESSAGE));
+    jog(50, 30, 0.2);
+    ASSERT_TRUE(add_point());
+    EXPECT_EQ("Z step too small", text(IDC_MEASURE_MESSAGE));
+
+    jog(50, 30, 3);
+    click(IDC_MEASURE_ADD_POINT);
+    ASSERT_TRUE(frames_until([&] { return !text(IDC_MEASURE_SESSION_RESULT).empty(); }));
+    std::string tilt = text(IDC_MEASURE_SESSION_RESULT);
+    EXPECT_NEAR(0.4, number_after(tilt, "Tilt "), 0.1) << tilt;
+    EXPECT_NEAR(90, number_after(tilt, "towards "), 5) << tilt;
+}
+
+TEST_F(CalibrationTest, TooFewAndCollinearPointsAreRefusedAndNothingIsStored)
+{
+    ASSERT_NO_FATAL_FAILURE(start_scene(mark_camera(0)));
+    ASSERT_NO_FATAL_FAILURE(choose(IDM_MEASURE_CALIBRATE));
+    click(IDC_MEASURE_SOLVE);
+    ASSERT_TRUE(answered());
+    EXPECT_EQ("Too few points (at least 3)", text(IDC_MEASURE_MESSAGE));
+    for (double x : {50.0, 51.0}) {
+        jog(x, 30, 0);
+        ASSERT_TRUE(add_point());
+    }
+    click(IDC_MEASURE_SOLVE);
+    ASSERT_TRUE(answered());
+    EXPECT_EQ("Too few points (at least 3)", text(IDC_MEASURE_MESSAGE));
+    // Two more along the same line of jogs.
+    for (double x : {52.0, 49.0}) {
+        jog(x, 30, 0);
+        ASSERT_TRUE(add_point());
+    }
+    ASSERT_EQ(4, points());
+    click(IDC_MEASURE_SOLVE);
+    ASSERT_TRUE(answered());
+    EXPECT_EQ("The points lie on one line", text(IDC_MEASURE_MESSAGE));
+    EXPECT_EQ("", text(IDC_MEASURE_SESSION_RESULT));
+    EXPECT_EQ(0u, registry_dword("Lorvane Measure calibration count"));
+    EXPECT_EQ("No calibration stored", text(IDC_MEASURE_CALIBRATIONS));
+}
+
+// Every refusal shows in the message line; no position is shown, none can be moved to
+// and the result DROs get the status alone.
+TEST_F(MeasureTest, RefusalsAreMessagesNeverPositions)
+{
+    write_calibration(PIXEL_SIZE, 0, 0, -PIXEL_SIZE, 0);
+    write_offsets();
+    write_result_dros();
+    SyntheticCameraScript flat = edge_camera(400.3);
+    flat.edge.bright = flat.edge.dark;
+    ASSERT_NO_FATAL_FAILURE(start_scene(flat));
+    standin_set_dro(DRO_RESULT_X, -1.0);
+    struct Case {
+        int item;          // a menu item, or 0 for the button
+        int mode_button;
+        int button;
+        const char *message;
+    };
+    const Case cases[] = {
+        {IDM_MEASURE_SNAP_LEFT, 0, 0, "No clear edge"},
+        {IDM_MEASURE_FIND_CENTRE, 0, 0, "Too few edge points found"},
+        {IDM_MEASURE_CALIBRATE, IDC_MEASURE_MODE_CALIBRATION, IDC_MEASURE_ADD_POINT, "No mark at the crosshair"},
+        {IDM_MEASURE_CALIBRATE, IDC_MEASURE_MODE_BORE, IDC_MEASURE_ADD_POINT, "Snap to an edge first, calibrated"},
+        {IDM_MEASURE_CALIBRATE, IDC_MEASURE_MODE_BORE, IDC_MEASURE_SOLVE, "Too few points (at least 3)"},
+        {IDM_MEASURE_TILT, IDC_MEASURE_MODE_TILT, IDC_MEASURE_ADD_POINT, "No mark at the crosshair"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        ASSERT_NO_FATAL_FAILURE(choose(c.item));
+        if (c.mode_button)
+            click(c.mode_button);
+        if (c.button)
+            click(c.button);
+        ASSERT_TRUE(answered());
+        EXPECT_EQ(0u, text(IDC_MEASURE_MESSAGE).find(c.message)) << text(IDC_MEASURE_MESSAGE);
+        EXPECT_EQ("", text(IDC_MEASURE_RESULT));
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window_, IDC_MEASURE_MOVE)));
+    }
+    // "No clear edge" is what the status DRO says for the flat snap; no position came.
+    EXPECT_EQ(-1.0, standin_dro(DRO_RESULT_X));
+    EXPECT_TRUE(standin_gcode_log().empty());
+}
+
+TEST_F(MeasureTest, ACameraWithoutFramesIsNeverMeasured)
+{
+    write_result_dros();
+    SyntheticCameraScript dying = edge_camera(400.3);
+    dying.frame_limit = 4;
+    ASSERT_NO_FATAL_FAILURE(start_scene(dying));
+    run_updates(4);
+    ASSERT_NO_FATAL_FAILURE(choose(IDM_MEASURE_SNAP_RIGHT));
+    ASSERT_TRUE(answered());
+    EXPECT_EQ("No frame from the camera", text(IDC_MEASURE_MESSAGE));
+    EXPECT_EQ("", text(IDC_MEASURE_RESULT));
+    EXPECT_EQ(21.0, standin_dro(DRO_RESULT_STATUS)) << "the outcome after the core's 21 reasons";
+
+    // Nothing asks for frames at all (no Update for longer than the wait): the next
+    // Update answers the same.
+    ASSERT_NO_FATAL_FAILURE(choose(IDM_MEASURE_FIND_CENTRE));
+    EXPECT_EQ("", text(IDC_MEASURE_MESSAGE));
+    pump_for(2200);
+    run_updates(1, 0);
+    EXPECT_EQ("No frame from the camera", text(IDC_MEASURE_MESSAGE));
+}
+
+TEST_F(MeasureTest, ABoreLargerThanTheViewFromEdgesFoundAfterJogs)
+{
+    write_calibration(PIXEL_SIZE, 0, 0, -PIXEL_SIZE, 0);
+    write_offsets();
+    ASSERT_NO_FATAL_FAILURE(start_scene(edge_camera(400.3)));
+    ASSERT_NO_FATAL_FAILURE(choose(IDM_MEASURE_CALIBRATE));
+    click(IDC_MEASURE_MODE_BORE);
+    ASSERT_TRUE(checked(IDC_MEASURE_MODE_BORE));
+    // The wall of a bore of diameter 20 round (100, 50), at four angles over 120
+    // degrees; the edge is seen 80.3 pixels right of the crosshair's point, which is
+    // the DROs plus the offsets.
+    const double edge_offset = 80.3 * PIXEL_SIZE;
+    for (int i = 0; i < 4; ++i) {
+        const double angle = i * 40 * PI / 180;
+        jog(100 + 10 * cos(angle) - 25.5 - edge_offset, 50 + 10 * sin(angle) - 10, 0);
+        ASSERT_NO_FATAL_FAILURE(choose(IDM_MEASURE_SNAP_RIGHT));
+        ASSERT_TRUE(answered());
+        click(IDC_MEASURE_ADD_POINT);
+        ASSERT_EQ(i + 1, points());
+    }
+    // The same edge counts once.
+    click(IDC_MEASURE_ADD_POINT);
+    EXPECT_EQ("Snap to an edge first, calibrated", text(IDC_MEASURE_MESSAGE));
+    EXPECT_EQ(4, points());
+
+    click(IDC_MEASURE_SOLVE);
+    ASSERT_TRUE(frames_until([&] { return !text(IDC_MEASURE_SESSION_RESULT).empty(); }));
+    std::string bore = text(IDC_MEASURE_SESSION_RESULT);
+    EXPECT_NEAR(100.0, number_after(bore, "Bore X "), 0.003) << bore;
+    EXPECT_NEAR(50.0, number_after(bore, " Y "), 0.003) << bore;
+    EXPECT_NEAR(20.0, number_after(bore, "diameter "), 0.003) << bore;
+}
+
+enum { LED_SNAP_RIGHT = 1300, LED_CENTRE = 1304 };
+
+TEST_F(MeasureTest, MacroLedsTriggerMeasurementsAndTheResultDrosReceiveThem)
+{
+    write_calibration(PIXEL_SIZE, 0, 0, -PIXEL_SIZE, 0);
+    write_offsets();
+    write_result_dros();
+    registry_write_dword("Lorvane Measure LED snap right", LED_SNAP_RIGHT);
+    registry_write_dword("Lorvane Measure LED find centre", LED_CENTRE);
+    ASSERT_NO_FATAL_FAILURE(start_scene(hole_camera()));
+    jog(10, 5, 0);
+
+    standin_set_led(LED_CENTRE, true);
+    ASSERT_TRUE(frames_until([] { return !standin_led(LED_CENTRE); })) << "the LED goes out with the result";
+    EXPECT_EQ(0.0, standin_dro(DRO_RESULT_STATUS));
+    EXPECT_NEAR(35.5 + 11.7 * PIXEL_SIZE, standin_dro(DRO_RESULT_X), 0.001);
+    EXPECT_NEAR(15.0 + 3.6 * PIXEL_SIZE, standin_dro(DRO_RESULT_Y), 0.001);
+    EXPECT_NEAR(80 * PIXEL_SIZE, standin_dro(DRO_RESULT_DIAMETER), 0.004);
+    EXPECT_EQ((HWND)NULL, measure_window()) << "a macro's measurement opens no window";
+
+    // From inside the hole along the crosshair's row to the hole's right wall (the
+    // band across a curved edge puts it a little nearer).
+    standin_set_led(LED_SNAP_RIGHT, true);
+    ASSERT_TRUE(frames_until([] { return !standin_led(LED_SNAP_RIGHT); }));
+    EXPECT_EQ(0.0, standin_dro(DRO_RESULT_STATUS));
+    const double wall = 331.7 + sqrt(40.0 * 40.0 - 3.6 * 3.6);
+    EXPECT_NEAR(35.5 + (wall - 320) * PIXEL_SIZE, standin_dro(DRO_RESULT_X), 0.003);
+    EXPECT_NEAR(15.0, standin_dro(DRO_RESULT_Y), 0.001);
+
+    // With the camera off a lit LED waits for it.
+    press_terminate();
+    standin_set_led(LED_SNAP_RIGHT, true);
+    run_updates(3);
+    EXPECT_TRUE(standin_led(LED_SNAP_RIGHT));
+    ASSERT_NO_FATAL_FAILURE(start_camera());
+    EXPECT_TRUE(frames_until([] { return !standin_led(LED_SNAP_RIGHT); }));
+}
+
+TEST_F(MeasureTest, SettingsAreReadStoredAndReset)
+{
+    registry_write_dword("Lorvane Measure LED snap left", 1234);
+    registry_write_dword("Lorvane Measure edge min contrast", 30);
+    write_double("Lorvane Measure tilt min Z step mm", 0.8);
+    ASSERT_NO_FATAL_FAILURE(start_scene(edge_camera(400.3)));
+    ASSERT_NO_FATAL_FAILURE(choose(IDM_MEASURE_CALIBRATE));
+    EXPECT_EQ("1234", text(IDC_MEASURE_LED_LEFT));
+    EXPECT_EQ("30", text(IDC_MEASURE_MIN_CONTRAST));
+    EXPECT_EQ("0.8", text(IDC_MEASURE_MIN_Z_STEP));
+    EXPECT_EQ("9", text(IDC_MEASURE_BAND_WIDTH));
+    EXPECT_EQ("0.02", text(IDC_MEASURE_BORE_RESIDUAL));
+    EXPECT_EQ("0", text(IDC_MEASURE_DRO_STATUS));
+
+    type(IDC_MEASURE_LED_RIGHT, "77");
+    EXPECT_EQ(77u, registry_dword("Lorvane Measure LED snap right"));
+    type(IDC_MEASURE_BORE_RESIDUAL, "0,05");
+    EXPECT_EQ(0.05, registry_double("Lorvane Measure bore max residual mm"));
+
+    // What is no value of the field changes nothing and says so.
+    struct Bad {
+        int id;
+        const char *text;
+    };
+    const Bad bad[] = {{IDC_MEASURE_MIN_CONTRAST, "0"}, {IDC_MEASURE_MIN_CONTRAST, "12a"},
+                       {IDC_MEASURE_LED_LEFT, "65536"}, {IDC_MEASURE_MIN_Z_STEP, "1.2.3"},
+                       {IDC_MEASURE_MIN_Z_STEP, ""},    {IDC_MEASURE_BAND_WIDTH, "-3"}};
+    for (const Bad &b : bad) {
+        SCOPED_TRACE(b.text);
+        type(b.id, b.text);
+        EXPECT_EQ("Invalid entry", text(IDC_MEASURE_MESSAGE));
+    }
+    EXPECT_EQ(30u, registry_dword("Lorvane Measure edge min contrast"));
+    EXPECT_EQ(1234u, registry_dword("Lorvane Measure LED snap left"));
+    EXPECT_EQ(0.8, registry_double("Lorvane Measure tilt min Z step mm"));
+    EXPECT_EQ(9u, registry_dword("Lorvane Measure edge band width"));
+    type(IDC_MEASURE_MIN_CONTRAST, "25");
+    EXPECT_EQ("", text(IDC_MEASURE_MESSAGE));
+    EXPECT_EQ(25u, registry_dword("Lorvane Measure edge min contrast"));
+
+    // The reset puts them back with the rest.
+    message_box_queue_answer(IDYES);
+    standin_notify(2);
+    EXPECT_EQ((HWND)NULL, camera_frame_window());
+    EXPECT_EQ(0u, registry_dword("Lorvane Measure LED snap left"));
+    EXPECT_EQ(0u, registry_dword("Lorvane Measure LED snap right"));
+    EXPECT_EQ(20u, registry_dword("Lorvane Measure edge min contrast"));
+    EXPECT_EQ(0.5, registry_double("Lorvane Measure tilt min Z step mm"));
+    EXPECT_EQ(0.02, registry_double("Lorvane Measure bore max residual mm"));
+}
+
+// A limit an edit of the registry left out of its range stops every measurement
+// with a message, the macro's with its status, until it is set again.
+TEST_F(MeasureTest, ALimitOutOfItsRangeInTheRegistryStopsMeasuring)
+{
+    write_result_dros();
+    registry_write_dword("Lorvane Measure LED snap right", LED_SNAP_RIGHT);
+    write_double("Lorvane Measure calibration max residual px", NAN);
+    ASSERT_NO_FATAL_FAILURE(start_scene(edge_camera(400.3)));
+    ASSERT_NO_FATAL_FAILURE(choose(IDM_MEASURE_SNAP_RIGHT));
+    EXPECT_EQ("A measuring limit is not usable: set it again in the tool window", text(IDC_MEASURE_MESSAGE));
+    EXPECT_EQ("", text(IDC_MEASURE_RESULT));
+    standin_set_led(LED_SNAP_RIGHT, true);
+    run_updates(1);
+    EXPECT_FALSE(standin_led(LED_SNAP_RIGHT));
+    EXPECT_EQ(29.0, standin_dro(DRO_RESULT_STATUS));
+
+    type(IDC_MEASURE_MAX_RESIDUAL, "0.5");
+    ASSERT_NO_FATAL_FAILURE(choose(IDM_MEASURE_SNAP_RIGHT));
+    ASSERT_TRUE(answered());
+    EXPECT_NEAR(80.3, number_after(text(IDC_MEASURE_RESULT), "Edge Right: "), 0.03);
+}
+
+// What the open menu shows, read while it is open, and the keys that then pick an item.
+std::vector<std::string> g_menu_texts;
+std::vector<WPARAM> g_menu_keys;
+
+void CALLBACK read_open_menu(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    HWND popup = FindWindowA("#32768", NULL);
+    HMENU menu = popup ? (HMENU)SendMessageA(popup, MN_GETHMENU, 0, 0) : NULL;
+    if (!menu)
+        return;
+    KillTimer(NULL, timer);
+    for (HMENU level : {menu, GetSubMenu(menu, 0)}) {
+        for (int i = 0; i < GetMenuItemCount(level); ++i) {
+            char text[128] = "";
+            GetMenuStringA(level, (UINT)i, text, sizeof text, MF_BYPOSITION);
+            g_menu_texts.push_back(text);
+        }
+    }
+    for (WPARAM key : g_menu_keys)
+        PostMessageA(popup, WM_KEYDOWN, key, 0);
+}
+
+TEST_F(MeasureTest, TheImageWindowsMenuInGermanStartsAMeasurementAndOpensTheToolWindow)
+{
+    registry_write_dword("Lorvane Language", 0);
+    ASSERT_NO_FATAL_FAILURE(start_scene(hole_camera()));
+    watchdog_start(30, "the image window's menu");
+    // The first item, then the second ("Find centre"), chosen.
+    g_menu_keys = {VK_DOWN, VK_DOWN, VK_RETURN};
+    UINT_PTR timer = SetTimer(NULL, 0, 50, read_open_menu);
+    ASSERT_NE(0u, timer);
+    SendMessageA(camera_image_window(), WM_RBUTTONUP, 0, MAKELPARAM(100, 100));
+    standin_pump_messages();
+    watchdog_stop();
+    EXPECT_EQ(std::vector<std::string>({"An Kante einrasten", "Mitte finden", "", "Kalibrieren...",
+                                        "Neigung messen...", "Links", "Rechts", "Oben", "Unten"}),
+              g_menu_texts);
+    window_ = measure_window();
+    ASSERT_NE((HWND)NULL, window_) << "the chosen item opens the tool window";
+    char title[256] = "";
+    GetWindowTextA(window_, title, sizeof title);
+    EXPECT_EQ(std::string(LORVANE_PRODUCT_NAME " " LORVANE_VERSION_TEXT " Messen " LORVANE_AUTHOR_CREDIT), title);
+    EXPECT_EQ("Punkt hinzuf\374gen", text(IDC_MEASURE_ADD_POINT));
+    EXPECT_EQ("Kalibrierung", text(IDC_MEASURE_MODE_CALIBRATION));
+    EXPECT_NE(0, GetWindowLongA(window_, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    ASSERT_TRUE(answered());
+    EXPECT_NEAR(331.7, number_after(text(IDC_MEASURE_RESULT), "Mitte x "), 0.05) << text(IDC_MEASURE_RESULT);
+}
