@@ -15,6 +15,9 @@ extern std::atomic<float> g_crosshair_angle;
 // Half the image size, in image-window pixels: the centre of the centred crosshair.
 extern std::atomic<unsigned> g_crosshair_center_x, g_crosshair_center_y;
 
+// The largest circle drawn, by radius in pixels; a larger one is left out.
+enum { LARGEST_CIRCLE_RADIUS = 32767 };
+
 // Crosshair, circle and rectangle into `dc`.
 void paint_overlays(HDC dc);
 // The start-point marker into `dc`.
