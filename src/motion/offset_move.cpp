@@ -46,7 +46,10 @@ void move_by_offset()
 {
     if (machine_estop())
         return refuse(MSG_MACHINE_IS_IN_EMERGANCY_STOP, MSG_LORVANE_ERROR, MB_SYSTEMMODAL | MB_ICONERROR, true);
-    if (!machine_queue_idle())
+    // A move of ours whose motion has not ended counts as a busy machine too, also
+    // when the host has not started it yet: a second set of lines would move the head
+    // by the offset twice, and would overwrite the DRO 818 value the first restores.
+    if (!machine_queue_idle() || g_move_state != 0)
         return refuse(MSG_ANOTHER_JOB_BUSY, MSG_LORVANE_INFO, MB_ICONWARNING, true);
     if (g_settings.offset_x_add + g_settings.offset_x_sub == 0 || g_settings.offset_y_add + g_settings.offset_y_sub == 0)
         return refuse(MSG_NO_DIRECTION, MSG_LORVANE_ERROR, MB_SYSTEMMODAL | MB_ICONWARNING, true);
