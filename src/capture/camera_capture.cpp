@@ -33,7 +33,14 @@ int open_camera()
     camera_device_set_height((double)g_selected_resolution.height);
     g_crosshair_center_x = (uint32_t)g_settings.camera_width / 2;
     g_crosshair_center_y = (uint32_t)g_settings.camera_height / 2;
-    g_image_dc = GetDC(g_image_window);
+    // Without the image window's device context no frame could ever be shown.
+    HDC dc = GetDC(g_image_window);
+    if (!dc) {
+        last_error_box("open_camera: GetDC", MB_TASKMODAL | MB_ICONINFORMATION);
+        camera_device_release();
+        return 0;
+    }
+    g_image_dc = dc;
     g_camera_open = 1;
     if (g_settings.show_crosshair_pos && g_settings.keep_focus)
         SetFocus(host_main_window());

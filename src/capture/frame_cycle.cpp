@@ -3,6 +3,7 @@
 #include "capture/camera_capture.h"
 #include "capture/camera_device.h"
 #include "capture/jpeg_file.h"
+#include "capture/screenshot_report.h"
 #include "common/count_of.h"
 #include "common/shared_state.h"
 #include "common/window_handles.h"
@@ -93,9 +94,13 @@ static void pick_up_size_change()
     }
 }
 
+// A screenshot that could not be written is reported by the host's thread, so that
+// the operator does not take it for taken.
 static void save_pending_screenshot(const CameraFrame *frame)
 {
-    camera_save_jpeg(pending_screenshot_file(), frame);
+    JpegFailure failure;
+    if (!camera_save_jpeg(pending_screenshot_file(), frame, &failure))
+        note_screenshot_failure(pending_screenshot_file(), failure);
     g_screenshot_request = 0;
 }
 

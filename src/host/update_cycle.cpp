@@ -1,6 +1,7 @@
 // Update: one pass of the host's periodic call.
 #include "capture/camera_capture.h"
 #include "capture/frame_cycle.h"
+#include "capture/screenshot_report.h"
 #include "common/host_access.h"
 #include "common/shared_state.h"
 #include "host/dro_selector.h"
@@ -113,6 +114,7 @@ extern "C" void LORVANE_CDECL Update(void)
     LONGLONG start = counter_now();
     measure_host_interval();
     store_camera_size();
+    report_screenshot_failure();
     if (g_settings.macro_control)
         switch_camera_by_leds();
     if (g_settings.led_screenshot && g_windows_open)
