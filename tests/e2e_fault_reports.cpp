@@ -53,6 +53,43 @@ HANDLE WINAPI failing_create_thread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_STAR
     return NULL;
 }
 
+HMENU WINAPI failing_create_popup_menu()
+{
+    SetLastError(g_injected_error);
+    return NULL;
+}
+
+BOOL WINAPI failing_insert_menu(HMENU, UINT, UINT, UINT_PTR, LPCSTR)
+{
+    SetLastError(g_injected_error);
+    return FALSE;
+}
+
+BOOL WINAPI failing_append_menu(HMENU, UINT, UINT_PTR, LPCSTR)
+{
+    SetLastError(g_injected_error);
+    return FALSE;
+}
+
+HPEN WINAPI failing_create_pen(int, int, COLORREF)
+{
+    SetLastError(g_injected_error);
+    return NULL;
+}
+
+HBRUSH WINAPI failing_create_solid_brush(COLORREF)
+{
+    SetLastError(g_injected_error);
+    return NULL;
+}
+
+HFONT WINAPI failing_create_font(int, int, int, int, int, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD,
+                                 LPCSTR)
+{
+    SetLastError(g_injected_error);
+    return NULL;
+}
+
 // Points the library's import of `function` at `replacement` for the life of the
 // object, and back at the real function afterwards.
 class InjectedFailure {
@@ -236,17 +273,28 @@ TEST_F(FaultReportTest, DeviceContextsThatCannotBeHadAreReported)
     printf("device context faults: injected 3, reported %d\n", reported_);
 }
 
-// Start-up stops at a failed CreateEvent or CreateThread; the plug-in goes on
-// without frames, and StopPlug still ends it cleanly.
-TEST_F(FaultReportTest, FrameEventAndWorkerThatCannotBeMadeAreReported)
+// Each of start-up's system calls that fails is said. A failed CreateEvent or
+// CreateThread ends the start-up (no frames, the LEDs untouched) and StopPlug still
+// ends the plug-in cleanly; without a menu item, a pen or a font it goes on.
+TEST_F(FaultReportTest, StartUpFaultsAreReported)
 {
     struct Case {
+        const char *dll;
         const char *function;
         void *replacement;
         const char *caption;
+        bool ends_start_up;
     } const cases[] = {
-        {"CreateEventA", (void *)&failing_create_event, "CreateEvent"},
-        {"CreateThread", (void *)&failing_create_thread, "CreateThread"},
+        {"kernel32.dll", "CreateEventA", (void *)&failing_create_event, "CreateEvent", true},
+        {"kernel32.dll", "CreateThread", (void *)&failing_create_thread, "CreateThread", true},
+        {"user32.dll", "CreatePopupMenu", (void *)&failing_create_popup_menu, "PostInitControl: CreatePopupMenu",
+         false},
+        {"user32.dll", "InsertMenuA", (void *)&failing_insert_menu, "PostInitControl: InsertMenu", false},
+        {"user32.dll", "AppendMenuA", (void *)&failing_append_menu, "PostInitControl: AppendMenu", false},
+        {"gdi32.dll", "CreatePen", (void *)&failing_create_pen, "create_overlay_pens: CreatePen", false},
+        {"gdi32.dll", "CreateSolidBrush", (void *)&failing_create_solid_brush,
+         "create_overlay_pens: CreateSolidBrush", false},
+        {"gdi32.dll", "CreateFontA", (void *)&failing_create_font, "create_fonts: CreateFont", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.function);
@@ -255,11 +303,12 @@ TEST_F(FaultReportTest, FrameEventAndWorkerThatCannotBeMadeAreReported)
         message_boxes_clear();
         int led_writes = standin_led_writes(LED_CAMERA_OFF);
         {
-            InjectedFailure failing("kernel32.dll", c.function, c.replacement, ERROR_NOT_ENOUGH_MEMORY);
+            InjectedFailure failing(c.dll, c.function, c.replacement, ERROR_NOT_ENOUGH_MEMORY);
             ASSERT_NO_FATAL_FAILURE(start());
         }
         expect_report(c.caption, ERROR_NOT_ENOUGH_MEMORY, MB_ICONINFORMATION);
-        EXPECT_EQ(standin_led_writes(LED_CAMERA_OFF), led_writes) << "start-up ended before the LEDs";
+        EXPECT_EQ(standin_led_writes(LED_CAMERA_OFF) == led_writes, c.ends_start_up)
+            << "the camera-off LEDs are the start-up's last step";
         run_updates(3, 5);
         standin_stop_plugin();
         started_ = false;
@@ -267,5 +316,5 @@ TEST_F(FaultReportTest, FrameEventAndWorkerThatCannotBeMadeAreReported)
         loaded_ = false;
         standin_destroy_main_window();
     }
-    printf("start-up faults: injected 2, reported %d\n", reported_);
+    printf("start-up faults: injected %d, reported %d\n", (int)(sizeof cases / sizeof cases[0]), reported_);
 }
