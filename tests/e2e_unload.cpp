@@ -62,8 +62,9 @@ protected:
         loaded_ = true;
         ASSERT_NO_FATAL_FAILURE(start());
         ASSERT_TRUE(script_synthetic_camera(script));
-        if (open_camera_)
+        if (open_camera_) {
             ASSERT_NO_FATAL_FAILURE(start_camera());
+        }
     }
 
     // StopPlug (unless the round called it already) and FreeLibrary, then what must

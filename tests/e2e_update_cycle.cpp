@@ -66,6 +66,34 @@ TEST_F(CameraTest, LedsSwitchTheCameraOnlyUnderMacroControl)
     EXPECT_FALSE(standin_led(LED_CAMERA_TOGGLE));
 }
 
+// The camera-off state lights the OFF LED; a camera that has started clears it, so
+// under macro control only a new lighting closes the camera, whichever way it started.
+TEST_F(CameraTest, CameraStartedUnderMacroControlStaysOnUntilTheOffLedIsLitAgain)
+{
+    registry_write_dword("Lorvane Camera on / off macro controlled", 1);
+    ASSERT_NO_FATAL_FAILURE(start_synthetic(320, 240));
+    ASSERT_TRUE(standin_led(LED_CAMERA_OFF)) << "the camera-off state of the start-up";
+    for (bool by_led : {true, false}) {
+        SCOPED_TRACE(by_led ? "started by the ON LED" : "started from the menu");
+        if (by_led) {
+            standin_set_led(LED_CAMERA_ON, true);
+            run_updates(1);
+        } else {
+            ASSERT_NO_FATAL_FAILURE(start_camera());
+        }
+        ASSERT_NE(camera_frame_window(), (HWND)NULL);
+        EXPECT_FALSE(standin_led(LED_CAMERA_OFF));
+        run_updates(5);
+        EXPECT_NE(camera_frame_window(), (HWND)NULL) << "closed without being asked to";
+
+        standin_set_led(LED_CAMERA_OFF, true);
+        run_updates(1);
+        EXPECT_EQ(camera_frame_window(), (HWND)NULL);
+        EXPECT_TRUE(standin_led(LED_CAMERA_OFF)) << "the camera-off state again";
+        EXPECT_FALSE(standin_led(LED_CAMERA_ON));
+    }
+}
+
 struct SelectorCase {
     double dro;
     DWORD stored;  // "Lorvane Crosshair Scroll X" after the camera closed

@@ -131,8 +131,9 @@ TEST_F(VirtualCameraTest, CameraThatStopsDeliveringIsShownAsLostAndAScreenshotWa
     ASSERT_GE(shown_frame_number(240), 0);
 
     virtual_camera_set_number(0, "Stop Delivering", 1);
+    run_updates(2, 1200);   // frames already on their way are shown
     standin_set_led(LED_SCREENSHOT, true);
-    run_updates(4, 1200);
+    run_updates(3, 1200);
     EXPECT_TRUE(picture_greyed_with_text());
     EXPECT_EQ(shown_frame_number(240), -1);
     EXPECT_EQ(GetFileAttributesA(SCREENSHOT), INVALID_FILE_ATTRIBUTES) << "a screenshot without a frame";

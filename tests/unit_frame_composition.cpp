@@ -127,7 +127,7 @@ TEST_F(FrameComposition, AScaledFrameLooksLikeTheHalftoneStretch)
         SCOPED_TRACE(c.name);
         const Composition *picture = composition_fit(640, 480);
         ASSERT_NE(nullptr, picture);
-        ASSERT_TRUE(composition_put_frame(*picture, frame_of(c.image), true));
+        ASSERT_TRUE(composition_put_frame(*picture, frame_of(c.image), true, 640, 480));
         GdiFlush();
         cv::Mat composed;
         cv::cvtColor(cv::Mat(480, 640, CV_8UC4, picture->bits, (size_t)picture->stride), composed,
@@ -143,7 +143,7 @@ TEST_F(FrameComposition, AFrameSmallerThanThePictureHasTheWindowsBackgroundAroun
     cv::Mat grey(240, 320, CV_8UC1, cv::Scalar(90));
     const Composition *picture = composition_fit(640, 480);
     ASSERT_NE(nullptr, picture);
-    ASSERT_TRUE(composition_put_frame(*picture, frame_of(grey), false));
+    ASSERT_TRUE(composition_put_frame(*picture, frame_of(grey), false, 640, 480));
     GdiFlush();
     COLORREF background = GetSysColor(COLOR_WINDOW);
     struct Pixel {
@@ -155,4 +155,54 @@ TEST_F(FrameComposition, AFrameSmallerThanThePictureHasTheWindowsBackgroundAroun
         const unsigned char *bgr = picture->bits + p.y * picture->stride + 4 * p.x;
         EXPECT_EQ(p.colour, RGB(bgr[2], bgr[1], bgr[0])) << p.x << ", " << p.y;
     }
+}
+
+// An image larger than the window (an image size from corrupt settings, or one the
+// window was never resized to): the picture is the top left part the window shows, of
+// the frame stretched over the whole image, whichever way up the frame comes.
+TEST_F(FrameComposition, AScaledImageLargerThanThePictureShowsItsTopLeftPart)
+{
+    cv::Mat upright = photograph_like(320, 240);
+    cv::Mat stretched;
+    cv::resize(upright, stretched, cv::Size(1280, 960), 0, 0, cv::INTER_LINEAR);
+    cv::Mat expected = stretched(cv::Rect(0, 0, 640, 480));
+    cv::Mat bottom_up;
+    cv::flip(upright, bottom_up, 0);
+    for (int origin : {0, 1}) {
+        SCOPED_TRACE(origin);
+        CameraFrame frame = frame_of(origin ? bottom_up : upright);
+        frame.origin = origin;
+        const Composition *picture = composition_fit(640, 480);
+        ASSERT_NE(nullptr, picture);
+        ASSERT_TRUE(composition_put_frame(*picture, frame, true, 1280, 960));
+        GdiFlush();
+        cv::Mat composed;
+        cv::cvtColor(cv::Mat(480, 640, CV_8UC4, picture->bits, (size_t)picture->stride), composed,
+                     cv::COLOR_BGRA2BGR);
+        EXPECT_LE(mean_absolute_difference(composed, expected), 1.0);
+    }
+}
+
+TEST(ShownPictureSize, TheImageIsCutToTheWindowAndToTheLargestBitmap)
+{
+    HWND window = CreateWindowExA(0, "STATIC", NULL, WS_POPUP, 0, 0, 300, 200, NULL, NULL, NULL, NULL);
+    ASSERT_NE((HWND)NULL, window);
+    static const struct {
+        uint32_t image_width, image_height;
+        HWND window;
+        int width, height;
+    } cases[] = {
+        {640, 480, NULL, 640, 480},
+        {200, 100, window, 200, 100},
+        {640, 480, window, 300, 200},
+        {0x0C6B6A41u, 0xFFFFFFFFu, window, 300, 200},   // corrupt sizes, a negative one
+        {0x0C6B6A41u, 0u, NULL, 8192, 1},
+    };
+    for (const auto &c : cases) {
+        int width = 0, height = 0;
+        shown_picture_size(c.window, c.image_width, c.image_height, &width, &height);
+        EXPECT_EQ(c.width, width) << c.image_width;
+        EXPECT_EQ(c.height, height) << c.image_height;
+    }
+    DestroyWindow(window);
 }

@@ -298,6 +298,27 @@ TEST_F(OverlayDrawing, CircleIsAFullArcOnTheBoxOfHalfTheDiameter)
     }
 }
 
+// A diameter beyond any screen (from a corrupt setting or a DRO) draws no circle:
+// Wine's arc code overruns its buffer from a radius of about 700,000 pixels.
+TEST_F(OverlayDrawing, CircleWiderThanAnyWindowIsLeftOut)
+{
+    g_settings.circle_on = 1;
+    struct Case {
+        int diameter;
+        size_t arcs;
+    } const cases[] = {
+        {2 * LARGEST_CIRCLE_RADIUS + 1, 1}, {2 * LARGEST_CIRCLE_RADIUS + 2, 0}, {-2 * LARGEST_CIRCLE_RADIUS, 1},
+        {-2 * LARGEST_CIRCLE_RADIUS - 2, 0}, {2000000000, 0}, {INT32_MIN, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "diameter " << c.diameter);
+        g_working_circle_diameter = c.diameter;
+        Recording drawn = record(paint_overlays);
+        EXPECT_EQ(c.arcs, drawn.arcs.size());
+        EXPECT_EQ(2u, lines_in(drawn, CROSSHAIR).size()) << "the crosshair is drawn all the same";
+    }
+}
+
 TEST_F(OverlayDrawing, RectangleIsOneClosedOutlineWithoutWrapAround)
 {
     g_settings.rectangle_on = 1;

@@ -74,6 +74,23 @@ TEST_F(FramePacing, EveryFramerateThCallRequestsAFrame)
     EXPECT_EQ(pattern, "....F....F");
 }
 
+// The camera control panel reaches 20 at most; a larger or negative framerate (from a
+// corrupt registry) paces as 20 instead of leaving the picture standing.
+TEST_F(FramePacing, FramerateBeyondThePanelsRangePacesAsItsSlowest)
+{
+    for (int32_t framerate : {21, 1000000, -1, INT32_MIN}) {
+        SCOPED_TRACE(framerate);
+        g_settings.framerate = framerate;
+        g_frame_ticks = 0;
+        std::string pattern;
+        for (int i = 0; i < 40; ++i)
+            pattern += update_requests_frame() ? 'F' : '.';
+        EXPECT_EQ(pattern, std::string(19, '.') + "F" + std::string(19, '.') + "F");
+    }
+    g_settings.framerate = 0;
+    EXPECT_TRUE(update_requests_frame()) << "0 asks on every call";
+}
+
 TEST_F(FramePacing, RequestsDuringABusyCycleOrTheConfigDialogAreDroppedAndCountingRestarts)
 {
     g_settings.framerate = 2;

@@ -38,9 +38,17 @@ int open_camera()
     camera_device_set_height((double)g_selected_resolution.height);
     g_crosshair_center_x = (uint32_t)g_settings.camera_width / 2;
     g_crosshair_center_y = (uint32_t)g_settings.camera_height / 2;
+    // Without the image window's device context no frame could ever be shown.
     HDC dc = GetDC(g_image_window);
-    if (dc)
-        composition_create(dc, g_settings.camera_width, g_settings.camera_height);
+    if (!dc) {
+        last_error_box("open_camera: GetDC", MB_TASKMODAL | MB_ICONINFORMATION);
+        camera_device_release();
+        return 0;
+    }
+    int picture_width, picture_height;
+    shown_picture_size(g_image_window, (uint32_t)g_settings.camera_width, (uint32_t)g_settings.camera_height,
+                       &picture_width, &picture_height);
+    composition_create(dc, picture_width, picture_height);
     g_image_dc = dc;
     g_camera_open = 1;
     if (g_settings.show_crosshair_pos && g_settings.keep_focus)

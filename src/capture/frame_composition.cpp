@@ -18,6 +18,25 @@ static bool size_allowed(int width, int height)
     return width >= 1 && height >= 1 && width <= COMPOSITION_MAX_SIDE && height <= COMPOSITION_MAX_SIDE;
 }
 
+static int shown_side(uint32_t image_side, LONG client_side)
+{
+    uint32_t side = image_side;
+    if (client_side > 0 && (uint32_t)client_side < side)
+        side = (uint32_t)client_side;
+    if (side > COMPOSITION_MAX_SIDE)
+        side = COMPOSITION_MAX_SIDE;
+    return side < 1 ? 1 : (int)side;
+}
+
+void shown_picture_size(HWND window, uint32_t image_width, uint32_t image_height, int *width, int *height)
+{
+    RECT client = {};
+    if (!window || !GetClientRect(window, &client))
+        client = RECT();
+    *width = shown_side(image_width, client.right);
+    *height = shown_side(image_height, client.bottom);
+}
+
 // A top-down 32-bit bitmap; 0 when it cannot be made.
 static int make_bitmap(int width, int height)
 {
@@ -109,6 +128,25 @@ static void convert(const cv::Mat &source, cv::Mat &target, int origin)
         cv::flip(target, target, 0);
 }
 
+// The top left part of the frame stretched over an image larger than the picture
+// shows (an image size the window cannot hold): only that part is computed, linearly.
+static void scale_frame_part(cv::Mat &picture, const CameraFrame &frame, uint32_t image_width,
+                             uint32_t image_height)
+{
+    // The mapping cv::resize uses: a picture pixel's centre to the frame's coordinates.
+    double to_frame_x = (double)frame.width / image_width, to_frame_y = (double)frame.height / image_height;
+    cv::Matx23d picture_to_frame(to_frame_x, 0, 0.5 * to_frame_x - 0.5, 0, to_frame_y, 0.5 * to_frame_y - 0.5);
+    // The top left part of a bottom-up frame is its last rows: it is turned first.
+    cv::Mat source = frame_image(frame);
+    if (frame.origin != 0) {
+        cv::flip(source, g_reduced, 0);
+        source = g_reduced;
+    }
+    cv::warpAffine(source, g_scaled, picture_to_frame, picture.size(), cv::INTER_LINEAR | cv::WARP_INVERSE_MAP,
+                   cv::BORDER_REPLICATE);
+    convert(g_scaled, picture, 0);
+}
+
 // The whole frame over the whole picture, as the stretched view needs it every frame:
 // area-averaging when it shrinks, linear when it enlarges.
 static void scale_frame(cv::Mat &picture, const CameraFrame &frame)
@@ -152,11 +190,14 @@ static void copy_frame(cv::Mat &picture, const CameraFrame &frame)
         picture(cv::Rect(0, height, picture.cols, picture.rows - height)).setTo(background);
 }
 
-bool composition_put_frame(const Composition &composition, const CameraFrame &frame, bool scaled)
+bool composition_put_frame(const Composition &composition, const CameraFrame &frame, bool scaled,
+                           uint32_t image_width, uint32_t image_height)
 {
     cv::Mat picture(composition.height, composition.width, CV_8UC4, composition.bits, (size_t)composition.stride);
     try {
-        if (scaled)
+        if (scaled && (image_width != (uint32_t)composition.width || image_height != (uint32_t)composition.height))
+            scale_frame_part(picture, frame, image_width, image_height);
+        else if (scaled)
             scale_frame(picture, frame);
         else
             copy_frame(picture, frame);

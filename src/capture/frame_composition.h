@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+#include <stdint.h>
+
 // The bitmap has 32 bits a pixel: the window's own format, which a blit copies as it
 // is, where a frame's 24 would be converted at every blit.
 struct Composition {
@@ -28,10 +30,17 @@ const Composition *composition_fit(int width, int height);
 // Frees the bitmap and the memory device context.
 void composition_destroy();
 
-// Puts an 8-bit `frame` (grey or BGR, either row order) into the picture: 1:1 at the
-// top left with the rest of the picture in the window's background colour, or
-// `scaled` over the whole picture. 0 when there was no memory for it.
-bool composition_put_frame(const Composition &picture, const CameraFrame &frame, bool scaled);
+// The size of the picture that shows an image of `image_width` x `image_height` in
+// `window`: the image, cut to what the window's client area shows (and to the largest
+// bitmap side), at least 1 x 1. A picture larger than the window would be composed
+// in vain, and one of an image size from corrupt settings could not be made at all.
+void shown_picture_size(HWND window, uint32_t image_width, uint32_t image_height, int *width, int *height);
+// Puts an 8-bit `frame` (grey or BGR, either row order) into the picture, which is the
+// top left part of an image of `image_width` x `image_height`: 1:1 at the top left with
+// the rest in the window's background colour, or `scaled` over the whole image. 0 when
+// there was no memory for it.
+bool composition_put_frame(const Composition &picture, const CameraFrame &frame, bool scaled, uint32_t image_width,
+                           uint32_t image_height);
 // Greys the picture as it stands, a third of its brightness kept, so that a picture
 // that is no longer live cannot be taken for one.
 void composition_grey(const Composition &picture);

@@ -6,6 +6,7 @@
 #include "capture/frame_composition.h"
 #include "capture/jpeg_file.h"
 #include "capture/measure_job.h"
+#include "capture/screenshot_report.h"
 #include "common/shared_state.h"
 #include "common/window_handles.h"
 #include "display/measure_marks.h"
@@ -73,9 +74,13 @@ void frame_cycle_camera_opened()
     g_picture_greyed = false;
 }
 
+// A screenshot that could not be written is reported by the host's thread, so that
+// the operator does not take it for taken.
 static void save_pending_screenshot(const CameraFrame *frame)
 {
-    camera_save_jpeg(pending_screenshot_file(), frame);
+    JpegFailure failure;
+    if (!camera_save_jpeg(pending_screenshot_file(), frame, &failure))
+        note_screenshot_failure(pending_screenshot_file(), failure);
     g_screenshot_request = 0;
 }
 
@@ -104,10 +109,13 @@ static void run_frame_cycle(const AxisPositions &positions)
         pick_up_size_change();
     signal_reopen_when_due();
 
-    // The picture has the image size, by which the overlays are placed.
+    // The overlays are placed by the image size; the picture is the part of the image
+    // the window shows.
     HDC window = g_image_dc;
-    const Composition *picture =
-        window ? composition_fit((int)g_settings.camera_width, (int)g_settings.camera_height) : NULL;
+    uint32_t image_width = (uint32_t)g_settings.camera_width, image_height = (uint32_t)g_settings.camera_height;
+    int picture_width, picture_height;
+    shown_picture_size(g_image_window, image_width, image_height, &picture_width, &picture_height);
+    const Composition *picture = window ? composition_fit(picture_width, picture_height) : NULL;
     // The last cycle's drawing into the bitmap is finished before the frame goes in.
     if (picture)
         GdiFlush();
@@ -125,7 +133,8 @@ static void run_frame_cycle(const AxisPositions &positions)
         save_pending_screenshot(&frame);
 
     bool scaled = g_settings.image_scalable != 0;
-    if (live && frame.depth_bits == 8 && picture && composition_put_frame(*picture, frame, scaled)) {
+    if (live && frame.depth_bits == 8 && picture &&
+        composition_put_frame(*picture, frame, scaled, image_width, image_height)) {
         g_picture_greyed = false;
         if (!IsWindow(g_image_window))
             return;

@@ -16,12 +16,17 @@ bool frame_writable(const CameraFrame *frame)
            (frame->channels == 1 || frame->channels == 3) && frame->step / frame->channels >= frame->width;
 }
 
-} // namespace
-
-int camera_save_jpeg(const char *path, const CameraFrame *frame)
+int failed(JpegFailure *failure, const char *step, DWORD code)
 {
-    if (!path || !path[0] || !frame_writable(frame))
-        return 0;
+    if (failure)
+        *failure = JpegFailure{step, code};
+    return 0;
+}
+
+// The JPEG in memory, so that the file is written by the system's own calls and a
+// failure comes with the system's error code.
+bool encode(const CameraFrame *frame, std::vector<unsigned char> *jpeg)
+{
     try {
         // A header over the camera's buffer; the pixels are not copied.
         const cv::Mat grabbed(frame->height, frame->width, CV_8UC(frame->channels),
@@ -33,8 +38,33 @@ int camera_save_jpeg(const char *path, const CameraFrame *frame)
         else
             upright = grabbed;
         const std::vector<int> parameters = {cv::IMWRITE_JPEG_QUALITY, SCREENSHOT_JPEG_QUALITY};
-        return cv::imwrite(path, upright, parameters) ? 1 : 0;
+        return cv::imencode(".jpg", upright, *jpeg, parameters) && !jpeg->empty();
     } catch (...) {  // cv::Exception and allocation failures alike
     }
-    return 0;
+    return false;
+}
+
+}  // namespace
+
+int camera_save_jpeg(const char *path, const CameraFrame *frame, JpegFailure *failure)
+{
+    if (!path || !path[0])
+        return failed(failure, "CreateFile", ERROR_INVALID_NAME);
+    std::vector<unsigned char> jpeg;
+    if (!frame_writable(frame) || !encode(frame, &jpeg))
+        return failed(failure, "cv::imencode", ERROR_INVALID_DATA);
+    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return failed(failure, "CreateFile", GetLastError());
+    DWORD written = 0;
+    BOOL wrote = WriteFile(file, jpeg.data(), (DWORD)jpeg.size(), &written, NULL);
+    // A short write without an error code is a full disk.
+    DWORD code = !wrote ? GetLastError() : written != jpeg.size() ? ERROR_DISK_FULL : ERROR_SUCCESS;
+    CloseHandle(file);
+    if (code != ERROR_SUCCESS) {
+        // A cut-off picture is no screenshot.
+        DeleteFileA(path);
+        return failed(failure, "WriteFile", code);
+    }
+    return 1;
 }

@@ -2,14 +2,21 @@
 
 #include "common/message_catalogue.h"
 
+// The system shows no box at all for an owner that is no longer a window (a host
+// whose main window is gone): such a box stands without owner instead.
+static HWND existing_owner(HWND owner)
+{
+    return owner && !IsWindow(owner) ? NULL : owner;
+}
+
 int message_box(HWND owner, int text_id, int caption_id, UINT style)
 {
-    return MessageBoxA(owner, catalogue_text(text_id), catalogue_text(caption_id), style);
+    return MessageBoxA(existing_owner(owner), catalogue_text(text_id), catalogue_text(caption_id), style);
 }
 
 int message_box_text(HWND owner, const char *text, int caption_id, UINT style)
 {
-    return MessageBoxA(owner, text, catalogue_text(caption_id), style);
+    return MessageBoxA(existing_owner(owner), text, catalogue_text(caption_id), style);
 }
 
 void system_error_box(DWORD code, const char *caption, UINT style)

@@ -119,10 +119,16 @@ static void draw_scroll_crosshair(HDC dc, OverlayPoint at)
     overlay_line(dc, at.x, at.y + gap, at.x, height);
 }
 
-// The full circle: start and end point are the same, so Arc closes it.
+// The full circle: start and end point are the same, so Arc closes it. A circle wider
+// than the largest window coordinate (32767) cannot show as a circle on any screen,
+// and arc rasterisers are not made for such sizes: Wine's overruns its point buffer
+// from a radius of about 700,000 pixels. Such a diameter comes only from a corrupt
+// setting or a DRO, and that circle is left out.
 static void draw_circle(HDC dc, OverlayPoint centre)
 {
     int64_t radius = g_working_circle_diameter.load() / 2;
+    if (radius > LARGEST_CIRCLE_RADIUS || radius < -LARGEST_CIRCLE_RADIUS)
+        return;
     int left = gdi_coordinate(centre.x - radius);
     int top = gdi_coordinate(centre.y - radius);
     int right = gdi_coordinate(centre.x + radius);

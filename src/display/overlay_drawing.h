@@ -19,6 +19,9 @@ extern std::atomic<unsigned> g_crosshair_center_x, g_crosshair_center_y;
 // the centred crosshair (the image's middle), false for the one at the scroll
 // position, which wins when scrolling is on.
 bool crosshair_centre(int64_t *x, int64_t *y);
+// The largest circle drawn, by radius in pixels; a larger one is left out.
+enum { LARGEST_CIRCLE_RADIUS = 32767 };
+
 // Crosshair, circle and rectangle into `dc` (the frame cycle's composed picture).
 void paint_overlays(HDC dc);
 // The start-point marker into `dc`.

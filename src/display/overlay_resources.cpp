@@ -2,6 +2,7 @@
 // cycle never creates a GDI object.
 #include "display/overlay_resources.h"
 
+#include "common/message_box.h"
 #include "common/shared_state.h"
 #include "settings/settings_table.h"
 
@@ -48,11 +49,18 @@ void create_overlay_pens()
     g_rectangle_pen = CreatePen(g_settings.rectangle_pen_style, 1, rectangle);
     g_start_point_pen = CreatePen(g_settings.start_point_pen_style, 1, start_point);
     g_measure_pen = CreatePen(PS_SOLID, 1, MEASURE_MARK_COLOUR);
+    // Without its pen an overlay is drawn in whatever pen the device context holds
+    // (a pen style from a corrupt setting can be refused): that is said, with the
+    // system's reason.
+    if (!g_circle_pen || !g_crosshair_pen || !g_rectangle_pen || !g_start_point_pen || !g_measure_pen)
+        last_error_box("create_overlay_pens: CreatePen", MB_ICONINFORMATION);
 
     g_circle_brush = CreateSolidBrush(circle);
     g_crosshair_brush = CreateSolidBrush(crosshair);
     g_rectangle_brush = CreateSolidBrush(rectangle);
     g_start_point_brush = CreateSolidBrush(start_point);
+    if (!g_circle_brush || !g_crosshair_brush || !g_rectangle_brush || !g_start_point_brush)
+        last_error_box("create_overlay_pens: CreateSolidBrush", MB_ICONINFORMATION);
 }
 
 void delete_overlay_pens()
@@ -95,6 +103,9 @@ void create_fonts()
         g_readout_font = CreateFontA(14, 6, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, FF_SWISS, "Arial");
     if (!g_signal_font)
         g_signal_font = CreateFontA(32, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, FF_SWISS, "Arial");
+    // Without them the texts come out in the system font.
+    if (!g_settings_font || !g_button_font || !g_readout_font || !g_signal_font)
+        last_error_box("create_fonts: CreateFont", MB_ICONINFORMATION);
 }
 
 void delete_drawing_objects()

@@ -116,11 +116,15 @@ static HWND create_readout_window(const char *title, int width, int height, cons
 }
 
 // The rows are drawn straight into this device context for the life of the window.
-static HDC keep_readout_dc(HWND window, HGDIOBJ *previous_font)
+// Without it the window stays empty, which is said, captioned `failure_caption`.
+static HDC keep_readout_dc(HWND window, HGDIOBJ *previous_font, const char *failure_caption)
 {
     HDC dc = GetDC(window);
-    if (dc)
-        *previous_font = SelectObject(dc, g_readout_font);
+    if (!dc) {
+        last_error_box(failure_caption, MB_TASKMODAL | MB_ICONINFORMATION);
+        return NULL;
+    }
+    *previous_font = SelectObject(dc, g_readout_font);
     return dc;
 }
 
@@ -159,7 +163,7 @@ int create_display_pos_diff()
     if (!window)
         return 0;
     g_positions_window = window;
-    g_positions_dc = keep_readout_dc(window, &g_positions_dc_font);
+    g_positions_dc = keep_readout_dc(window, &g_positions_dc_font, "create_display_pos_diff: GetDC");
 
     uint32_t units = host_units_code();
     if (units > 1)
@@ -188,7 +192,8 @@ int create_display_crosshair_pos()
     }
     // One device context per window: another would be one more never released.
     if (!g_crosshair_pos_dc)
-        g_crosshair_pos_dc = keep_readout_dc(g_crosshair_pos_window, &g_crosshair_pos_dc_font);
+        g_crosshair_pos_dc = keep_readout_dc(g_crosshair_pos_window, &g_crosshair_pos_dc_font,
+                                             "create_display_crosshair_pos: GetDC");
     g_crosshair_row_width[0] = 0;
     g_crosshair_row_width[1] = 0;
     return 1;

@@ -13,13 +13,27 @@ enum { MENU_TEXT_SIZE = 128 };
 
 char g_name_text[NAME_TEXT_SIZE];
 
+// Start-up goes on without the submenu (or with part of it) when the host's menu
+// cannot take it; the operator is told why the commands are missing.
 static void add_plugin_submenu(HMENU host_drop_down)
 {
     HMENU popup = CreatePopupMenu();
-    InsertMenuA(host_drop_down, (UINT)GetMenuItemCount(host_drop_down), MF_BYPOSITION | MF_POPUP | MF_STRING,
-                (UINT_PTR)popup, g_name_text);
-    for (int i = 0; i < MENU_COMMAND_COUNT; ++i)
-        AppendMenuA(popup, MF_STRING, (UINT_PTR)(g_first_command + i), catalogue_text(SUBMENU_TEXTS[i]));
+    if (!popup) {
+        last_error_box("PostInitControl: CreatePopupMenu", MB_ICONINFORMATION);
+        return;
+    }
+    if (!InsertMenuA(host_drop_down, (UINT)GetMenuItemCount(host_drop_down), MF_BYPOSITION | MF_POPUP | MF_STRING,
+                     (UINT_PTR)popup, g_name_text)) {
+        last_error_box("PostInitControl: InsertMenu", MB_ICONINFORMATION);
+        DestroyMenu(popup);
+        return;
+    }
+    for (int i = 0; i < MENU_COMMAND_COUNT; ++i) {
+        if (!AppendMenuA(popup, MF_STRING, (UINT_PTR)(g_first_command + i), catalogue_text(SUBMENU_TEXTS[i]))) {
+            last_error_box("PostInitControl: AppendMenu", MB_ICONINFORMATION);
+            return;
+        }
+    }
 }
 
 int install_host_menu()

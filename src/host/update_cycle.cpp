@@ -1,5 +1,7 @@
 // Update: one pass of the host's periodic call.
 #include "capture/camera_capture.h"
+#include "capture/frame_cycle.h"
+#include "capture/screenshot_report.h"
 #include "common/host_access.h"
 #include "common/shared_state.h"
 #include "host/dro_selector.h"
@@ -71,9 +73,18 @@ static void follow_dro_selectors()
     }
 }
 
+// The camera control panel sets "Lorvane Framerate" from 1 to 20 update calls per
+// frame. A larger number can only come from a corrupt registry, and a negative one
+// counts as huge: either would leave the last picture standing for hours, as if
+// live. Such a framerate paces as the panel's slowest one.
+static const uint32_t SLOWEST_FRAMERATE = 20;
+
 static void pace_frames()
 {
-    if (++g_frame_ticks >= (uint32_t)g_settings.framerate) {
+    uint32_t framerate = (uint32_t)g_settings.framerate;
+    if (framerate > SLOWEST_FRAMERATE)
+        framerate = SLOWEST_FRAMERATE;
+    if (++g_frame_ticks >= framerate) {
         if (g_windows_open && g_camera_open && !g_cycle_busy && !g_config_dialog_open && g_frame_event)
             SetEvent(g_frame_event);
         g_frame_ticks = 0;
@@ -105,6 +116,7 @@ extern "C" void LORVANE_CDECL Update(void)
     LONGLONG start = counter_now();
     measure_host_interval();
     store_camera_size();
+    report_screenshot_failure();
     if (g_settings.macro_control)
         switch_camera_by_leds();
     if (g_settings.led_screenshot && g_windows_open)

@@ -50,7 +50,10 @@ static bool move_allowed()
         refuse(MSG_MACHINE_IS_IN_EMERGANCY_STOP, MSG_LORVANE_ERROR, MB_SYSTEMMODAL | MB_ICONERROR, true);
         return false;
     }
-    if (!machine_queue_idle()) {
+    // A move of ours whose motion has not ended counts as a busy machine too, also
+    // when the host has not started it yet: a second set of lines would move the head
+    // by the offset twice, and would overwrite the DRO 818 value the first restores.
+    if (!machine_queue_idle() || g_move_state != 0) {
         refuse(MSG_ANOTHER_JOB_BUSY, MSG_LORVANE_INFO, MB_ICONWARNING, true);
         return false;
     }

@@ -461,6 +461,10 @@ int WndImage()
 
     return_focus();
     g_windows_open = 1;
+    // A lit OFF LED asks for the camera to be closed. The camera-off state lights it,
+    // so a camera that has started clears it: otherwise the next update cycle under
+    // macro control would take the lit LED for a request and close the camera again.
+    host_set_led(g_settings.led_camera_off, 0);
     place_positions_window();
     return 1;
 }

@@ -45,6 +45,9 @@ void standin_stop_plugin();               // StopPlug
 bool standin_plugin_running();
 void standin_unload_plugin();             // FreeLibrary
 void standin_destroy_main_window();
+// Destroys the main window but leaves its handle in the view object, as a host that
+// has lost its window and goes on calling the plug-in: the handle names no window.
+void standin_destroy_main_window_keeping_its_handle();
 
 int standin_first_command();              // what GetMenuRange granted
 int standin_menu_range_calls();           // how often GetMenuRange was asked

@@ -139,6 +139,13 @@ void standin_destroy_main_window()
     forget_main_window();
 }
 
+void standin_destroy_main_window_keeping_its_handle()
+{
+    HWND gone = g_main_window;
+    standin_destroy_main_window();
+    standin_publish_main_window(gone);
+}
+
 void standin_pump_messages()
 {
     MSG message;

@@ -153,6 +153,7 @@ void message_box_hook_remove()
 
 void message_box_queue_answer(int button_id) { g_answers.push_back(button_id); }
 const std::vector<SeenMessageBox> &message_boxes_seen() { return g_seen; }
+void message_box_record(const SeenMessageBox &box) { g_seen.push_back(box); }
 
 void message_boxes_clear()
 {

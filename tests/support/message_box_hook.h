@@ -31,4 +31,6 @@ void message_box_hook_install();
 void message_box_hook_remove();
 void message_box_queue_answer(int button_id);
 const std::vector<SeenMessageBox> &message_boxes_seen();
+// Adds a box seen some other way (message_box_recorder.h) to the list.
+void message_box_record(const SeenMessageBox &box);
 void message_boxes_clear();
