@@ -16,8 +16,10 @@
 
 #include <commctrl.h>
 #include <stdio.h>
+#include <stdlib.h>
 
 #include <algorithm>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -27,17 +29,18 @@ namespace {
 const int LED_CAMERA_ON = 1102, LED_CAMERA_OFF = 1103, LED_SCREENSHOT = 1105;
 const int FRAME_WIDTH = 640, FRAME_HEIGHT = 480;
 const DWORD RUN_MS = 60000;
-const int WATCHDOG_S = 100;     // warm-up, the run, the closing checks: about 70 s
+const int WATCHDOG_S = 100;     // warm-up, the run, the closing checks: about 62 s
+// The schedule's seed; LORVANE_LOAD_SEED=<number> in the environment runs another.
 const unsigned SEED = 4711;
 // A frame seen must be read twice alike: a picture being blitted over may show the
 // counter bars of two frames at once.
 const int READS_PER_FRAME = 2;
 // An idle worker serves one request at once; this is only how long to wait for it.
 const int PROBE_WAIT_MS = 3000;
-// One frame for every this many requests at least. A cycle here takes a few
-// milliseconds and a request comes every millisecond, so about one request in three
-// to five finds the worker idle; one in 100 would mean cycles that hang for 100 ms or
-// a worker that misses its wake-ups.
+// One frame for every this many requests at least. A cycle here takes a millisecond
+// or two and a request comes every one to two milliseconds, so most requests find
+// the worker idle (about eight frames are seen for ten requests); one in 100 would
+// mean cycles that hang for 100 ms or a worker that misses its wake-ups.
 const int MOST_REQUESTS_PER_FRAME = 100;
 // Heap bytes the run may add without a leak. Here it adds none: the warm-up has
 // made what Wine keeps once per process (device-context cache entries, class and
@@ -93,7 +96,8 @@ struct Step {
 // period, merged in time order. The raw generator's output is the same everywhere.
 std::vector<Step> make_schedule()
 {
-    std::mt19937 random(SEED);
+    const char *seed = getenv("LORVANE_LOAD_SEED");
+    std::mt19937 random(seed ? (unsigned)strtoul(seed, NULL, 10) : SEED);
     std::vector<Step> steps;
     for (int action = 0; action < ACTION_COUNT; ++action) {
         DWORD period = ACTION_PERIOD_MS[action];
@@ -163,6 +167,12 @@ protected:
         schedule_ = make_schedule();
         expected_.reserve(32);
     }
+    // The watchdog also covers the fixture's StopPlug and unloading.
+    void TearDown() override
+    {
+        CameraTest::TearDown();
+        watchdog_stop();
+    }
 
     void start_plugin()
     {
@@ -230,6 +240,7 @@ protected:
         last_update_tick_ = now;
         bool screenshot_pending = standin_led(LED_SCREENSHOT);
         standin_update();
+        led_switch_pending_ = false;
         ++updates_;
         if (screenshot_pending && !standin_led(LED_SCREENSHOT))
             ++screenshots_taken_;
@@ -289,12 +300,15 @@ protected:
 
     void switch_camera(unsigned value)
     {
+        if (led_switch_pending_)
+            return;   // the LED lit last is served by the next Update
         bool by_led = value % 2 != 0;
         if (camera_on()) {
             ++(by_led ? stops_by_led_ : stops_by_terminate_);
             if (by_led) {
                 standin_set_led(LED_CAMERA_ON, false);
                 standin_set_led(LED_CAMERA_OFF, true);   // the next Update switches off
+                led_switch_pending_ = true;
             } else {
                 press_terminate();
             }
@@ -306,6 +320,7 @@ protected:
             ++(by_led ? starts_by_led_ : starts_by_menu_);
             if (by_led) {
                 standin_set_led(LED_CAMERA_ON, true);    // the next Update switches on
+                led_switch_pending_ = true;
             } else {
                 standin_notify(0);
                 standin_pump_messages();
@@ -409,7 +424,7 @@ protected:
     // one new frame.
     void probe_idle_worker()
     {
-        if (!camera_on() || standin_led(LED_CAMERA_OFF) || standin_led(LED_CAMERA_ON))
+        if (!camera_on() || led_switch_pending_)
             return;
         // Settled: the same frame before and after a pause longer than any cycle here.
         int before = frame_number_read();
@@ -507,7 +522,7 @@ protected:
     std::vector<Step> schedule_;
     std::vector<std::pair<std::string, DWORD>> expected_;
 
-    bool was_on_ = false;
+    bool was_on_ = false, led_switch_pending_ = false;
     int last_seen_ = 0, highest_seen_ = 0;
     // Cycles run are counted by the highest frame number each opening showed: every
     // cycle grabs one frame, and the camera numbers them from each opening on.
@@ -591,7 +606,6 @@ TEST_F(LoadTest, AMinuteOfUpdatesEveryMillisecondWhileTheOperatorChangesEverythi
         }
     }
     Maxima maxima = performance_maxima();
-    watchdog_stop();
 
     long heap_growth = (long)after.heap_bytes - (long)before.heap_bytes;
     long gdi_growth = 0;
@@ -618,24 +632,24 @@ TEST_F(LoadTest, AMinuteOfUpdatesEveryMillisecondWhileTheOperatorChangesEverythi
            HEAP_TOLERANCE_BYTES);
     fflush(stdout);
 
-    // (b) Nothing lost.
+    // Nothing lost.
     EXPECT_EQ(settings.lost, 0) << settings.report;
     EXPECT_TRUE(message_boxes_seen().empty()) << message_boxes_seen()[0].caption << ": "
                                               << message_boxes_seen()[0].text;
-    // (c) Nothing leaked.
+    // Nothing leaked.
     for (int kind = 0; kind < GDI_KIND_COUNT; ++kind)
         EXPECT_EQ(after.gdi_live[kind], before.gdi_live[kind]) << gdi_kind_name((GdiKind)kind) << "\n" << live_handles;
     EXPECT_EQ(gdi_counter_snapshot().unknown_frees, 0);
     EXPECT_EQ(gdi_counter_snapshot().stale_selects, 0);
     EXPECT_EQ(after.handles, before.handles);
     EXPECT_LE(heap_growth, HEAP_TOLERANCE_BYTES);
-    // (d) The frame interval kept. The run did what it was to do.
+    // The run did what it was to do.
     EXPECT_GE(openings_, 10);
     EXPECT_EQ(openings_, starts_by_menu_ + starts_by_led_) << "every start opened the camera";
     EXPECT_EQ(closings_, stops_by_terminate_ + stops_by_led_) << "every stop closed it";
     EXPECT_GT(panel_changes_, 200);
     EXPECT_GT(screenshots_taken_, 10);
-    // An idle worker serves every request, a frame at a time.
+    // The frame interval kept. An idle worker serves every request, a frame at a time.
     EXPECT_GE(idle_probes_, 10);
     EXPECT_EQ(idle_requests_lost_, 0) << idle_report_;
     // No cycle without a request, and no request served twice: the worker's frames
