@@ -17,13 +17,13 @@
 #include "display/readout_windows.h"
 #include "gdi_counter.h"
 #include "host/host_interface.h"
+#include "process_counters.h"
 #include "settings/settings_table.h"
 #include "windows/window_classes.h"
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include <malloc.h>
 #include <stdio.h>
 
 #include <algorithm>
@@ -294,36 +294,6 @@ static void bench_latency()
     g_windows_open = 0;
     stop_worker_thread();
     release_capture_and_dc();
-}
-
-// Bytes in use in the process heap and the C runtime's heap.
-static size_t heap_bytes_in_use()
-{
-    HANDLE heaps[2] = {GetProcessHeap(), (HANDLE)_get_heap_handle()};
-    int count = heaps[1] == heaps[0] ? 1 : 2;
-    size_t bytes = 0;
-    for (int i = 0; i < count; ++i) {
-        HeapLock(heaps[i]);
-        PROCESS_HEAP_ENTRY entry = {};
-        while (HeapWalk(heaps[i], &entry))
-            if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY)
-                bytes += entry.cbData;
-        HeapUnlock(heaps[i]);
-    }
-    return bytes;
-}
-
-// Open kernel handles, found by asking for each handle value's information: Wine's
-// GetProcessHandleCount always answers 0.
-static unsigned long open_handles()
-{
-    unsigned long count = 0;
-    for (ULONG_PTR value = 4; value < 0x10000; value += 4) {
-        DWORD flags;
-        if (GetHandleInformation((HANDLE)value, &flags))
-            ++count;
-    }
-    return count;
 }
 
 static void print_resources(const char *when)

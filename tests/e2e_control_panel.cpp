@@ -491,6 +491,36 @@ TEST_F(ControlPanelTest, DialogSettingsAgainOpensNoSecondPanel)
     EXPECT_NE((HWND)NULL, control_panel_window());
 }
 
+// Closing the camera takes the open panel with it, without the panel's own close:
+// what the panel stores only at its close (rectangle size and switch, the distance
+// readout's switch and unit) is stored by the camera's close, so that the next
+// opening shows it again.
+TEST_F(ControlPanelTest, ClosingTheCameraKeepsWhatThePanelChanged)
+{
+    registry_write_dword("Lorvane Show distance of axis X", 1);
+    registry_write_dword("Lorvane Rectangle On", 1);
+    registry_write_dword("Diff unit system defined", 0);
+    ASSERT_NO_FATAL_FAILURE(open_panel());
+    scroll(IDC_PANEL_RECTANGLE_WIDTH, WM_HSCROLL, SB_THUMBTRACK, 123);
+    vertical(IDC_PANEL_RECTANGLE_HEIGHT, SB_THUMBTRACK, 45);
+    click(IDC_PANEL_SHOW_RECTANGLE);
+    click(IDC_PANEL_SHOW_DISTANCE);
+    click(IDC_PANEL_UNIT_SYSTEM);
+    ASSERT_TRUE(message_boxes_seen().empty());
+    press_terminate();
+    ASSERT_EQ(control_panel_window(), (HWND)NULL);
+
+    ASSERT_NO_FATAL_FAILURE(open_panel_again());
+    EXPECT_EQ(123, bar(IDC_PANEL_RECTANGLE_WIDTH));
+    EXPECT_EQ(45, bar(IDC_PANEL_RECTANGLE_HEIGHT));
+    EXPECT_EQ(BST_UNCHECKED, IsDlgButtonChecked(panel_, IDC_PANEL_SHOW_RECTANGLE));
+    EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(panel_, IDC_PANEL_SHOW_DISTANCE));
+    EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(panel_, IDC_PANEL_UNIT_SYSTEM));
+    EXPECT_EQ(123u, registry_dword("Lorvane Rectangle width"));
+    EXPECT_EQ(1u, registry_dword("Lorvane Show distance"));
+    EXPECT_EQ(1u, registry_dword("Diff unit system defined"));
+}
+
 // A save that fails while the panel repaints shows its box once: the repaint that
 // follows when the box goes and uncovers the panel must not save again and show the
 // next box.

@@ -131,7 +131,9 @@ TEST_F(VirtualCameraTest, CameraThatStopsDeliveringIsShownAsLostAndAScreenshotWa
     ASSERT_GE(shown_frame_number(240), 0);
 
     virtual_camera_set_number(0, "Stop Delivering", 1);
-    run_updates(2, 1200);   // frames already on their way are shown
+    // A frame the camera delivered before it stopped is new to the plug-in and may
+    // rightly be saved; the screenshot is asked for once that one has been shown.
+    run_updates(2, 1200);
     standin_set_led(LED_SCREENSHOT, true);
     run_updates(3, 1200);
     EXPECT_TRUE(picture_greyed_with_text());

@@ -88,6 +88,14 @@ void close_camera_unconditionally()
     save_window_geometry();
     put_reg_prog();
     put_reg_circle_diameter();
+    // An open control panel goes with the camera without its own close-save, and the
+    // full save leaves out the two groups it stores only then: the rectangle's size
+    // and switch, and the distance readout's switch and unit. Unsaved, the next
+    // opening's full read would bring the old values back.
+    if (g_control_panel && IsWindow(g_control_panel)) {
+        put_reg_rectangle();
+        put_reg_start_point();
+    }
     switch_camera_off();
     write_performance_file();
 }

@@ -9,6 +9,7 @@ typedef LONG(WINAPI *SetValueFunction)(HKEY, LPCSTR, DWORD, DWORD, const BYTE *,
 SetValueFunction g_real_set_value;
 std::vector<SeenBeep> g_beeps;
 std::vector<std::string> g_written;
+std::map<std::string, WrittenValue> g_last_written;
 std::string g_refused;
 HWND g_watched_window;
 std::vector<std::string> g_drawing;
@@ -28,10 +29,21 @@ LONG WINAPI recorded_set_value(HKEY key, LPCSTR name, DWORD reserved, DWORD type
     std::string value_name = name ? name : "";
     AcquireSRWLockExclusive(&g_lock);
     bool refused = !g_refused.empty() && value_name == g_refused;
-    if (!refused)
-        g_written.push_back(value_name);
+    if (refused) {
+        ReleaseSRWLockExclusive(&g_lock);
+        return ERROR_ACCESS_DENIED;
+    }
+    // Written under the lock, so that the record's order of two writes of one value
+    // is the registry's.
+    LONG result = g_real_set_value(key, name, reserved, type, data, size);
+    g_written.push_back(value_name);
+    if (result == ERROR_SUCCESS) {
+        WrittenValue &last = g_last_written[value_name];
+        last.type = type;
+        last.data.assign(data, data + (data ? size : 0));
+    }
     ReleaseSRWLockExclusive(&g_lock);
-    return refused ? ERROR_ACCESS_DENIED : g_real_set_value(key, name, reserved, type, data, size);
+    return result;
 }
 
 void record_drawing(HDC dc, const char *function)
@@ -176,12 +188,21 @@ std::vector<std::string> window_drawing_calls()
     return calls;
 }
 
+std::map<std::string, WrittenValue> registry_last_written()
+{
+    AcquireSRWLockExclusive(&g_lock);
+    std::map<std::string, WrittenValue> last = g_last_written;
+    ReleaseSRWLockExclusive(&g_lock);
+    return last;
+}
+
 void plugin_calls_clear()
 {
     AcquireSRWLockExclusive(&g_lock);
-    g_refused.clear();
-    g_drawing.clear();
-    g_beeps.clear();
-    g_written.clear();
+    std::string().swap(g_refused);
+    std::vector<std::string>().swap(g_drawing);
+    std::vector<SeenBeep>().swap(g_beeps);
+    std::vector<std::string>().swap(g_written);
+    std::map<std::string, WrittenValue>().swap(g_last_written);
     ReleaseSRWLockExclusive(&g_lock);
 }

@@ -3,6 +3,8 @@
 #pragma once
 
 // After `seconds`, unless watchdog_stop() came first, prints "watchdog: <what> did
-// not finish in time" and ends the process with exit code 3.
+// not finish in time", then for every other thread of the process where it stood
+// (instruction pointer and frame-pointer chain as module+offset, its description if
+// it has one), and ends the process with exit code 3.
 void watchdog_start(int seconds, const char *what);
 void watchdog_stop();
