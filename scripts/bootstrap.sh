@@ -12,10 +12,12 @@ sudo_if_needed() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 # What a long step is doing, on standard error, so that no command sits silent.
 phase() { echo "bootstrap: $*" >&2; }
 
+# fonts-dejavu-core gives Wine the font face that the configuration dialog's tests and
+# the help's pictures pick (Wine has no Arial of its own).
 packages=(cmake make g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
           mingw-w64-i686-dev mingw-w64-tools nasm wine wine32 xvfb xauth imagemagick
           libz-mingw-w64-dev googletest dpkg-dev locales
-          fp-utils nsis libchm-bin zip unzip python3)
+          fp-utils nsis libchm-bin zip unzip python3 fonts-dejavu-core)
 
 install_packages() {
     if ! dpkg --print-foreign-architectures | grep -qx i386; then

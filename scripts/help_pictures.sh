@@ -15,14 +15,28 @@ build=${LORVANE_BUILD:-$here/build}
 # to show, an extended regular expression matched against each line of the
 # window list ("class<TAB>title<TAB>..."; the pseudo-window "menubar" is the host's
 # menu bar). The picture is the smallest rectangle holding every matching window.
-# A dialog's shot opens it the way an operator does, for example
-#   control_panel|--start-camera --press 1002|^#32770<TAB>
+# A dialog's shot opens it the way an operator does (--press clicks a button of a
+# plug-in window, --context-command chooses an item of the right-click menu opened at
+# a point of the screen; the ids are those of src/resources/resource.h) and names it
+# by its title, so that a shot fails when another window (a message box) shows
+# instead. Every shot but the menu's keeps the host's own window hidden
+# (--host-hidden): Wine would draw it over the plug-in's topmost windows here.
+#   1002 "Dialog settings", 1079 "Move crosshair" (camera frame window)
+#   1148 "Camera 1" (configuration dialog): the probe, then the resolution dialog
+#   1254 "Find centre" (right-click menu of the camera picture, here its middle)
 shots=(
-    "camera_windows|--start-camera|^(LorvaneFrame|LorvanePositions)	"
-    "frame_window|--start-camera|^LorvaneFrame	"
-    "positions_window|--start-camera|	Lorvane   Axis Positions	"
-    "crosshair_window|--start-camera|	Lorvane   Crosshair Positions	"
+    "camera_windows|--host-hidden --start-camera|^(LorvaneFrame|LorvanePositions)	"
+    "frame_window|--host-hidden --start-camera|^LorvaneFrame	"
+    "positions_window|--host-hidden --start-camera|	Lorvane   Axis Positions	"
+    "crosshair_window|--host-hidden --start-camera|	Lorvane   Crosshair Positions	"
     "plugin_menu|--open-plugin-menu|^(menubar|#32768)	"
+    "control_panel|--host-hidden --start-camera --press 1002|^#32770	[^	]* (Settings|Einstellungen) "
+    "move_crosshair_dialog|--host-hidden --start-camera --press 1079|^#32770	[^	]* (Move Crosshair|Fadenkreuz verschieben) "
+    "config_dialog|--host-hidden --config|^#32770	[^	]* Mach3 Config "
+    "resolution_dialog|--host-hidden --config --press 1148|^#32770	[^	]* Kamera Aufl"
+    "measure_window|--host-hidden --start-camera --context-command 1254@344,284|^#32770	[^	]* (Measure|Messen) "
+    "find_centre|--host-hidden --start-camera --context-command 1254@344,284|^LorvaneFrame	"
+    "no_signal|--host-hidden --start-camera --camera-stops-after 25|^LorvaneFrame	"
 )
 # Seconds from the host's start to the picture: enough for the windows to open and
 # for the synthetic camera's frames to arrive.
@@ -33,6 +47,9 @@ dros=(--dro 800=12.5 --dro 801=-3.25 --dro 802=-1.5)
 # The settings every shot starts from: window places that do not overlap, every
 # overlay and readout on, every button of the camera frame window shown, and the
 # first-start warning marked as shown. "Lorvane Language" is added per language.
+# The settings font is one that Wine finds on this machine: the default, Arial, is
+# not among its fonts, and the configuration dialog would select no face and leave
+# its three size lists empty (as it does on any computer without the stored face).
 settings_preset() {
     local language=$1
     cat <<EOF
@@ -71,12 +88,14 @@ REGEDIT4
 "Lorvane Show distance of axis Y"=dword:00000001
 "Lorvane show crosshair pos"=dword:00000001
 "Show button Move Offset on main window"=dword:00000001
+"Lorvane Font face name"="DejaVu Sans"
 EOF
 }
 
-# The bounding box "WIDTHxHEIGHT+LEFT+TOP" of the listed windows matching $2.
+# The bounding box "WIDTHxHEIGHT+LEFT+TOP" of the listed windows matching $2; empty
+# when none matches.
 crop_geometry() {
-    LC_ALL=C grep -E -- "$2" "$1" | awk -F '\t' '
+    { LC_ALL=C grep -E -- "$2" "$1" || true; } | awk -F '\t' '
         { left = $3 + 0; top = $4 + 0; right = $5 + 0; bottom = $6 + 0 }
         NR == 1 || left < l { l = left }
         NR == 1 || top < t { t = top }
@@ -97,7 +116,10 @@ bash "$here/scripts/build.sh" >/dev/null
 . "$here/scripts/wine_env.sh"
 work=$(mktemp -d /tmp/lorvane-pictures.XXXXXX)
 trap 'wine_env_cleanup; rm -rf "$work"' EXIT
-wine_env_start
+# There is no window manager on the private display: with Wine's windows unmanaged
+# (as in the tests) Wine draws every frame and caption itself and keeps their order,
+# where managed windows would wait for a window manager to draw their captions.
+LORVANE_UNMANAGED_WINDOWS=1 wine_env_start
 cd "$build/bin"
 
 # Shots with the same switches are cut from one run of the host.
@@ -105,7 +127,9 @@ runs=()
 for shot in "${shots[@]}"; do
     IFS='|' read -r name switches windows <<<"$shot"
     is_wanted "$name" || continue
-    case " ${runs[*]/%/|} " in *" $switches| "*) ;; *) runs+=("$switches") ;; esac
+    known=0
+    for run in "${runs[@]}"; do [ "$run" = "$switches" ] && known=1; done
+    [ "$known" -eq 1 ] || runs+=("$switches")
 done
 
 failures=0

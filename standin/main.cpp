@@ -3,12 +3,25 @@
 // plug-in, starts it, calls Update every 20 ms and simulates the motion of the G-code
 // lines it is handed; on exit it stops the plug-in and unloads it. For unattended
 // runs (the help's pictures) it can set DROs, open the plug-in's submenu, run the
-// configure command, press buttons of the plug-in's windows and list the windows.
+// configure command, press buttons of the plug-in's windows, choose items of their
+// right-click menus, make the synthetic camera stop delivering, keep its own window
+// hidden and list the windows.
 //
 //   LorvaneHost [--plugin PATH] [--start-camera] [--dro NUMBER=VALUE]...
-//               [--open-plugin-menu] [--config] [--press CONTROL-ID]...
+//               [--open-plugin-menu] [--config] [--host-hidden]
+//               [--press CONTROL-ID | --context-command COMMAND-ID@X,Y]...
+//               [--camera-stops-after FRAMES]
 //               [--screenshot FILE.bmp --after SECONDS [--window-list FILE.txt]]
 //               [--exit-after SECONDS]
+//
+// --press clicks the control with that id in a window of the plug-in once it is shown;
+// --context-command sends what the right-click menu opened at the screen point X,Y
+// sends when its item COMMAND-ID is chosen, once a window of the plug-in is there; both
+// run in the order given. --camera-stops-after needs the synthetic-camera build: its
+// camera delivers FRAMES frames after it is first opened and none after any later
+// opening. --host-hidden keeps the host's window off the screen: without a window
+// manager its window and menu bar may be drawn over the plug-in's windows.
+#include "capture/synthetic_camera.h"
 #include "standin_host.h"
 
 #include <stdio.h>
@@ -27,13 +40,23 @@ struct DroValue {
     double value;
 };
 
+// An operator's action on a plug-in window: a click on the control `id`, or the
+// command `id` chosen from the right-click menu opened at the screen point `at`.
+struct OperatorAction {
+    bool context_menu;
+    int id;
+    POINT at;
+};
+
 struct Options {
     std::string plugin;
     bool start_camera = false;
     std::vector<DroValue> dros;
     bool open_plugin_menu = false;
     bool config = false;
-    std::vector<int> presses;         // control ids, pressed one after the other
+    bool host_hidden = false;
+    std::vector<OperatorAction> actions;  // done one after the other
+    long camera_stops_after = -1;     // frames; < 0 when not asked for
     std::string screenshot;
     double screenshot_after = -1.0;   // seconds; < 0 when not asked for
     std::string window_list;
@@ -49,12 +72,15 @@ static bool g_screenshot_done;
 static size_t g_lines_seen;
 static bool g_moving;
 static DWORD g_moving_since;
-static size_t g_presses_done;
-static DWORD g_last_press;
+static size_t g_actions_done;
+static DWORD g_last_action;
+static bool g_first_tick_done;
 
 static const char USAGE[] =
     "Usage: LorvaneHost [--plugin PATH] [--start-camera] [--dro NUMBER=VALUE]...\n"
-    "                   [--open-plugin-menu] [--config] [--press CONTROL-ID]...\n"
+    "                   [--open-plugin-menu] [--config] [--host-hidden]\n"
+    "                   [--press CONTROL-ID | --context-command COMMAND-ID@X,Y]...\n"
+    "                   [--camera-stops-after FRAMES]\n"
     "                   [--screenshot FILE.bmp --after SECONDS [--window-list FILE.txt]]\n"
     "                   [--exit-after SECONDS]";
 
@@ -106,16 +132,40 @@ static bool parse_dro_value(const char *text, DroValue *dro)
     return true;
 }
 
+// "COMMAND-ID@X,Y": a command id and a point on the screen.
+static bool parse_context_command(const char *text, OperatorAction *action)
+{
+    const char *at = strchr(text, '@');
+    const char *comma = at ? strchr(at + 1, ',') : NULL;
+    if (!at || !comma || at - text >= 16 || comma - (at + 1) >= 16)
+        return false;
+    char id[16], x[16];
+    memcpy(id, text, at - text);
+    id[at - text] = '\0';
+    memcpy(x, at + 1, comma - (at + 1));
+    x[comma - (at + 1)] = '\0';
+    long command, left, top;
+    if (!parse_whole_number(id, 1, 0xFFFF, &command) || !parse_whole_number(x, -32768, 32767, &left) ||
+        !parse_whole_number(comma + 1, -32768, 32767, &top))
+        return false;
+    action->context_menu = true;
+    action->id = (int)command;
+    action->at.x = left;
+    action->at.y = top;
+    return true;
+}
+
 static bool is_flag(const char *option)
 {
     return strcmp(option, "--start-camera") == 0 || strcmp(option, "--open-plugin-menu") == 0 ||
-           strcmp(option, "--config") == 0;
+           strcmp(option, "--config") == 0 || strcmp(option, "--host-hidden") == 0;
 }
 
 static bool takes_value(const char *option)
 {
-    static const char *const VALUED[] = {"--plugin", "--screenshot", "--after", "--exit-after",
-                                         "--dro", "--press", "--window-list"};
+    static const char *const VALUED[] = {"--plugin", "--screenshot", "--after", "--exit-after", "--dro",
+                                         "--press", "--context-command", "--camera-stops-after",
+                                         "--window-list"};
     for (const char *valued : VALUED)
         if (strcmp(option, valued) == 0)
             return true;
@@ -131,6 +181,8 @@ static std::string apply_option(const char *option, const char *value, Options *
         options->open_plugin_menu = true;
     } else if (strcmp(option, "--config") == 0) {
         options->config = true;
+    } else if (strcmp(option, "--host-hidden") == 0) {
+        options->host_hidden = true;
     } else if (strcmp(option, "--plugin") == 0) {
         options->plugin = value;
     } else if (strcmp(option, "--screenshot") == 0) {
@@ -147,7 +199,17 @@ static std::string apply_option(const char *option, const char *value, Options *
         long id;
         if (!parse_whole_number(value, 1, 0xFFFF, &id))
             return std::string("--press needs a control id from 1 to 65535, not \"") + value + "\"";
-        options->presses.push_back((int)id);
+        options->actions.push_back(OperatorAction{false, (int)id, POINT{0, 0}});
+    } else if (strcmp(option, "--context-command") == 0) {
+        OperatorAction action;
+        if (!parse_context_command(value, &action))
+            return std::string("--context-command needs COMMAND-ID@X,Y with an id from 1 to 65535, not \"") +
+                   value + "\"";
+        options->actions.push_back(action);
+    } else if (strcmp(option, "--camera-stops-after") == 0) {
+        if (!parse_whole_number(value, 1, 1000000, &options->camera_stops_after))
+            return std::string("--camera-stops-after needs a number of frames from 1 to 1000000, not \"") + value +
+                   "\"";
     } else {
         double *seconds = strcmp(option, "--after") == 0 ? &options->screenshot_after : &options->exit_after;
         if (!parse_seconds(value, seconds))
@@ -274,16 +336,33 @@ static bool time_is_up(DWORD now, double seconds)
     return seconds >= 0.0 && now - g_started_at >= (DWORD)(seconds * 1000.0);
 }
 
-// The next press waits until its control has appeared and the previous press has
+// The next action waits until its window has appeared and the previous action has
 // had its time.
-static void press_next_control(DWORD now)
+static void do_next_action(DWORD now)
 {
-    if (g_presses_done >= g_options.presses.size() || now - g_last_press < PRESS_INTERVAL_MS)
+    if (g_actions_done >= g_options.actions.size() || now - g_last_action < PRESS_INTERVAL_MS)
         return;
-    if (standin_press_control(g_options.presses[g_presses_done])) {
-        ++g_presses_done;
-        g_last_press = now;
+    const OperatorAction &action = g_options.actions[g_actions_done];
+    bool done = action.context_menu ? standin_choose_context_menu_item(action.at, action.id)
+                                    : standin_press_control(action.id);
+    if (done) {
+        ++g_actions_done;
+        g_last_action = now;
     }
+}
+
+// The synthetic camera's script for its next openings; false when the plug-in is not
+// the synthetic-camera build or refuses the script.
+static bool script_synthetic_camera(int frame_limit)
+{
+    SyntheticCameraSetupFn setup = reinterpret_cast<SyntheticCameraSetupFn>(
+        reinterpret_cast<void *>(GetProcAddress(standin_plugin_module(), "SyntheticCameraSetup")));
+    if (!setup)
+        return false;
+    SyntheticCameraScript script;
+    synthetic_camera_default_script(&script);
+    script.frame_limit = frame_limit;
+    return setup(&script) == 1;
 }
 
 static void take_screenshot()
@@ -304,8 +383,24 @@ static void quit_run()
     PostQuitMessage(g_exit_code);
 }
 
+// The camera start posted by act_on_options reaches the main window before the first
+// tick (a timer message comes only when no posted message waits), and the camera is
+// open when it returns: from here on every opening of the camera delivers nothing.
+static void on_first_tick()
+{
+    if (g_options.camera_stops_after > 0 && !script_synthetic_camera(0)) {
+        report("the plug-in refused the synthetic camera's script");
+        g_exit_code = EXIT_START_FAILED;
+        quit_run();
+    }
+}
+
 static void CALLBACK on_tick(HWND, UINT, UINT_PTR, DWORD now)
 {
+    if (!g_first_tick_done) {
+        g_first_tick_done = true;
+        on_first_tick();
+    }
     // A box the plug-in shows from Update runs a message loop that delivers further
     // ticks; the plug-in is never entered again while it is inside Update.
     if (!g_in_tick) {
@@ -314,7 +409,7 @@ static void CALLBACK on_tick(HWND, UINT, UINT_PTR, DWORD now)
         simulate_motion(now);
         g_in_tick = false;
     }
-    press_next_control(now);
+    do_next_action(now);
     if (!g_screenshot_done && !g_options.screenshot.empty() && time_is_up(now, g_options.screenshot_after)) {
         g_screenshot_done = true;
         take_screenshot();
@@ -324,11 +419,16 @@ static void CALLBACK on_tick(HWND, UINT, UINT_PTR, DWORD now)
         quit_run();
 }
 
-// What the options ask of the host once the plug-in has started.
-static void act_on_options(HWND main_window)
+// What the options ask of the host once the plug-in has started; false when it cannot
+// be done.
+static bool act_on_options(HWND main_window)
 {
     for (const DroValue &dro : g_options.dros)
         standin_set_dro(dro.dro, dro.value);
+    if (g_options.camera_stops_after > 0 && !script_synthetic_camera((int)g_options.camera_stops_after)) {
+        report("--camera-stops-after needs the synthetic-camera build of the plug-in");
+        return false;
+    }
     if (g_options.start_camera) {
         if (standin_first_command())
             PostMessageA(main_window, WM_COMMAND, MAKEWPARAM(standin_first_command(), 0), 0);
@@ -339,6 +439,7 @@ static void act_on_options(HWND main_window)
         PostThreadMessageA(GetCurrentThreadId(), WM_APP_RUN_CONFIG, 0, 0);
     if (g_options.open_plugin_menu && !standin_open_plugin_menu())
         report("the host's menu has no submenu of the plug-in to open");
+    return true;
 }
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
@@ -353,7 +454,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         report("cannot find the folder of LorvaneHost.exe");
         return EXIT_START_FAILED;
     }
-    HWND main_window = standin_create_main_window(true, true);
+    HWND main_window = standin_create_main_window(true, !g_options.host_hidden);
     if (!main_window) {
         report("cannot create the main window");
         return EXIT_START_FAILED;
@@ -364,12 +465,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         return EXIT_START_FAILED;
     }
     standin_start_plugin();
-    act_on_options(main_window);
 
     g_started_at = GetTickCount();
-    g_last_press = g_started_at;
-    UINT_PTR timer = SetTimer(NULL, 0, UPDATE_PERIOD_MS, on_tick);
-    if (timer) {
+    g_last_action = g_started_at;
+    UINT_PTR timer = 0;
+    if (!act_on_options(main_window)) {
+        g_exit_code = EXIT_BAD_OPTIONS;
+    } else if ((timer = SetTimer(NULL, 0, UPDATE_PERIOD_MS, on_tick)) != 0) {
         MSG message;
         while (GetMessageA(&message, NULL, 0, 0) > 0) {
             if (!message.hwnd && message.message == WM_APP_RUN_CONFIG) {

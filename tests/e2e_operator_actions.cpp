@@ -1,7 +1,9 @@
 // The stand-in host's operator actions that unattended runs (the help's pictures)
 // rely on: opening the plug-in's submenu, pressing a button of a plug-in window,
-// and listing the windows with their places.
+// choosing an item of a plug-in window's right-click menu, and listing the windows
+// with their places.
 #include "camera_fixture.h"
+#include "resources/resource.h"
 
 #include <fstream>
 #include <sstream>
@@ -84,4 +86,37 @@ TEST_F(CameraTest, PressingAButtonOfThePluginsWindowClicksIt)
     ASSERT_TRUE(standin_press_control(1003));  // "Terminate"
     standin_pump_messages();
     EXPECT_EQ(camera_frame_window(), (HWND)NULL);
+}
+
+static BOOL CALLBACK find_measure_window(HWND window, LPARAM found)
+{
+    if (IsWindowVisible(window) && GetDlgItem(window, IDC_MEASURE_RESULT)) {
+        *(HWND *)found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// An item of a right-click menu reaches the window at the point as the menu's command:
+// on the camera picture "Measure tilt..." opens the measuring tool window at its tilt
+// steps. Over the host's
+// own window nothing is sent.
+TEST_F(CameraTest, ChoosingARightClickMenuItemSendsItsCommandToThePluginWindowThere)
+{
+    ASSERT_NO_FATAL_FAILURE(start_synthetic(320, 240));
+    RECT host;
+    ASSERT_TRUE(GetWindowRect(standin_main_window(), &host));
+    POINT over_host = {(host.left + host.right) / 2, (host.top + host.bottom) / 2};
+    EXPECT_FALSE(standin_choose_context_menu_item(over_host, IDM_MEASURE_TILT)) << "no camera window yet";
+
+    ASSERT_NO_FATAL_FAILURE(start_camera());
+    RECT picture;
+    ASSERT_TRUE(GetWindowRect(camera_image_window(), &picture));
+    POINT on_picture = {(picture.left + picture.right) / 2, (picture.top + picture.bottom) / 2};
+    ASSERT_TRUE(standin_choose_context_menu_item(on_picture, IDM_MEASURE_TILT));
+    standin_pump_messages();
+    HWND measuring = NULL;
+    EnumThreadWindows(GetCurrentThreadId(), find_measure_window, (LPARAM)&measuring);
+    ASSERT_NE(measuring, (HWND)NULL) << "no measuring tool window";
+    EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(measuring, IDC_MEASURE_MODE_TILT));
 }

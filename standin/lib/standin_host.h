@@ -89,6 +89,11 @@ void standin_pump_messages();
 // Clicks the visible, enabled control with this id in a visible window of this
 // thread (the first found); false when there is none yet.
 bool standin_press_control(int id);
+// Chooses the item `command` of the right-click menu that a right-click at the screen
+// point `at` opens: posts WM_COMMAND with it to the window there, as the menu does to
+// the window it belongs to. False while no plug-in window (a window of this thread
+// outside the host's main window) is at that point.
+bool standin_choose_context_menu_item(POINT at, int command);
 // Opens the "PlugIn Control" drop-down and the plug-in's submenu in it, as the
 // keyboard would; the menu stays open until EndMenu. False without that menu.
 bool standin_open_plugin_menu();

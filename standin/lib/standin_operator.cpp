@@ -1,6 +1,7 @@
 // What an operator does with the mouse and keyboard, done by the host program in
 // unattended runs (the help's pictures): opening the plug-in's submenu, pressing a
-// button of a plug-in window, and listing where the windows are on the screen.
+// button of a plug-in window, choosing an item of a plug-in window's right-click
+// menu, and listing where the windows are on the screen.
 #include "standin_host.h"
 
 #include <stdio.h>
@@ -30,6 +31,19 @@ bool standin_press_control(int id)
     if (!search.found)
         return false;
     PostMessageA(search.found, BM_CLICK, 0, 0);
+    return true;
+}
+
+bool standin_choose_context_menu_item(POINT at, int command)
+{
+    HWND window = WindowFromPoint(at);
+    if (!window || !IsWindowVisible(window) || !IsWindowEnabled(window) ||
+        GetWindowThreadProcessId(window, NULL) != GetCurrentThreadId())
+        return false;
+    HWND main = standin_main_window();
+    if (main && GetAncestor(window, GA_ROOT) == main)
+        return false;
+    PostMessageA(window, WM_COMMAND, MAKEWPARAM(command, 0), 0);
     return true;
 }
 
