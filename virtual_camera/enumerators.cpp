@@ -9,34 +9,35 @@
 
 namespace {
 
-struct PinEnumerator final : IEnumPins {
+// What both enumerators share: one COM interface, a reference count, and a reference
+// to the object whose items they list, which lives at least as long as they do.
+template <typename Interface, const IID &interface_id, typename Owner> struct OwnedEnumerator : Interface {
     LONG references = 1;
-    CaptureFilter *filter;
-    ULONG position = 0;
+    Owner *owner;
 
-    explicit PinEnumerator(CaptureFilter *owner) : filter(owner)
+    explicit OwnedEnumerator(Owner *listed) : owner(listed)
     {
-        filter->AddRef();
+        owner->AddRef();
         InterlockedIncrement(&g_live_objects);
     }
-    ~PinEnumerator()
+    virtual ~OwnedEnumerator()
     {
-        filter->Release();
+        owner->Release();
         InterlockedDecrement(&g_live_objects);
     }
-    PinEnumerator(const PinEnumerator &) = delete;
-    PinEnumerator &operator=(const PinEnumerator &) = delete;
+    OwnedEnumerator(const OwnedEnumerator &) = delete;
+    OwnedEnumerator &operator=(const OwnedEnumerator &) = delete;
 
     STDMETHODIMP QueryInterface(REFIID iid, void **object) override
     {
         if (!object)
             return E_POINTER;
-        if (iid != IID_IUnknown && iid != IID_IEnumPins) {
+        if (iid != IID_IUnknown && iid != interface_id) {
             *object = NULL;
             return E_NOINTERFACE;
         }
-        *object = static_cast<IEnumPins *>(this);
-        AddRef();
+        *object = static_cast<Interface *>(this);
+        this->AddRef();
         return S_OK;
     }
     STDMETHODIMP_(ULONG) AddRef() override { return (ULONG)InterlockedIncrement(&references); }
@@ -47,6 +48,12 @@ struct PinEnumerator final : IEnumPins {
             delete this;
         return (ULONG)left;
     }
+};
+
+struct PinEnumerator final : OwnedEnumerator<IEnumPins, IID_IEnumPins, CaptureFilter> {
+    ULONG position = 0;
+
+    explicit PinEnumerator(CaptureFilter *listed) : OwnedEnumerator(listed) {}
 
     // The filter has exactly one pin.
     STDMETHODIMP Next(ULONG count, IPin **pins, ULONG *fetched) override
@@ -55,8 +62,8 @@ struct PinEnumerator final : IEnumPins {
             return E_POINTER;
         ULONG given = 0;
         if (count > 0 && position == 0) {
-            pins[0] = &filter->pin;
-            filter->pin.AddRef();
+            pins[0] = &owner->pin;
+            owner->pin.AddRef();
             given = 1;
             position = 1;
         }
@@ -79,7 +86,7 @@ struct PinEnumerator final : IEnumPins {
     {
         if (!copy)
             return E_POINTER;
-        PinEnumerator *twin = new (std::nothrow) PinEnumerator(filter);
+        PinEnumerator *twin = new (std::nothrow) PinEnumerator(owner);
         if (twin)
             twin->position = position;
         *copy = twin;
@@ -87,59 +94,25 @@ struct PinEnumerator final : IEnumPins {
     }
 };
 
-struct TypeEnumerator final : IEnumMediaTypes {
-    LONG references = 1;
-    CapturePin *pin;
+struct TypeEnumerator final : OwnedEnumerator<IEnumMediaTypes, IID_IEnumMediaTypes, CapturePin> {
     int position = 0;
     LONG version;
 
-    explicit TypeEnumerator(CapturePin *owner) : pin(owner), version(owner->types_version)
-    {
-        pin->AddRef();
-        InterlockedIncrement(&g_live_objects);
-    }
-    ~TypeEnumerator()
-    {
-        pin->Release();
-        InterlockedDecrement(&g_live_objects);
-    }
-    TypeEnumerator(const TypeEnumerator &) = delete;
-    TypeEnumerator &operator=(const TypeEnumerator &) = delete;
-
-    STDMETHODIMP QueryInterface(REFIID iid, void **object) override
-    {
-        if (!object)
-            return E_POINTER;
-        if (iid != IID_IUnknown && iid != IID_IEnumMediaTypes) {
-            *object = NULL;
-            return E_NOINTERFACE;
-        }
-        *object = static_cast<IEnumMediaTypes *>(this);
-        AddRef();
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return (ULONG)InterlockedIncrement(&references); }
-    STDMETHODIMP_(ULONG) Release() override
-    {
-        LONG left = InterlockedDecrement(&references);
-        if (left == 0)
-            delete this;
-        return (ULONG)left;
-    }
+    explicit TypeEnumerator(CapturePin *listed) : OwnedEnumerator(listed), version(listed->types_version) {}
 
     STDMETHODIMP Next(ULONG count, AM_MEDIA_TYPE **types, ULONG *fetched) override
     {
         if (!types || (count > 1 && !fetched))
             return E_POINTER;
-        EnterCriticalSection(&pin->filter->lock);
+        EnterCriticalSection(&owner->filter->lock);
         HRESULT hr = S_OK;
         ULONG given = 0;
-        if (version != pin->types_version) {
+        if (version != owner->types_version) {
             hr = VFW_E_ENUM_OUT_OF_SYNC;
         } else {
-            const int total = offered_type_count(pin);
+            const int total = offered_type_count(owner);
             for (; given < count && position < total; ++given, ++position) {
-                types[given] = new_media_type(offered_format(pin, position));
+                types[given] = new_media_type(offered_format(owner, position));
                 if (!types[given]) {
                     hr = E_OUTOFMEMORY;
                     break;
@@ -154,19 +127,19 @@ struct TypeEnumerator final : IEnumMediaTypes {
                 hr = S_FALSE;
             }
         }
-        LeaveCriticalSection(&pin->filter->lock);
+        LeaveCriticalSection(&owner->filter->lock);
         if (fetched)
             *fetched = given;
         return hr;
     }
     STDMETHODIMP Skip(ULONG count) override
     {
-        EnterCriticalSection(&pin->filter->lock);
+        EnterCriticalSection(&owner->filter->lock);
         HRESULT hr = S_OK;
-        if (version != pin->types_version) {
+        if (version != owner->types_version) {
             hr = VFW_E_ENUM_OUT_OF_SYNC;
         } else {
-            const int left = offered_type_count(pin) - position;
+            const int left = offered_type_count(owner) - position;
             if (count > (ULONG)left) {
                 position += left;
                 hr = S_FALSE;
@@ -174,22 +147,22 @@ struct TypeEnumerator final : IEnumMediaTypes {
                 position += (int)count;
             }
         }
-        LeaveCriticalSection(&pin->filter->lock);
+        LeaveCriticalSection(&owner->filter->lock);
         return hr;
     }
     STDMETHODIMP Reset() override
     {
-        EnterCriticalSection(&pin->filter->lock);
+        EnterCriticalSection(&owner->filter->lock);
         position = 0;
-        version = pin->types_version;
-        LeaveCriticalSection(&pin->filter->lock);
+        version = owner->types_version;
+        LeaveCriticalSection(&owner->filter->lock);
         return S_OK;
     }
     STDMETHODIMP Clone(IEnumMediaTypes **copy) override
     {
         if (!copy)
             return E_POINTER;
-        TypeEnumerator *twin = new (std::nothrow) TypeEnumerator(pin);
+        TypeEnumerator *twin = new (std::nothrow) TypeEnumerator(owner);
         if (twin) {
             twin->position = position;
             twin->version = version;
