@@ -42,20 +42,28 @@ bool finite_point(const MeasurePoint &p)
     return finite(p.x) && finite(p.y);
 }
 
+// The mean of the used points, and how many there are; there is at least one.
+static int used_mean(const MeasurePoint *points, int count, const unsigned char *used, double *mx, double *my)
+{
+    double sum_x = 0, sum_y = 0;
+    int n = 0;
+    for (int i = 0; i < count; ++i)
+        if (used[i]) {
+            sum_x += points[i].x;
+            sum_y += points[i].y;
+            ++n;
+        }
+    *mx = sum_x / n;
+    *my = sum_y / n;
+    return n;
+}
+
 // Spread of the used points across and along their best line (square roots of the
 // scatter matrix's eigenvalues).
 void point_spread(const MeasurePoint *points, int count, const unsigned char *used, double *across, double *along)
 {
-    double mx = 0, my = 0;
-    int n = 0;
-    for (int i = 0; i < count; ++i)
-        if (used[i]) {
-            mx += points[i].x;
-            my += points[i].y;
-            ++n;
-        }
-    mx /= n;
-    my /= n;
+    double mx, my;
+    used_mean(points, count, used, &mx, &my);
     double sxx = 0, sxy = 0, syy = 0;
     for (int i = 0; i < count; ++i)
         if (used[i]) {
@@ -75,16 +83,8 @@ void point_spread(const MeasurePoint *points, int count, const unsigned char *us
 bool algebraic_circle(const MeasurePoint *points, int count, const unsigned char *used, double *a, double *b,
                       double *r)
 {
-    double mx = 0, my = 0;
-    int n = 0;
-    for (int i = 0; i < count; ++i)
-        if (used[i]) {
-            mx += points[i].x;
-            my += points[i].y;
-            ++n;
-        }
-    mx /= n;
-    my /= n;
+    double mx, my;
+    int n = used_mean(points, count, used, &mx, &my);
     double scale = 0;
     for (int i = 0; i < count; ++i)
         if (used[i])
