@@ -1,6 +1,5 @@
 // Update: one pass of the host's periodic call.
 #include "capture/camera_capture.h"
-#include "capture/frame_cycle.h"
 #include "capture/screenshot_report.h"
 #include "common/host_access.h"
 #include "common/shared_state.h"
@@ -73,16 +72,14 @@ static void follow_dro_selectors()
     }
 }
 
-// The camera control panel sets "Lorvane Framerate" from 1 to 20 update calls per
-// frame. A larger number can only come from a corrupt registry, and a negative one
-// counts as huge: either would leave the last picture standing for hours, as if
-// live. Such a framerate paces as the panel's slowest one.
-static const uint32_t SLOWEST_FRAMERATE = 20;
+// A "Lorvane Framerate" beyond the panel's slowest can only come from a corrupt
+// registry, and a negative one counts as huge: either would leave the last picture
+// standing for hours, as if live. Such a framerate paces as the panel's slowest one.
 
 static void pace_frames()
 {
     uint32_t framerate = (uint32_t)g_settings.framerate;
-    if (framerate > SLOWEST_FRAMERATE)
+    if (framerate > (uint32_t)SLOWEST_FRAMERATE)
         framerate = SLOWEST_FRAMERATE;
     if (++g_frame_ticks >= framerate) {
         if (g_windows_open && g_camera_open && !g_cycle_busy && !g_config_dialog_open && g_frame_event)

@@ -19,7 +19,10 @@ typedef std::atomic<int32_t> SettingWord;
 enum {
     SCREENSHOT_PATH_SIZE = 260,
     FONT_FACE_SIZE = 129,
-    RESOLUTION_CAPACITY = 9            // as many as there are candidate resolutions
+    RESOLUTION_CAPACITY = 9,           // as many as there are candidate resolutions
+    // "Lorvane Framerate" counts Update calls per frame; the camera control panel sets
+    // it from 1 to this.
+    SLOWEST_FRAMERATE = 20
 };
 
 // One row of the settings table.

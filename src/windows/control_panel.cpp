@@ -21,6 +21,7 @@
 #include "settings/group_writes.h"
 #include "settings/host_rules.h"
 #include "settings/registry_store.h"
+#include "settings/settings_table.h"
 #include "windows/camera_frame_window.h"
 #include "windows/decimal_entry.h"
 #include "windows/rich_edit_library.h"
@@ -38,7 +39,7 @@ enum {
     SIZE_BAR_MIN = 10, SIZE_BAR_MAX = 500, SIZE_BAR_PAGE = 50,
     ANGLE_TENTHS_MAX = 1800,         // the trackbar's end and the box's limit
     ANGLE_TENTHS_PAGED_MAX = 3601,   // page clicks go on past the trackbar's end
-    FRAMERATE_MIN = 1, FRAMERATE_MAX = 10, FRAMERATE_PAGED_MAX = 20,
+    FRAMERATE_MIN = 1, FRAMERATE_MAX = 10, FRAMERATE_PAGED_MAX = SLOWEST_FRAMERATE,
     MILLISECONDS_PER_TICK = 100,     // the host calls Update every 100 ms or so
     COLOUR_MAX = 255,
     BEEP_FREQUENCY = 200, BEEP_DURATION_MS = 400,
