@@ -38,7 +38,7 @@ namespace {
 const uint64_t BASE_SEED = 0x4C6F7276616E6531ull;
 enum {
     REGISTRIES_PER_BATCH = 1000,
-    LIFECYCLE_EVERY = 8,        // registries per one run through the plug-in
+    LIFECYCLE_EVERY = 8,        // registries per one run through the plug-in, unless set
     HOOK_EVERY = 50,            // registries per one read whose box is shown and read by the hook
     SLOWEST_FRAMERATE = 20,     // update calls per frame at most, whatever "Lorvane Framerate" holds
     LIFECYCLE_SECONDS = 20,
@@ -166,6 +166,7 @@ private:
     std::string dll_path_;
     bool fresh_load_ = true;
     Figures figures_;
+    int lifecycle_every_ = LIFECYCLE_EVERY;
 };
 
 void CorruptSettings::load_fresh(bool first)
@@ -328,7 +329,7 @@ std::string CorruptSettings::saved_rows_well_formed()
 // the close gives back everything the start took.
 std::string CorruptSettings::shut_down(int index, bool opened)
 {
-    bool stop_plug = index % (2 * LIFECYCLE_EVERY) == 0;
+    bool stop_plug = index % (2 * lifecycle_every_) == 0;
     if (stop_plug) {
         standin_stop_plugin();
         started_ = false;
@@ -393,6 +394,10 @@ void CorruptSettings::run_batch(int batch)
     SetUnhandledExceptionFilter(report_crash);
     const char *only = getenv("LORVANE_FUZZ_REGISTRY");
     int replay = only && *only ? atoi(only) : -1;
+    // Every registry through the plug-in takes about eleven minutes for the ten
+    // batches: LORVANE_FUZZ_LIFECYCLE_EVERY=1 does it.
+    const char *every = getenv("LORVANE_FUZZ_LIFECYCLE_EVERY");
+    lifecycle_every_ = every && atoi(every) >= 1 ? atoi(every) : LIFECYCLE_EVERY;
 
     char full_path[MAX_PATH], test_folder[MAX_PATH];
     ASSERT_NE(GetFullPathNameA(LORVANE_SYNTHETIC_DLL, sizeof full_path, full_path, NULL), 0u);
@@ -424,7 +429,7 @@ void CorruptSettings::run_batch(int batch)
         }
         g_stage = 1;
         std::string failure = check_read(index, registry, replay >= 0 || index % HOOK_EVERY == 0);
-        if (failure.empty() && (replay >= 0 || index % LIFECYCLE_EVERY == 0)) {
+        if (failure.empty() && (replay >= 0 || index % lifecycle_every_ == 0)) {
             g_stage = 2;
             char what[96];
             snprintf(what, sizeof what, "batch %d, registry %d (seed 0x%016llx)", batch, index,
