@@ -44,6 +44,10 @@ enum {
     LIFECYCLE_SECONDS = 20,
 };
 
+enum Stage { STAGE_READ, STAGE_START, STAGE_CAMERA, STAGE_FRAME, STAGE_CLOSE, STAGE_RELOAD, STAGE_COUNT };
+const char *const STAGE_NAMES[STAGE_COUNT] = {"guarded read", "start-up", "camera open", "frame", "close",
+                                               "StopPlug and reload"};
+
 // What one frame cycle with every switch on draws at least: the frame, six position,
 // six distance and two crosshair rows, two crosshair lines, the circle (unless it is
 // too large to be drawn), the rectangle's four lines and the start point's two.
@@ -65,6 +69,20 @@ struct Figures {
     int camera_refusals = 0;
     int frames_drawn = 0;
     int stop_plugs = 0;
+    double seconds[STAGE_COUNT] = {};    // spent in each stage, over the batch
+};
+
+// Where a batch's time goes, for the figures.
+struct StageClock {
+    LARGE_INTEGER start;
+    StageClock() { QueryPerformanceCounter(&start); }
+    double seconds() const
+    {
+        LARGE_INTEGER now, frequency;
+        QueryPerformanceCounter(&now);
+        QueryPerformanceFrequency(&frequency);
+        return (double)(now.QuadPart - start.QuadPart) / (double)frequency.QuadPart;
+    }
 };
 
 // The registry under test, for the crash report.
@@ -329,6 +347,7 @@ std::string CorruptSettings::saved_rows_well_formed()
 // the close gives back everything the start took.
 std::string CorruptSettings::shut_down(int index, bool opened)
 {
+    StageClock close_clock;
     bool stop_plug = index % (2 * lifecycle_every_) == 0;
     if (stop_plug) {
         standin_stop_plugin();
@@ -355,12 +374,17 @@ std::string CorruptSettings::shut_down(int index, bool opened)
                " device contexts are live (" + std::to_string(counts.unknown_frees) + " unknown frees, " +
                std::to_string(counts.stale_selects) + " stale selects):\n" + gdi_live_handles_text();
     if (stop_plug) {
+        figures_.seconds[STAGE_CLOSE] += close_clock.seconds();
+        StageClock reload_clock;
         standin_unload_plugin();
         loaded_ = false;
         load_fresh(false);
+        figures_.seconds[STAGE_RELOAD] += reload_clock.seconds();
         if (!loaded_)
             return "the library does not load again";
+        return "";
     }
+    figures_.seconds[STAGE_CLOSE] += close_clock.seconds();
     return "";
 }
 
@@ -368,16 +392,22 @@ std::string CorruptSettings::run_lifecycle(int index, const FuzzRegistry &regist
 {
     ++figures_.lifecycles;
     LiveState expected;
+    StageClock start_clock;
     std::string failure = start_plugin_on(registry, &expected);
+    figures_.seconds[STAGE_START] += start_clock.seconds();
     if (!failure.empty())
         return failure;
     message_boxes_clear();
+    StageClock camera_clock;
     standin_notify(0);
     standin_pump_messages();
+    figures_.seconds[STAGE_CAMERA] += camera_clock.seconds();
     bool opened = camera_image_window() != NULL;
     if (opened) {
         ++figures_.cameras_opened;
+        StageClock frame_clock;
         failure = draw_one_frame(expected);
+        figures_.seconds[STAGE_FRAME] += frame_clock.seconds();
         if (!failure.empty())
             return failure;
     } else {
@@ -428,7 +458,9 @@ void CorruptSettings::run_batch(int batch)
             fflush(stdout);
         }
         g_stage = 1;
+        StageClock read_clock;
         std::string failure = check_read(index, registry, replay >= 0 || index % HOOK_EVERY == 0);
+        figures_.seconds[STAGE_READ] += read_clock.seconds();
         if (failure.empty() && (replay >= 0 || index % lifecycle_every_ == 0)) {
             g_stage = 2;
             char what[96];
@@ -459,6 +491,10 @@ void CorruptSettings::run_batch(int batch)
            reports[REPORT_TOO_LONG], reports[REPORT_ENTRY_MISSING], reports[REPORT_WRITE_REFUSED],
            figures_.boxes_through_hook, figures_.lifecycles, figures_.cameras_opened, figures_.camera_refusals,
            figures_.frames_drawn, figures_.stop_plugs, seconds);
+    printf("corrupt settings, batch %d, seconds spent:", batch);
+    for (int stage = 0; stage < STAGE_COUNT; ++stage)
+        printf("%s %s %.1f", stage ? "," : "", STAGE_NAMES[stage], figures_.seconds[stage]);
+    printf("\n");
     SetCurrentDirectoryA(test_folder);
 }
 
