@@ -103,7 +103,9 @@ protected:
             if (HasFatalFailure() || HasFailure())
                 return;
         }
-        printf("unload: %d rounds, threads after each %d, no window or class left\n", ROUNDS, threads_before_);
+        printf("unload, %s: %d rounds of load, start, StopPlug and FreeLibrary; threads after each %d; windows, "
+               "classes and boxes left 0; crashes 0\n",
+               ::testing::UnitTest::GetInstance()->current_test_info()->name(), ROUNDS, threads_before_);
     }
 
     // The thread count after the first round: Wine starts threads of its own on the

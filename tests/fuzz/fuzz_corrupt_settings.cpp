@@ -9,9 +9,10 @@
 // through the synthetic build of the plug-in in the stand-in host: start-up from
 // good values reading the corrupt key, the camera opened, one frame drawn with every
 // overlay and readout on, the close with its saves, and every second time StopPlug
-// and a fresh load of the library. A real window costs about 10 ms under Wine, and a
-// thousand openings of the camera would not leave the run within a few minutes, so
-// the rest of the registries are read only.
+// and a fresh load of the library. A run through the plug-in costs about 100 ms under
+// Wine, and a thousand of them would not leave the batch within a few minutes, so the
+// rest of the registries are read only; LORVANE_FUZZ_LIFECYCLE_EVERY=1 sends every
+// registry through the plug-in (about two minutes a batch).
 //
 // A failure names the batch, the registry and its seed. To replay one registry
 // through both stages, with its boxes shown and read by the message-box hook:
@@ -424,8 +425,7 @@ void CorruptSettings::run_batch(int batch)
     SetUnhandledExceptionFilter(report_crash);
     const char *only = getenv("LORVANE_FUZZ_REGISTRY");
     int replay = only && *only ? atoi(only) : -1;
-    // Every registry through the plug-in takes about eleven minutes for the ten
-    // batches: LORVANE_FUZZ_LIFECYCLE_EVERY=1 does it.
+    // The share of registries that go through the plug-in (see the top of the file).
     const char *every = getenv("LORVANE_FUZZ_LIFECYCLE_EVERY");
     lifecycle_every_ = every && atoi(every) >= 1 ? atoi(every) : LIFECYCLE_EVERY;
 

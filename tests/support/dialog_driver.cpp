@@ -32,6 +32,11 @@ static std::string class_of(HWND window)
 
 static void CALLBACK run_script(HWND dialog, UINT, UINT_PTR timer, DWORD)
 {
+    // A dialog can be activated while it initialises, before its modal loop shows it
+    // when the queue first runs empty, and a busy initialisation lets the timer expire
+    // before that. The script acts on the dialog as a user sees it, so it waits.
+    if (IsWindow(dialog) && !IsWindowVisible(dialog))
+        return;
     KillTimer(dialog, timer);
     if (g_scripts.empty())
         return;
