@@ -374,8 +374,8 @@ std::string CorruptSettings::shut_down(int index, bool opened)
                std::to_string(counts.live[GDI_BRUSH]) + " brushes and " + std::to_string(counts.live[GDI_DC]) +
                " device contexts are live (" + std::to_string(counts.unknown_frees) + " unknown frees, " +
                std::to_string(counts.stale_selects) + " stale selects):\n" + gdi_live_handles_text();
+    figures_.seconds[STAGE_CLOSE] += close_clock.seconds();
     if (stop_plug) {
-        figures_.seconds[STAGE_CLOSE] += close_clock.seconds();
         StageClock reload_clock;
         standin_unload_plugin();
         loaded_ = false;
@@ -383,9 +383,7 @@ std::string CorruptSettings::shut_down(int index, bool opened)
         figures_.seconds[STAGE_RELOAD] += reload_clock.seconds();
         if (!loaded_)
             return "the library does not load again";
-        return "";
     }
-    figures_.seconds[STAGE_CLOSE] += close_clock.seconds();
     return "";
 }
 
