@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Checks the shape of the plug-in's code: every file of src/ includes headers of its
-# own layer and the layers below only (the reset's close of the camera is the one
-# call upwards), every message box goes through the one helper, and no control id is
-# written as a bare number.
+# own layer and the layers below only, every message box goes through the one helper,
+# and no control id is written as a bare number.
 set -euo pipefail
 src=$1
 failures=0
@@ -31,8 +30,7 @@ while IFS= read -r file; do
         theirs=$(rank "$target")
         if [ -z "$theirs" ]; then
             fail "$relative includes $header, which is in no layer"
-        elif [ "$theirs" -gt "$own" ] && ! { [ "$relative" = settings/reset_to_defaults.cpp ] &&
-                                              [ "$header" = windows/close_camera.h ]; }; then
+        elif [ "$theirs" -gt "$own" ]; then
             fail "$relative ($layer) includes $header from a layer above it"
         fi
     done < <(sed -n 's/^#include "\([^"]*\/[^"]*\)".*/\1/p' "$file")

@@ -25,14 +25,6 @@ void destroy_capture_filter(CaptureFilter *filter)
     InterlockedDecrement(&g_live_objects);
 }
 
-void copy_name(WCHAR *target, size_t capacity, LPCWSTR source)
-{
-    size_t i = 0;
-    for (; source && source[i] && i + 1 < capacity; ++i)
-        target[i] = source[i];
-    target[i] = L'\0';
-}
-
 // Stopped -> paused: the allocator is committed and the thread started before the
 // state says paused, so that a running filter always has both.
 HRESULT leave_stopped_state(CaptureFilter *filter)
@@ -210,7 +202,7 @@ STDMETHODIMP CaptureFilter::QueryFilterInfo(FILTER_INFO *info)
     if (!info)
         return E_POINTER;
     EnterCriticalSection(&lock);
-    copy_name(info->achName, FILTER_NAME_CAPACITY, name);
+    lstrcpynW(info->achName, name, MAX_FILTER_NAME);
     info->pGraph = graph;
     if (graph)
         graph->AddRef();
@@ -222,7 +214,7 @@ STDMETHODIMP CaptureFilter::JoinFilterGraph(IFilterGraph *new_graph, LPCWSTR new
 {
     EnterCriticalSection(&lock);
     graph = new_graph;
-    copy_name(name, FILTER_NAME_CAPACITY, new_graph ? new_name : NULL);
+    lstrcpynW(name, new_graph && new_name ? new_name : L"", MAX_FILTER_NAME);
     LeaveCriticalSection(&lock);
     return S_OK;
 }

@@ -12,8 +12,6 @@
 #include "capture_pin.h"
 #include "frame_stream.h"
 
-enum { FILTER_NAME_CAPACITY = MAX_FILTER_NAME };
-
 struct CaptureFilter final : IBaseFilter, IAMFilterMiscFlags {
     LONG references;
     int device;
@@ -23,7 +21,7 @@ struct CaptureFilter final : IBaseFilter, IAMFilterMiscFlags {
     REFERENCE_TIME start_time;
     IReferenceClock *clock;
     IFilterGraph *graph;        // not counted: the graph holds the filter, not the reverse
-    WCHAR name[FILTER_NAME_CAPACITY];
+    WCHAR name[MAX_FILTER_NAME];
     CapturePin pin;
     FrameStream stream;
 

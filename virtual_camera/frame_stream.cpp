@@ -9,7 +9,7 @@
 #include <exception>
 
 #include "capture_filter.h"
-#include "test_pattern.h"
+#include "capture/test_pattern.h"
 
 namespace {
 

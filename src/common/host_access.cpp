@@ -54,6 +54,11 @@ uint32_t host_units_code()
     return g_units ? read_word(g_units, UNITS_CODE) : 0;
 }
 
+bool host_works_in_inches()
+{
+    return host_units_code() == UNITS_INCH;
+}
+
 double host_get_dro(int dro)
 {
     return g_host.GetDRO ? g_host.GetDRO(dro) : 0.0;

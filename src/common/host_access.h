@@ -21,6 +21,7 @@ bool machine_estop();
 bool machine_queue_idle();                    // both queue words equal
 bool machine_axis_enabled(int axis);
 uint32_t host_units_code();
+bool host_works_in_inches();                  // UNITS_CODE holds UNITS_INCH
 
 // Callback wrappers that tolerate a host that never handed the callback over.
 double host_get_dro(int dro);

@@ -48,6 +48,9 @@ enum {
     VIEW_OBJECT_SIZE = 0x20
 };
 
+// The machine's units as UNITS_CODE holds them.
+enum { UNITS_MM = 0, UNITS_INCH = 1 };
+
 enum {
     DRO_AXIS_X = 800,                  // 800..805: X, Y, Z, A, B, C positions
     DRO_FEED_OVERRIDE = 818,           // saved and restored around an offset move

@@ -6,3 +6,17 @@ HWND g_positions_window;
 HWND g_crosshair_pos_window;
 HWND g_control_panel;
 std::atomic<HWND> g_move_crosshair_dialog;
+
+void destroy_if_exists(HWND *window)
+{
+    if (*window && IsWindow(*window))
+        DestroyWindow(*window);
+    *window = NULL;
+}
+
+void destroy_if_exists(std::atomic<HWND> &window)
+{
+    HWND handle = window.exchange(NULL);
+    if (handle && IsWindow(handle))
+        DestroyWindow(handle);
+}

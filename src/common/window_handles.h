@@ -14,3 +14,7 @@ extern HWND g_positions_window;                   // readout window of the axis 
 extern HWND g_crosshair_pos_window;               // readout window of the crosshair position
 extern HWND g_control_panel;                      // modeless dialog 102, owned by the frame
 extern std::atomic<HWND> g_move_crosshair_dialog; // modeless dialog 103, owned by the frame
+
+// Destroys the window when it still exists and forgets its handle.
+void destroy_if_exists(HWND *window);
+void destroy_if_exists(std::atomic<HWND> &window);

@@ -13,3 +13,9 @@ void set_window_title(HWND window, int text_id)
     if (length >= 0)
         SetWindowTextA(window, title);
 }
+
+void set_control_texts(HWND dialog, const ControlText *texts, int count)
+{
+    for (int i = 0; i < count; ++i)
+        SetDlgItemTextA(dialog, texts[i].id, catalogue_text(texts[i].text));
+}

@@ -19,7 +19,8 @@ struct Marks {
     double circle_x, circle_y, radius_x, radius_y;
 };
 
-// Written and read under the cycle lock only.
+// Written under the cycle lock by the host's thread only, read by the worker under the
+// lock; the host's thread, the one writer, reads it without the lock.
 Marks g_marks;
 
 int64_t nearest(double value)
@@ -59,12 +60,11 @@ void clear_measure_marks()
     ReleaseSRWLockExclusive(&g_cycle_lock);
 }
 
+// Asked at every Update: waiting for the lock would stall the host for as long as a
+// cycle waits for its frame.
 bool measure_marks_shown()
 {
-    AcquireSRWLockShared(&g_cycle_lock);
-    bool shown = g_marks.edge || g_marks.circle;
-    ReleaseSRWLockShared(&g_cycle_lock);
-    return shown;
+    return g_marks.edge || g_marks.circle;
 }
 
 void paint_measure_marks(HDC dc)

@@ -13,6 +13,7 @@ void show_edge_mark(double x, double y, int direction);
 // The circle round (x, y) with radii in picture pixels (they differ in a stretched view).
 void show_circle_mark(double x, double y, double radius_x, double radius_y);
 void clear_measure_marks();
+// On the host's thread only (the one that shows and clears the marks).
 bool measure_marks_shown();
 
 // Into `dc` (the frame cycle's composed picture), under the cycle lock, with the pen

@@ -199,13 +199,6 @@ int create_display_crosshair_pos()
     return 1;
 }
 
-static void destroy_if_exists(HWND *window)
-{
-    if (*window && IsWindow(*window))
-        DestroyWindow(*window);
-    *window = NULL;
-}
-
 void destroy_readout_windows()
 {
     // The device contexts go back before their windows are destroyed, so that no
@@ -273,7 +266,8 @@ void read_axis_positions(AxisPositions *positions)
     }
 }
 
-void paint_positions(HDC dc, const AxisPositions &positions)
+// The rows into the given device contexts (the positions window's for the first two).
+static void paint_positions(HDC dc, const AxisPositions &positions)
 {
     for (int axis = 0; axis < READOUT_AXES; ++axis) {
         // A row switched on since the positions were read is drawn by the next cycle.
@@ -289,7 +283,7 @@ void paint_positions(HDC dc, const AxisPositions &positions)
     }
 }
 
-void paint_distances(HDC dc, const AxisPositions &positions)
+static void paint_distances(HDC dc, const AxisPositions &positions)
 {
     int unit = g_display_unit;
     bool unit_changed = unit != g_last_display_unit;
@@ -321,7 +315,7 @@ void paint_distances(HDC dc, const AxisPositions &positions)
     g_last_display_unit = unit;
 }
 
-void paint_crosshair_pos(HDC dc)
+static void paint_crosshair_pos(HDC dc)
 {
     int64_t x, y;
     crosshair_readout(g_settings.crosshair_scroll_x, g_settings.crosshair_scroll_y, g_settings.crosshair_pos_centered,

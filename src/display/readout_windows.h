@@ -28,11 +28,7 @@ struct AxisPositions {
 };
 void read_axis_positions(AxisPositions *positions);
 
-// The rows into the given device contexts (the positions window's for the first two).
-void paint_positions(HDC dc, const AxisPositions &positions);
-void paint_distances(HDC dc, const AxisPositions &positions);
-void paint_crosshair_pos(HDC dc);
-// The same into the kept device contexts, while the camera windows are open.
+// The rows into the kept device contexts, while the camera windows are open.
 void draw_positions(const AxisPositions &positions);
 void draw_distances(const AxisPositions &positions);
 void draw_crosshair_pos();

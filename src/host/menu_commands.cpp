@@ -7,7 +7,7 @@
 #include "host/host_interface.h"
 #include "settings/full_read.h"
 #include "settings/host_rules.h"
-#include "settings/reset_to_defaults.h"
+#include "windows/reset_to_defaults.h"
 #include "settings/settings_table.h"
 #include "windows/camera_frame_window.h"
 #include "windows/config_dialog.h"

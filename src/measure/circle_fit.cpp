@@ -42,8 +42,16 @@ bool finite_point(const MeasurePoint &p)
     return finite(p.x) && finite(p.y);
 }
 
+int used_count(const unsigned char *used, int count)
+{
+    int n = 0;
+    for (int i = 0; i < count; ++i)
+        n += used[i];
+    return n;
+}
+
 // The mean of the used points, and how many there are; there is at least one.
-static int used_mean(const MeasurePoint *points, int count, const unsigned char *used, double *mx, double *my)
+int used_mean(const MeasurePoint *points, int count, const unsigned char *used, double *mx, double *my)
 {
     double sum_x = 0, sum_y = 0;
     int n = 0;
@@ -197,9 +205,7 @@ double largest_gap_deg(const MeasurePoint *points, int count, const unsigned cha
 // they give none.
 double fitted_residual(const MeasurePoint *points, int count, const unsigned char *used)
 {
-    int n = 0;
-    for (int i = 0; i < count; ++i)
-        n += used[i];
+    int n = used_count(used, count);
     double a, b, r, across, along;
     if (n < 3)
         return -1;
@@ -216,9 +222,7 @@ double fitted_residual(const MeasurePoint *points, int count, const unsigned cha
 // fit_circle may take it back).
 void leave_out_worst(const MeasurePoint *points, int count, unsigned char *used)
 {
-    int n = 0;
-    for (int i = 0; i < count; ++i)
-        n += used[i];
+    int n = used_count(used, count);
     if (n < MIN_LEAVE_ONE_OUT || n > MAX_LEAVE_ONE_OUT)
         return;
     const double all = fitted_residual(points, count, used);
@@ -256,9 +260,7 @@ void fit_circle(const MeasurePoint *points, int count, int reject_outliers, doub
     if (reject_outliers)
         leave_out_worst(points, count, used);
     for (int round = 0; round < MAX_ROUNDS; ++round) {
-        int n = 0;
-        for (int i = 0; i < count; ++i)
-            n += used[i];
+        int n = used_count(used, count);
         if (n < 3) {
             fit->reason = MEASURE_TOO_FEW_POINTS;
             return;
@@ -288,9 +290,7 @@ void fit_circle(const MeasurePoint *points, int count, int reject_outliers, doub
         if (!changed)
             break;
     }
-    int n = 0;
-    for (int i = 0; i < count; ++i)
-        n += used[i];
+    int n = used_count(used, count);
     if (n < 3) {
         fit->reason = MEASURE_TOO_FEW_POINTS;
         return;

@@ -44,6 +44,12 @@ static bool format_line(char *line, const char *format, double first, double sec
 
 // The offset move's checks and its question, in its order; false after a refusal or
 // a No, with the focus handled as the move handles it.
+// Each axis has its direction chosen (Add or Sub).
+static bool offset_directions_set()
+{
+    return g_settings.offset_x_add + g_settings.offset_x_sub != 0 && g_settings.offset_y_add + g_settings.offset_y_sub != 0;
+}
+
 static bool move_allowed()
 {
     if (machine_estop()) {
@@ -57,7 +63,7 @@ static bool move_allowed()
         refuse(MSG_ANOTHER_JOB_BUSY, MSG_LORVANE_INFO, MB_ICONWARNING, true);
         return false;
     }
-    if (g_settings.offset_x_add + g_settings.offset_x_sub == 0 || g_settings.offset_y_add + g_settings.offset_y_sub == 0) {
+    if (!offset_directions_set()) {
         refuse(MSG_NO_DIRECTION, MSG_LORVANE_ERROR, MB_SYSTEMMODAL | MB_ICONWARNING, true);
         return false;
     }
@@ -107,7 +113,7 @@ bool offset_targets(double *x, double *y)
 {
     *x = target(DRO_AXIS_X, g_settings.offset_x, g_settings.offset_x_add, g_settings.offset_x_sub);
     *y = target(DRO_AXIS_X + 1, g_settings.offset_y, g_settings.offset_y_add, g_settings.offset_y_sub);
-    return g_settings.offset_x_add + g_settings.offset_x_sub != 0 && g_settings.offset_y_add + g_settings.offset_y_sub != 0;
+    return offset_directions_set();
 }
 
 void move_by_offset()

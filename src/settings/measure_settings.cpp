@@ -4,8 +4,6 @@
 #include "common/host_access.h"
 #include "settings/registry_store.h"
 
-enum { INCH_UNITS_CODE = 1 };
-static const double MILLIMETRES_PER_INCH = 25.4;
 
 static const int CALIBRATION_ROWS[] = {
     ROW_MEASURE_CALIBRATIONS,      ROW_MEASURE_CALIBRATION_WIDTH, ROW_MEASURE_CALIBRATION_HEIGHT,
@@ -66,5 +64,5 @@ void set_stored_calibration(int index, const StoredCalibration *calibration)
 
 double machine_units_from_mm(double millimetres)
 {
-    return host_units_code() == INCH_UNITS_CODE ? millimetres / MILLIMETRES_PER_INCH : millimetres;
+    return host_works_in_inches() ? millimetres / MILLIMETRES_PER_INCH : millimetres;
 }

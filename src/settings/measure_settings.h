@@ -21,6 +21,8 @@ struct StoredCalibration {
 void get_stored_calibration(int index, StoredCalibration *calibration);
 void set_stored_calibration(int index, const StoredCalibration *calibration);
 
+const double MILLIMETRES_PER_INCH = 25.4;
+
 // A length limit stored in millimetres, in the machine's unit: divided by 25.4 when
 // the host works in inches.
 double machine_units_from_mm(double millimetres);

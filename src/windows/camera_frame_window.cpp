@@ -152,8 +152,7 @@ void show_distance_controls(int enable)
     if (!button)
         return;
     if (enable) {
-        SetWindowPos(button, NULL, FRAME_BUTTONS[DIFF_ZERO].x, client_bottom(hWndCameraFrameCV) - BUTTON_HEIGHT, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER);
+        place_button(DIFF_ZERO, FRAME_BUTTONS[DIFF_ZERO].x, client_bottom(hWndCameraFrameCV) - BUTTON_HEIGHT, SWP_NOSIZE);
         ShowWindow(button, SW_SHOW);
     } else {
         ShowWindow(button, SW_HIDE);

@@ -21,20 +21,6 @@
 // screen.
 static const LONG MIN_FRAME_EDGE = 50;
 
-static void destroy_if_exists(HWND *window)
-{
-    if (*window && IsWindow(*window))
-        DestroyWindow(*window);
-    *window = NULL;
-}
-
-static void destroy_if_exists(std::atomic<HWND> &window)
-{
-    HWND handle = window.exchange(NULL);
-    if (handle && IsWindow(handle))
-        DestroyWindow(handle);
-}
-
 static void destroy_camera_windows()
 {
     destroy_measure_window();

@@ -14,7 +14,7 @@
 #include "settings/group_writes.h"
 #include "settings/menu_texts.h"
 #include "settings/registry_store.h"
-#include "settings/reset_to_defaults.h"
+#include "windows/reset_to_defaults.h"
 #include "windows/close_camera.h"
 #include "windows/decimal_entry.h"
 #include "windows/font_lists.h"
@@ -26,11 +26,6 @@
 #include <initializer_list>
 
 enum { SPEED_MIN = 1, SPEED_MAX = 10000, GAP_MAX = 500 };
-
-struct ControlText {
-    int id;
-    int text;
-};
 
 // Run-time texts; the controls not listed keep their stored captions.
 static const ControlText CONFIG_TEXTS[] = {
@@ -220,8 +215,7 @@ static void show_camera_size(HWND dialog, uint32_t width, uint32_t height)
 
 static void set_config_texts(HWND dialog)
 {
-    for (const ControlText &text : CONFIG_TEXTS)
-        SetDlgItemTextA(dialog, text.id, catalogue_text(text.text));
+    set_control_texts(dialog, CONFIG_TEXTS, COUNT_OF(CONFIG_TEXTS));
 }
 
 // Items 1 and 2; the edit field shows the setting, whatever number it is.

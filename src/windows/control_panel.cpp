@@ -93,12 +93,7 @@ static bool g_swatch_save_failed[GROUP_COUNT];
 
 enum SaveWhen { SAVE_ALWAYS, SAVE_UNLESS_LAST_FAILED };
 
-struct PanelText {
-    int id;
-    int text;
-};
-
-static const PanelText PANEL_TEXTS[] = {
+static const ControlText PANEL_TEXTS[] = {
     {IDC_PANEL_RECTANGLE_SIZE_GROUP, MSG_RECTANGLE},     {IDC_PANEL_CIRCLE_LABEL, MSG_CIRCLE},
     {IDC_PANEL_ANGLE_LABEL, MSG_ANGLE},                   {IDC_PANEL_FRAMERATE_LABEL, MSG_FRAMERATE},
     {IDC_PANEL_SHOW_CIRCLE, MSG_SHOW_CIRCLE},             {IDC_PANEL_SHOW_CROSSHAIR, MSG_SHOW_CROSSHAIR},
@@ -147,13 +142,18 @@ static COLORREF group_colour(const ColourGroup &group)
     return setting_colour(group.rows[0], group.rows[1], group.rows[2]);
 }
 
+static void set_angle_box_text(HWND panel, const char *text)
+{
+    g_writing_angle_box = true;
+    SetDlgItemTextA(panel, IDC_PANEL_ANGLE_BOX, text);
+    g_writing_angle_box = false;
+}
+
 static void write_angle_box(HWND panel)
 {
     char text[DECIMAL_TEXT_SIZE];
     snprintf(text, sizeof text, "%0.1f", g_angle_tenths / 10.0);
-    g_writing_angle_box = true;
-    SetDlgItemTextA(panel, IDC_PANEL_ANGLE_BOX, text);
-    g_writing_angle_box = false;
+    set_angle_box_text(panel, text);
 }
 
 static void write_interval_box(HWND panel)
@@ -173,8 +173,7 @@ static void set_angle(int tenths)
 
 static void set_panel_texts(HWND panel)
 {
-    for (const PanelText &text : PANEL_TEXTS)
-        SetDlgItemTextA(panel, text.id, catalogue_text(text.text));
+    set_control_texts(panel, PANEL_TEXTS, COUNT_OF(PANEL_TEXTS));
     SetWindowTextA(g_diff_zero_button, catalogue_text(MSG_DIFF_0));
     SetWindowTextA(g_move_offset_button, catalogue_text(MSG_MOVE_OFFSET));
 }
@@ -248,11 +247,6 @@ static HWND swatch_window(HWND panel, int group)
     return g_swatches[group] ? g_swatches[group] : control(panel, COLOUR_GROUPS[group].swatch);
 }
 
-static void fill_swatch(HDC dc, const RECT *area, HBRUSH brush)
-{
-    FillRect(dc, area, brush);
-}
-
 // New brush and overlay pen in the group's colour, the swatch filled with it, the
 // group saved.
 static void paint_swatch(HWND panel, int group_index, SaveWhen when)
@@ -266,7 +260,7 @@ static void paint_swatch(HWND panel, int group_index, SaveWhen when)
     HDC dc = GetDC(swatch);
     if (dc) {
         if (GetClientRect(swatch, &area))
-            fill_swatch(dc, &area, *group.brush);
+            FillRect(dc, &area, *group.brush);
         ReleaseDC(swatch, dc);
     }
     if (g_swatch_saving || (when == SAVE_UNLESS_LAST_FAILED && g_swatch_save_failed[group_index]))
@@ -514,9 +508,7 @@ static void angle_box_changed(HWND panel)
         size_t length = strlen(text);
         if (length > 0)
             text[length - 1] = '\0';
-        g_writing_angle_box = true;
-        SetDlgItemTextA(panel, IDC_PANEL_ANGLE_BOX, text);
-        g_writing_angle_box = false;
+        set_angle_box_text(panel, text);
         message_box(NULL, MSG_INVALID_CHARACTER, MSG_LORVANE_ERROR, MB_OK);
         return;
     }

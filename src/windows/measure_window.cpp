@@ -29,12 +29,7 @@ bool g_writing_fields;
 // Lowered until the window has its place, so that creating it stores no position.
 bool g_placed;
 
-struct WindowText {
-    int id;
-    int text;
-};
-
-const WindowText WINDOW_TEXTS[] = {
+const ControlText WINDOW_TEXTS[] = {
     {IDC_MEASURE_RESULT_GROUP, MSG_MEASURE_RESULT_GROUP},
     {IDC_MEASURE_STEPS_GROUP, MSG_MEASURE_STEPS_GROUP},
     {IDC_MEASURE_MODE_CALIBRATION, MSG_MEASURE_MODE_CALIBRATION},
@@ -146,8 +141,7 @@ void write_number_fields(HWND window)
 
 void set_texts(HWND window)
 {
-    for (const WindowText &text : WINDOW_TEXTS)
-        SetDlgItemTextA(window, text.id, catalogue_text(text.text));
+    set_control_texts(window, WINDOW_TEXTS, COUNT_OF(WINDOW_TEXTS));
     for (const NumberField &field : NUMBER_FIELDS)
         SetDlgItemTextA(window, field.label, catalogue_text(field.label_text));
     set_window_title(window, MSG_MEASURE_TITLE);

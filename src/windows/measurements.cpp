@@ -20,8 +20,6 @@ static_assert((int)MEASURE_MAX_CALIBRATIONS == (int)MEASURE_STORED_CALIBRATIONS,
 
 namespace {
 
-enum { INCH_UNITS_CODE = 1 };
-const double MILLIMETRES_PER_INCH = 25.4;
 // Limits of the core that are lengths, in millimetres (the machine's unit follows).
 const double CALIBRATION_Z_SPREAD_MM = 0.005;
 const double BORE_OUTLIER_FLOOR_MM = 0.02;
@@ -100,10 +98,10 @@ const char *outcome_text(int outcome)
 // The factor from a length stored in `units` to the machine's unit now.
 double unit_factor(int units)
 {
-    int now = host_units_code() == INCH_UNITS_CODE ? INCH_UNITS_CODE : 0;
+    int now = host_works_in_inches() ? UNITS_INCH : UNITS_MM;
     if (units == now)
         return 1;
-    return now == INCH_UNITS_CODE ? 1 / MILLIMETRES_PER_INCH : MILLIMETRES_PER_INCH;
+    return now == UNITS_INCH ? 1 / MILLIMETRES_PER_INCH : MILLIMETRES_PER_INCH;
 }
 
 // The stored calibrations in the machine's unit: MEASURE_OK, or
@@ -116,7 +114,7 @@ int stored_calibrations(Calibration *calibrations, int *count)
     int units = g_settings.measure_calibration_units;
     if (stored == 0)
         return MEASURE_OK;
-    if (stored < 0 || stored > MEASURE_MAX_CALIBRATIONS || (units != 0 && units != INCH_UNITS_CODE))
+    if (stored < 0 || stored > MEASURE_MAX_CALIBRATIONS || (units != UNITS_MM && units != UNITS_INCH))
         return MEASURE_BAD_CALIBRATION;
     const double factor = unit_factor(units);
     for (int i = 0; i < stored; ++i) {
@@ -332,7 +330,7 @@ void store_calibration(const CalibrationResult &solved)
     g_settings.measure_calibrations = count;
     g_settings.measure_calibration_width = g_calibration.frame_width;
     g_settings.measure_calibration_height = g_calibration.frame_height;
-    g_settings.measure_calibration_units = host_units_code() == INCH_UNITS_CODE ? INCH_UNITS_CODE : 0;
+    g_settings.measure_calibration_units = host_works_in_inches() ? UNITS_INCH : UNITS_MM;
     put_reg_measure_calibrations();
 }
 

@@ -1,5 +1,6 @@
 #include "windows/move_crosshair_dialog.h"
 
+#include "common/count_of.h"
 #include "common/host_access.h"
 #include "common/message_box.h"
 #include "common/window_handles.h"
@@ -63,10 +64,7 @@ static void show_positions(HWND dialog)
 
 static void set_move_crosshair_texts(HWND dialog)
 {
-    static const struct {
-        int id;
-        int text;
-    } texts[] = {
+    static const ControlText texts[] = {
         {IDC_MOVE_CENTRE_X, MSG_SCROLL_OFFSET_X_CENTER},
         {IDC_MOVE_CENTRE_Y, MSG_SCROLL_OFFSET_Y_CENTER},
         {IDC_MOVE_READOUT_MODE_GROUP, MSG_CROSSHAIR_POSITION_RELATIVE},
@@ -75,8 +73,7 @@ static void set_move_crosshair_texts(HWND dialog)
         {IDC_MOVE_SAVE_SCROLL_OFFSET, MSG_SAVE_SCROLL_OFFSET},
         {IDCANCEL, MSG_CANCEL},
     };
-    for (const auto &text : texts)
-        SetDlgItemTextA(dialog, text.id, catalogue_text(text.text));
+    set_control_texts(dialog, texts, COUNT_OF(texts));
 }
 
 // Each opening starts from the stored position: a move not saved since is undone.

@@ -92,19 +92,11 @@ volatile int g_registry = -1;
 volatile uint64_t g_seed;
 volatile int g_stage;
 
-// The module holding `address` and the offset into it, "?" when none does.
+// The module holding `address` and the offset into it.
 std::string module_offset(const void *address)
 {
-    HMODULE module;
-    char name[MAX_PATH] = "?";
-    if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                            (LPCSTR)address, &module))
-        return "?";
-    GetModuleFileNameA(module, name, sizeof name);
-    const char *base = strrchr(name, '\\');
     char text[MAX_PATH + 32];
-    snprintf(text, sizeof text, "%s+0x%lx", base ? base + 1 : name,
-             (unsigned long)((const char *)address - (const char *)module));
+    describe_address((DWORD)(ULONG_PTR)address, text, sizeof text);
     return text;
 }
 

@@ -24,7 +24,7 @@ enum { EBP_CHAIN_FRAMES = 12 };
 // gives the source line in a build with -g; in the Release build, which keeps its
 // symbol table, the function is the last one at or below that address in
 //   i686-w64-mingw32-nm -n -C <dll or exe>
-static void describe_address(DWORD address, char *text, size_t size)
+void describe_address(DWORD address, char *text, size_t size)
 {
     HMODULE module = NULL;
     char path[MAX_PATH];

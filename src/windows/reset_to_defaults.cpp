@@ -1,6 +1,6 @@
 // The reset to defaults: closes the camera, asks, deletes the settings key, lets the
 // full read create it again and stores every setting with its default.
-#include "settings/reset_to_defaults.h"
+#include "windows/reset_to_defaults.h"
 
 #include "common/count_of.h"
 #include "common/host_access.h"
@@ -13,7 +13,6 @@
 #include "settings/measure_settings.h"
 #include "settings/menu_texts.h"
 #include "settings/registry_store.h"
-// The reset begins by closing the camera: the one call from the settings up to the windows.
 #include "windows/close_camera.h"
 
 #include <string.h>
