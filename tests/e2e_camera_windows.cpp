@@ -1,5 +1,6 @@
 // The camera frame window, its image window and its button row as the user sees them.
 #include "camera_fixture.h"
+#include "dialog_driver.h"
 #include "resources/version.h"
 
 #include "resources/resource.h"
@@ -21,13 +22,6 @@ static RECT button_place(int id)
     GetWindowRect(button, &rect);
     MapWindowPoints(NULL, camera_frame_window(), (POINT *)&rect, 2);
     return rect;
-}
-
-static std::string window_text(HWND window)
-{
-    char text[256] = "";
-    GetWindowTextA(window, text, sizeof text);
-    return text;
 }
 
 static void click(int id)
@@ -186,9 +180,9 @@ TEST_F(CameraTest, FrameTitleAndButtonsSpeakTheLanguageAndNoProcessorWarningAppe
         ASSERT_NO_FATAL_FAILURE(start_camera());
         // This processor has SSE, SSE2 and MMX.
         EXPECT_TRUE(message_boxes_seen().empty()) << message_boxes_seen()[0].text;
-        EXPECT_EQ(window_text(camera_frame_window()), c.title);
+        EXPECT_EQ(window_title(camera_frame_window()), c.title);
         for (int i = 0; i < 6; ++i)
-            EXPECT_EQ(window_text(frame_button(ids[i])), c.buttons[i]);
+            EXPECT_EQ(window_title(frame_button(ids[i])), c.buttons[i]);
         press_terminate();
     }
 }

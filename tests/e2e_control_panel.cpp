@@ -3,6 +3,7 @@
 // the dialog, texts set into its boxes, buttons clicked), and checked by what shows:
 // control texts and positions, the image's pixels, the registry and the message boxes.
 #include "camera_fixture.h"
+#include "dialog_driver.h"
 #include "common_dialog_hook.h"
 #include "gdi_counter.h"
 #include "plugin_calls.h"
@@ -22,13 +23,6 @@ namespace {
 
 const COLORREF CROSSHAIR_RED = RGB(255, 0, 0);
 const int COLOUR_BARS[] = {IDC_PANEL_CIRCLE_RED, IDC_PANEL_CROSSHAIR_GREEN, IDC_PANEL_RECTANGLE_BLUE};
-
-std::string window_text(HWND window)
-{
-    char text[256] = "";
-    GetWindowTextA(window, text, sizeof text);
-    return text;
-}
 
 class ControlPanelTest : public CameraTest {
 protected:
@@ -54,7 +48,7 @@ protected:
         ASSERT_NE(panel_, (HWND)NULL) << "no control panel";
     }
     HWND item(int id) { return GetDlgItem(panel_, id); }
-    std::string text_of(int id) { return window_text(item(id)); }
+    std::string text_of(int id) { return window_title(item(id)); }
     // A scroll or trackbar notification as the control sends it to the panel.
     void scroll(int id, UINT message, int code, int thumb = 0)
     {
@@ -119,7 +113,7 @@ TEST_P(ControlPanelTexts, InTheStoredLanguage)
     EXPECT_EQ(c.move_offset, text_of(IDC_PANEL_MOVE_OFFSET));
     EXPECT_EQ(c.close, text_of(IDC_PANEL_CLOSE));
     EXPECT_EQ(c.system_unit, text_of(IDC_PANEL_UNIT_SYSTEM));
-    EXPECT_EQ(c.move_offset, window_text(GetDlgItem(camera_frame_window(), IDC_FRAME_MOVE_OFFSET)));
+    EXPECT_EQ(c.move_offset, window_title(GetDlgItem(camera_frame_window(), IDC_FRAME_MOVE_OFFSET)));
     // Stored captions that no language replaces.
     EXPECT_EQ("X = Y", text_of(IDC_PANEL_RECTANGLE_SQUARE));
     EXPECT_EQ("Screen Shot", text_of(IDC_PANEL_SCREENSHOT));

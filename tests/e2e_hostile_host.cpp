@@ -89,15 +89,6 @@ protected:
         }
         return ::testing::AssertionFailure() << "no frame was drawn";
     }
-
-    // An offset move started and then driven to its end by the host.
-    void run_move_to_its_end()
-    {
-        standin_motion_start();
-        run_updates(1, 0);
-        standin_motion_finish();
-        run_updates(1, 0);
-    }
 };
 
 }  // namespace

@@ -372,10 +372,7 @@ TEST_F(MeasureTest, FindCentreFitsTheHoleAndMoveToCentreGoesThroughTheOffsetMove
     // And the offset move's end: the feed held, then DRO 818 restored.
     run_updates(1, 0);
     EXPECT_EQ(10.0, standin_dro(818));
-    standin_motion_start();
-    run_updates(1, 0);
-    standin_motion_finish();
-    run_updates(1, 0);
+    run_move_to_its_end();
     EXPECT_EQ(100.0, standin_dro(818));
 }
 

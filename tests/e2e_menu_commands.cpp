@@ -15,14 +15,6 @@ static double now_ms()
     return 1000.0 * (double)count.QuadPart / (double)frequency.QuadPart;
 }
 
-static int windows_of_class(const char *class_name)
-{
-    int count = 0;
-    for (HWND w = FindWindowExA(NULL, NULL, class_name, NULL); w; w = FindWindowExA(NULL, w, class_name, NULL))
-        ++count;
-    return count;
-}
-
 static std::string file_text(const char *path)
 {
     std::ifstream file(path, std::ios::binary);

@@ -103,10 +103,7 @@ TEST_F(CameraTest, ResetDuringAnOffsetMoveWithoutSettingsKeyGoesOnToTheEnd)
     EXPECT_EQ(0u, registry_dword("Show button Move Offset on main window"));
 
     // Once the move has ended, "Start camera" opens the camera again.
-    standin_motion_start();
-    run_updates(1, 0);
-    standin_motion_finish();
-    run_updates(1, 0);
+    run_move_to_its_end();
     ASSERT_NO_FATAL_FAILURE(start_camera());
 }
 

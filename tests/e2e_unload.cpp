@@ -19,14 +19,6 @@ namespace {
 const int ROUNDS = 100;
 const char *const PLUGIN_CLASSES[] = {"LorvaneFrame", "Lorvane", "SearchingforcamerasClass", "LorvanePositions"};
 
-int windows_of_class(const char *class_name)
-{
-    int count = 0;
-    for (HWND w = FindWindowExA(NULL, NULL, class_name, NULL); w; w = FindWindowExA(NULL, w, class_name, NULL))
-        ++count;
-    return count;
-}
-
 // The system's own input-method window, which every thread with windows gets, is
 // not counted.
 BOOL CALLBACK count_other_window(HWND window, LPARAM count)

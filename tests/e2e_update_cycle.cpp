@@ -205,10 +205,7 @@ TEST_F(OffsetMoveTest, LptAndZeroAfterOffsetZeroTheAxesAndTerminateCloses)
     registry_write_dword("Terminate after offsetting", 1);
     ASSERT_NO_FATAL_FAILURE(start_camera());
     press(IDC_FRAME_MOVE_OFFSET);
-    standin_motion_start();
-    run_updates(1, 0);
-    standin_motion_finish();
-    run_updates(1, 0);
+    run_move_to_its_end();
     EXPECT_EQ(standin_dro(800), 0.0);
     EXPECT_EQ(standin_dro(801), 0.0);
     EXPECT_EQ(standin_dro(818), 100.0);
@@ -308,10 +305,7 @@ TEST_F(OffsetMoveTest, MoveOrderAndDirectionsShapeTheLines)
         standin_clear_gcode_log();
         press(IDC_FRAME_MOVE_OFFSET);
         EXPECT_EQ(standin_gcode_log(), c.lines);
-        standin_motion_start();
-        run_updates(1, 0);
-        standin_motion_finish();
-        run_updates(1, 0);
+        run_move_to_its_end();
     }
 }
 
@@ -345,10 +339,7 @@ TEST_F(OffsetMoveTest, AResetDuringAMoveStillLetsTheMoveEnd)
     standin_notify(2);
     ASSERT_EQ((HWND)NULL, camera_frame_window());
 
-    standin_motion_start();
-    run_updates(1, 0);
-    standin_motion_finish();
-    run_updates(1, 0);
+    run_move_to_its_end();
     EXPECT_EQ(100.0, standin_dro(818)) << "the saved feed is restored";
 
     ASSERT_NO_FATAL_FAILURE(start_camera());

@@ -27,6 +27,14 @@ static BOOL CALLBACK find_owned_dialog(HWND window, LPARAM found)
     return TRUE;
 }
 
+int windows_of_class(const char *class_name)
+{
+    int count = 0;
+    for (HWND w = FindWindowExA(NULL, NULL, class_name, NULL); w; w = FindWindowExA(NULL, w, class_name, NULL))
+        ++count;
+    return count;
+}
+
 HWND control_panel_window()
 {
     HWND panel = NULL;
@@ -73,6 +81,14 @@ void pump_for(int gap_ms)
         standin_pump_messages();
         Sleep(2);
     }
+}
+
+void run_move_to_its_end()
+{
+    standin_motion_start();
+    run_updates(1, 0);
+    standin_motion_finish();
+    run_updates(1, 0);
 }
 
 bool wait_for(const std::function<bool()> &done, int timeout_ms)

@@ -10,6 +10,8 @@
 
 HWND camera_frame_window();                 // "LorvaneFrame", or NULL
 HWND camera_image_window();                 // the "Lorvane" child of the frame, or NULL
+// How many top-level windows of the class exist.
+int windows_of_class(const char *class_name);
 // The camera control panel: the frame window's dialog with the angle trackbar, or NULL.
 HWND control_panel_window();
 COLORREF image_pixel(int x, int y);         // CLR_INVALID without an image window
@@ -21,6 +23,8 @@ int shown_frame_number(int frame_height);
 bool picture_greyed_with_text();
 
 // Pumps messages until `done` holds or `timeout_ms` passed; returns `done()`.
+// An offset move started and then driven to its end by the host, an Update after each.
+void run_move_to_its_end();
 bool wait_for(const std::function<bool()> &done, int timeout_ms = 3000);
 // Pumps messages for `gap_ms`.
 void pump_for(int gap_ms);
