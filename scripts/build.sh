@@ -6,4 +6,4 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 build=${LORVANE_BUILD:-$here/build}
 bash "$here/scripts/bootstrap.sh"
 cmake -S "$here" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$here/cmake/toolchain-mingw-i686.cmake" >/dev/null
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "${LORVANE_JOBS:-$(nproc)}"

@@ -12,4 +12,4 @@ LORVANE_UNMANAGED_WINDOWS=1 wine_env_start
 # The shipped library's capture is tested with the virtual camera's two devices.
 wine_env_register_virtual_camera "$build/bin/LorvaneVirtualCamera.dll"
 # A build that registered no tests is a failure, not an empty pass.
-ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$(nproc)" "$@"
+ctest --test-dir "$build" --output-on-failure --no-tests=error -j "${LORVANE_JOBS:-$(nproc)}" "$@"
