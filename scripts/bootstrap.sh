@@ -44,12 +44,12 @@ install_packages() {
     mkdir -p "$deps"
     if [ ${#missing[@]} -gt 0 ] || [ ! -f "$deps/.apt-updated" ]; then
         phase "updating the package lists"
-        sudo_if_needed apt-get update -q >&2
+        sudo_if_needed apt-get -o DPkg::Lock::Timeout=600 update -q >&2
         touch "$deps/.apt-updated"
     fi
     if [ ${#missing[@]} -gt 0 ]; then
         phase "installing ${#missing[@]} Debian packages (${missing[*]}), a few minutes"
-        DEBIAN_FRONTEND=noninteractive sudo_if_needed apt-get install -y -q --no-install-recommends "${missing[@]}" >&2
+        DEBIAN_FRONTEND=noninteractive sudo_if_needed apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}" >&2
     fi
     # The language tests run Wine with a German locale.
     if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf8$'; then
