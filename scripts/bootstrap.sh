@@ -122,4 +122,6 @@ build_opencv() {
 install_packages
 build_jpeg
 build_opencv
+# The real photographs the measuring tests and benchmark use (from the archive, never committed).
+LORVANE_DEPS=$deps bash "$here/scripts/fetch_corpus.sh"
 phase "dependencies ready in $deps"

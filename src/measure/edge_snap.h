@@ -27,7 +27,7 @@ struct EdgeSnapOptions {
     EdgeFitOptions fit;     // polarity in the direction away from the centre
 };
 
-// A band of 9 pixels, to the border, 3 pixels behind, edge_fit_default_options.
+// A band of 9 pixels, 40 pixels along the arm, 3 pixels behind, edge_fit_default_options.
 void edge_snap_default_options(EdgeSnapOptions *options);
 
 struct EdgeResult {
@@ -37,6 +37,7 @@ struct EdgeResult {
     double distance;         // from the crosshair centre along the arm; negative behind it
     double contrast;         // levels; positive when it is brighter beyond the edge
     double width;            // the edge's blur (Gaussian sigma), pixels
+    double sigma;            // standard deviation of the position along the arm, pixels
 };
 
 // Snaps to the edge along the arm `direction` (EdgeDirection) from the crosshair

@@ -33,13 +33,15 @@ struct CircleFindOptions {
     double max_radius;      // pixels where it ends; 0: where each ray leaves the frame
     int min_rays;           // fewer rays used: MEASURE_TOO_FEW_EDGES
     double max_gap_deg;     // a larger angle without a ray used: MEASURE_POOR_COVERAGE
-    double max_residual;    // pixels, root mean square: MEASURE_RESIDUAL_TOO_LARGE above
+    double max_residual;    // pixels, root mean square: MEASURE_RESIDUAL_TOO_LARGE above this
+    double max_residual_share; // ... and above this share of the radius
     double outlier_floor;   // pixels; no ray nearer the circle than this is an outlier
     EdgeFitOptions fit;     // polarity outwards from the centre
 };
 
 // 64 rays of 3 lines, from 3 pixels to the frame's border, at least 8 rays used,
-// gaps up to 100 degrees, residual up to 0.5 pixels, outliers from 0.5 pixels.
+// gaps up to 100 degrees, residual up to 0.5 pixels or 1.5 % of the radius (the
+// larger), outliers from 0.5 pixels.
 void circle_find_default_options(CircleFindOptions *options);
 
 struct CircleResult {
@@ -51,6 +53,8 @@ struct CircleResult {
     int rays_cast;
     int rays_used;
     double contrast;         // mean level outside minus inside: positive for a dark hole
+    double sigma;            // standard deviation of the centre per axis, pixels
+    double out_of_roundness; // the farthest edge used outside the circle to the farthest inside, pixels
     MeasurePoint edges[MEASURE_MAX_RAYS];         // per ray, where edge_state is not RAY_NO_EDGE
     unsigned char edge_state[MEASURE_MAX_RAYS];   // RayState
 };

@@ -10,6 +10,8 @@
 // measurement functions are for one caller at a time: the thread that measures.
 #pragma once
 
+#include <cmath>
+
 // Why a measurement gave no result. The texts belong to the message catalogue.
 enum MeasureReason {
     MEASURE_OK = 0,
@@ -33,10 +35,26 @@ enum MeasureReason {
     MEASURE_NO_CALIBRATION,       // a pixel-to-machine matrix is needed first
     MEASURE_Z_STEP_TOO_SMALL,     // the Z jog is too small to measure the tilt
     MEASURE_NO_MEMORY,            // a buffer could not be had
-    MEASURE_REASON_COUNT
+    MEASURE_REASON_COUNT,
+    // Reasons added since: numbered after the outcomes a caller numbers on from
+    // MEASURE_REASON_COUNT (up to MEASURE_LATER_REASONS_FIRST), so that no number a
+    // macro has read ever changes its meaning.
+    MEASURE_LATER_REASONS_FIRST = 30,
+    MEASURE_PROFILE_NOT_EXPLAINED = MEASURE_LATER_REASONS_FIRST,  // the fit does not explain the profile
+                                                                  // (a halo, texture) within its noise
+    MEASURE_EDGES_TOO_CLOSE,      // a second edge too near to tell the two apart
+    MEASURE_TOO_MANY_POINTS_GIVEN,// more points than a fit takes
+    MEASURE_LATER_REASONS_END
 };
 
 struct MeasurePoint {
     double x;
     double y;
 };
+
+// Neither infinite nor NaN. Defined once for the whole core: a helper of its own named
+// finite() would clash with the one glibc declares.
+inline bool is_finite(double value)
+{
+    return std::isfinite(value);
+}
