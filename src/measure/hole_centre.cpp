@@ -33,6 +33,7 @@ const double RADIUS_BAND_SHARE = 0.25;
 const double MIN_RADIUS_BAND = 4;
 
 std::vector<float> g_ray;
+cv::Mat g_grey;
 
 struct Candidate {
     MeasurePoint point;
@@ -40,8 +41,6 @@ struct Candidate {
     int ray;
 };
 Candidate g_candidates[MEASURE_MAX_RAYS * 4];
-cv::Mat g_grey;
-
 bool options_valid(const CircleFindOptions *o)
 {
     return o && o->ray_count >= 8 && o->ray_count <= MEASURE_MAX_RAYS && o->ray_lines >= 1 && o->ray_lines <= 9 &&
