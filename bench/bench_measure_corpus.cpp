@@ -6,7 +6,7 @@
 #include "measure/edge_snap.h"
 #include "measure/hole_centre.h"
 #include "measure/mark_tracking.h"
-#include "picture_corpus.h"
+#include "synthetic/picture_corpus.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -151,7 +151,9 @@ void bench_corpus()
     circle_find_default_options(&circle_options);
     GroupFigures edges[2], circles[2];   // [clear], hard ones at [0]
     std::vector<GroupFigures> per_case(corpus_case_count());
-    int missing = 0;
+    std::vector<GroupFigures> per_look_edges(webcam_look_count()), per_look_circles(webcam_look_count());
+    int missing = 0, no_truth = 0;
+    int refusal_reasons[4][MEASURE_LATER_REASONS_END] = {};
     for (int i = 0; i < corpus_case_count(); ++i) {
         const CorpusCase *c = corpus_case(i);
         if (!corpus_picture(c->picture, 0)) {
@@ -162,12 +164,12 @@ void bench_corpus()
         for (int l = 0; l < webcam_look_count(); ++l)
             for (int p = 0; p < phases; ++p)
                 for (int s = 0; s < SEEDS; ++s) {
-                    const int px = p, py = (p * 3 + 1) % phases;
+                    const int px = p, py = corpus_phase_y(c, p);
                     CorpusTruth truth;
                     corpus_truth(c, px, py, &truth);
                     if (truth.reason != MEASURE_OK) {
-                        printf("  %s: no truth (reason %d)\n", c->label, truth.reason);
-                        goto next_case;
+                        ++no_truth;
+                        continue;
                     }
                     cv::Mat frame;
                     corpus_frame(c, px, py, webcam_look(l), 1000u * p + 17u * s + 1u, frame);
@@ -183,7 +185,9 @@ void bench_corpus()
                         const bool base = parabola_edge(frame, crosshair, c->direction, snap_options.search_length,
                                                         snap_options.search_behind, &along);
                         const double base_error = along - (horizontal ? at.x : at.y);
-                        for (GroupFigures *g : {&edges[c->clear], &per_case[i]}) {
+                        if (!result.found && result.reason < MEASURE_LATER_REASONS_END)
+                            ++refusal_reasons[c->clear][result.reason];
+                        for (GroupFigures *g : {&edges[c->clear], &per_case[i], &per_look_edges[l]}) {
                             g->product.add(result.found, error, which);
                             g->baseline.add(base, base_error, which);
                         }
@@ -195,7 +199,9 @@ void bench_corpus()
                         const bool base = canny_ellipse_centre(frame, crosshair, 1.6 * truth.radius, &ellipse);
                         const double base_error = hypot(ellipse.x - at.x, ellipse.y - at.y);
                         // Per axis: x and y errors are each one sample of the axis' spread.
-                        for (GroupFigures *g : {&circles[c->clear], &per_case[i]}) {
+                        if (!result.found && result.reason < MEASURE_LATER_REASONS_END)
+                            ++refusal_reasons[2 + c->clear][result.reason];
+                        for (GroupFigures *g : {&circles[c->clear], &per_case[i], &per_look_circles[l]}) {
                             g->product.add(result.found, result.centre.x - at.x, which);
                             if (result.found)
                                 g->product.add(true, result.centre.y - at.y, which + 8);
@@ -207,8 +213,17 @@ void bench_corpus()
                         (void)base_error;
                     }
                 }
-    next_case:;
     }
+    static const char *const groups[4] = {"hard edges", "clear edges", "hard circles", "clear circles"};
+    for (int g = 0; g < 4; ++g) {
+        printf("  refusals of the %s by reason:", groups[g]);
+        for (int r = 0; r < MEASURE_LATER_REASONS_END; ++r)
+            if (refusal_reasons[g][r])
+                printf(" %d: %d", r, refusal_reasons[g][r]);
+        printf("\n");
+    }
+    if (no_truth)
+        printf("  %d frames left out: the picture itself gives no truth there\n", no_truth);
     if (missing)
         printf("  %d cases without their picture: run scripts/fetch_corpus.sh\n", missing);
     print_header("Per case, all looks together (circles: per axis)");
@@ -220,6 +235,11 @@ void bench_corpus()
         print_figures(c->kind == CORPUS_EDGE ? "  (parabola on the gradient peak)" : "  (ellipse on Canny edges)",
                       per_case[i].baseline);
     }
+    print_header("Per look, every case together (edges, then circles per axis)");
+    for (int l = 0; l < webcam_look_count(); ++l)
+        print_figures(webcam_look(l)->label, per_look_edges[l].product);
+    for (int l = 0; l < webcam_look_count(); ++l)
+        print_figures(webcam_look(l)->label, per_look_circles[l].product);
     print_header("Summary");
     print_figures("edge snap, clear edges", edges[1].product);
     print_figures("  (parabola on the gradient peak)", edges[1].baseline);

@@ -4,7 +4,6 @@
 
 #include <math.h>
 #include <stdlib.h>
-#include <stdio.h>
 
 #include <algorithm>
 #include <exception>
@@ -41,8 +40,8 @@ const int MIN_PROFILE = 7;
 const double OPPOSITE_SHARE = 0.5;
 // On each side of the edge the fit must see this many widths (s) and samples of that
 // side's level; a neighbour nearer than that leaves the two edges not told apart.
-const double SIDE_WIDTHS = 1.5;
-const double SIDE_SAMPLES = 1.0;
+const double SIDE_WIDTHS = 1.0;
+const double SIDE_SAMPLES = 0.5;
 // The fit explains the profile when its residual (root mean square per degree of
 // freedom) stays within this many times the profile's noise plus this share of the
 // edge's contrast (the model's own imperfection on a real edge); a halo, texture or a
@@ -335,6 +334,14 @@ double position_sigma(const float *profile, const StepFit &fit, const StepWindow
                 sum += jacobian[j][a] * jacobian[j][b];
             normal(a, b) = sum;
         }
+    // A value the samples do not determine (the width of a step sharper than a sample:
+    // every width below it gives the same pixel averages) is held as fitted, so that it
+    // takes no share of the position's uncertainty.
+    double largest = 0;
+    for (int a = 0; a < used; ++a)
+        largest = std::max(largest, normal(a, a));
+    for (int a = 0; a < used; ++a)
+        normal(a, a) += 1e-9 * largest + 1e-12;
     const cv::Matx<double, PARAMETERS, PARAMETERS> inverse = normal.inv(cv::DECOMP_CHOLESKY);
     const double share = inverse(0, 0);
     return share > 0 && is_finite(share) ? spread * sqrt(share) : -1;
@@ -366,6 +373,7 @@ void edge_fit_default_options(EdgeFitOptions *options)
     options->ambiguity_ratio = 0.8;
     options->max_width = 6;
     options->polarity = EDGE_EITHER;
+    options->max_sigma = 0.1;
 }
 
 int profile_edge_candidates(const float *profile, int count, int search_begin, int search_end, int polarity,
@@ -406,7 +414,8 @@ bool edge_fit_options_valid(const EdgeFitOptions *options)
 {
     return options && options->min_contrast >= 0 && options->min_contrast <= 255 && options->ambiguity_ratio > 0 &&
            options->ambiguity_ratio <= 1 && options->max_width > 0 && options->max_width <= 100 &&
-           options->polarity >= EDGE_EITHER && options->polarity <= EDGE_FALLING;
+           options->polarity >= EDGE_EITHER && options->polarity <= EDGE_FALLING && options->max_sigma > 0 &&
+           options->max_sigma <= 100;
 }
 
 void find_profile_edge(const float *profile, int count, int search_begin, int search_end,
@@ -519,13 +528,16 @@ void find_profile_edge(const float *profile, int count, int search_begin, int se
     const double spread = std::max(misfit, noise);
     const double core_sigma = position_sigma(profile, core, core_window, spread);
     edge->sigma = position_sigma(profile, fit, window, spread);
-    if (getenv("I19DEBUG")) fprintf(stderr, "DBG misfit %.2f noise %.2f C %.1f s %.2f n %d  e %.3f narrow %.3f (%.3f) diff %.3f\n", misfit, noise, fit.contrast, fit.s, window.n, fit.e, core.e, core_sigma, core.e-fit.e);
     if (!(edge->sigma >= 0) || !(core_sigma >= 0) || !(fabs(core.e - fit.e) <= CORE_AGREEMENT + core_sigma)) {
         edge->reason = MEASURE_PROFILE_NOT_EXPLAINED;
         return;
     }
     if (freedom <= 0 || misfit > MISFIT_NOISE * noise + MISFIT_SHARE * fabs(fit.contrast)) {
         edge->reason = MEASURE_PROFILE_NOT_EXPLAINED;
+        return;
+    }
+    if (edge->sigma > options->max_sigma) {
+        edge->reason = MEASURE_TOO_UNCERTAIN;
         return;
     }
     if (second_edge_ratio(strength, best, begin > 1 ? begin : 1, end < last - 1 ? end : last - 1) >=

@@ -31,6 +31,8 @@ const double CONSENSUS_TOLERANCE_SHARE = 0.01;
 // pixels) inside and outside the first circle.
 const double RADIUS_BAND_SHARE = 0.25;
 const double MIN_RADIUS_BAND = 4;
+// The standard deviation a single ray's edge may have (pixels).
+const double RAY_MAX_SIGMA = 0.5;
 
 std::vector<float> g_ray;
 cv::Mat g_grey;
@@ -48,7 +50,8 @@ bool options_valid(const CircleFindOptions *o)
            o->max_radius < 1e6 && (o->max_radius == 0 || o->max_radius > o->min_radius) && o->min_rays >= 3 &&
            o->min_rays <= o->ray_count && o->max_gap_deg > 0 && o->max_gap_deg <= 360 && o->max_residual > 0 &&
            o->max_residual < 1e6 && o->max_residual_share >= 0 && o->max_residual_share <= 1 &&
-           o->outlier_floor > 0 && o->outlier_floor < 1e6 && edge_fit_options_valid(&o->fit);
+           o->outlier_floor > 0 && o->outlier_floor < 1e6 && o->max_sigma > 0 && o->max_sigma <= 100 &&
+           edge_fit_options_valid(&o->fit);
 }
 
 // Bilinear grey value at (x, y), which lies inside the image.
@@ -128,18 +131,23 @@ void ray_reach(const RayCast &cast, double x, double y, double ux, double uy, do
     *end = search_to >= 0 ? (int)floor(search_to) : -1;
 }
 
-// Casts the rays from (x, y), each taking its strongest edge from `from` to `to`
-// pixels out (0: to the frame's border).
-int cast_rays(const RayCast &cast, double x, double y, double from, double to, RayEdges *edges)
+// Casts the rays from (x, y), each taking its strongest edge within `band` pixels of
+// where it meets the circle `around`.
+int cast_rays(const RayCast &cast, double x, double y, const CircleFit *around, double band, RayEdges *edges)
 {
     const CircleFindOptions *options = cast.options;
     edges->found = 0;
+    const double dx = x - around->centre.x, dy = y - around->centre.y;
+    const double inside = around->radius * around->radius - dx * dx - dy * dy;
     for (int ray = 0; ray < options->ray_count; ++ray) {
         const double angle = TWO_PI * ray / options->ray_count;
         const double ux = cos(angle), uy = sin(angle);
+        // Where the ray meets the circle: t with |(x, y) + t u - centre| = radius.
+        const double along = ux * dx + uy * dy;
+        const double meets = -along + sqrt(fmax(0.0, along * along + inside));
         int count, end;
-        ray_reach(cast, x, y, ux, uy, to, &count, &end);
-        const int begin = (int)ceil(from);
+        ray_reach(cast, x, y, ux, uy, meets + band, &count, &end);
+        const int begin = (int)ceil(fmax(options->min_radius, meets - band));
         if (end <= begin || count < 2)
             continue;
         sample_ray(cast, x, y, ux, uy, count);
@@ -245,7 +253,7 @@ int first_circle(const RayCast &cast, double x, double y, CircleFit *circle)
     int best_support = 0;
     MeasurePoint best_centre = {0, 0};
     double best_radius = 0;
-    bool best_rising = false;
+    bool best_rising = false, best_round_crosshair = false;
     for (int trial = 0; trial < CONSENSUS_TRIALS; ++trial) {
         const Candidate &a = g_candidates[random.uniform(0, found)];
         const Candidate &b = g_candidates[random.uniform(0, found)];
@@ -258,9 +266,10 @@ int first_circle(const RayCast &cast, double x, double y, CircleFit *circle)
             continue;
         MeasurePoint centre;
         double radius;
-        if (!circle_through(a.point, b.point, c.point, &centre, &radius) || radius < options->min_radius ||
-            hypot(x - centre.x, y - centre.y) >= radius)
+        if (!circle_through(a.point, b.point, c.point, &centre, &radius) || radius < options->min_radius)
             continue;
+        // A circle round the crosshair goes before any other.
+        const bool round_crosshair = hypot(x - centre.x, y - centre.y) < radius;
         const double tolerance = fmax(CONSENSUS_TOLERANCE, CONSENSUS_TOLERANCE_SHARE * radius);
         int support = 0, last_ray = -1;
         for (int i = 0; i < found; ++i) {
@@ -272,7 +281,15 @@ int first_circle(const RayCast &cast, double x, double y, CircleFit *circle)
                 last_ray = k.ray;   // one per ray
             }
         }
-        if (support > best_support || (support == best_support && radius < best_radius)) {
+        // Enough support first, then round the crosshair, then the most support, then
+        // the smaller circle.
+        const bool enough = support >= options->min_rays, best_enough = best_support >= options->min_rays;
+        const bool better = enough != best_enough                       ? enough
+                            : round_crosshair != best_round_crosshair ? round_crosshair
+                            : support != best_support                 ? support > best_support
+                                                                      : radius < best_radius;
+        if (better) {
+            best_round_crosshair = round_crosshair;
             best_support = support;
             best_centre = centre;
             best_radius = radius;
@@ -281,6 +298,9 @@ int first_circle(const RayCast &cast, double x, double y, CircleFit *circle)
     }
     if (best_support < options->min_rays)
         return MEASURE_TOO_FEW_EDGES;
+    // The rays agree on a circle, but not on one round the crosshair.
+    if (!best_round_crosshair)
+        return MEASURE_CENTRE_OUTSIDE;
     // The candidates on it, the nearest per ray, fitted.
     MeasurePoint points[MEASURE_MAX_RAYS];
     int n = 0;
@@ -318,9 +338,12 @@ void circle_find_default_options(CircleFindOptions *options)
     options->min_rays = 8;
     options->max_gap_deg = 100;
     options->max_residual = 0.5;
-    options->max_residual_share = 0.015;
+    options->max_residual_share = 0.03;
     options->outlier_floor = 0.5;
+    options->max_sigma = 0.1;
     edge_fit_default_options(&options->fit);
+    // A ray's edge is one of many: the centre's own spread is what is limited.
+    options->fit.max_sigma = RAY_MAX_SIGMA;
 }
 
 void find_circle_centre(const cv::Mat &frame, double centre_x, double centre_y, const CircleFindOptions *options,
@@ -364,10 +387,9 @@ void find_circle_centre(const cv::Mat &frame, double centre_x, double centre_y, 
     }
 
     // First pass: from the crosshair, a few candidate edges along each ray, and the
-    // circle that the most rays agree on; the second pass casts its rays from that
-    // circle's centre and looks only within a band round its radius, so that the edges
-    // of other things in the frame (another hole, a part's border, texture inside)
-    // take no part.
+    // circle that the most rays agree on; the second pass looks along each ray only
+    // within a band round where it meets that circle, so that the edges of other
+    // things in the frame (another hole, a part's border, texture inside) take no part.
     RayCast cast = {grey, area, side, options};
     CircleFit rough;
     int reason = first_circle(cast, centre_x, centre_y, &rough);
@@ -376,14 +398,8 @@ void find_circle_centre(const cv::Mat &frame, double centre_x, double centre_y, 
         return;
     }
     const double band = fmax(MIN_RADIUS_BAND, RADIUS_BAND_SHARE * rough.radius);
-    const double side_x = rough.centre.x, side_y = rough.centre.y;
-    if (!(side_x >= low_x && side_x <= high_x && side_y >= low_y && side_y <= high_y)) {
-        result->reason = MEASURE_OUT_OF_VIEW;
-        return;
-    }
     RayEdges second;
-    reason = cast_rays(cast, side_x, side_y, fmax(options->min_radius, rough.radius - band), rough.radius + band,
-                       &second);
+    reason = cast_rays(cast, centre_x, centre_y, &rough, band, &second);
     if (reason != MEASURE_OK) {
         result->reason = reason;
         return;
@@ -435,6 +451,10 @@ void find_circle_centre(const cv::Mat &frame, double centre_x, double centre_y, 
     // A larger circle may be rounder in absolute terms and still less round in pixels.
     if (fit.residual > fmax(options->max_residual, options->max_residual_share * fit.radius)) {
         result->reason = MEASURE_RESIDUAL_TOO_LARGE;
+        return;
+    }
+    if (result->sigma > options->max_sigma) {
+        result->reason = MEASURE_TOO_UNCERTAIN;
         return;
     }
     result->reason = MEASURE_OK;

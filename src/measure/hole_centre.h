@@ -36,12 +36,14 @@ struct CircleFindOptions {
     double max_residual;    // pixels, root mean square: MEASURE_RESIDUAL_TOO_LARGE above this
     double max_residual_share; // ... and above this share of the radius
     double outlier_floor;   // pixels; no ray nearer the circle than this is an outlier
+    double max_sigma;       // pixels; a centre less certain than this per axis is MEASURE_TOO_UNCERTAIN
     EdgeFitOptions fit;     // polarity outwards from the centre
 };
 
 // 64 rays of 3 lines, from 3 pixels to the frame's border, at least 8 rays used,
 // gaps up to 100 degrees, residual up to 0.5 pixels or 1.5 % of the radius (the
-// larger), outliers from 0.5 pixels.
+// larger), outliers from 0.5 pixels, the centre's standard deviation up to 0.1
+// pixels (each ray's edge up to 0.5).
 void circle_find_default_options(CircleFindOptions *options);
 
 struct CircleResult {

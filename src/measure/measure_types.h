@@ -43,6 +43,7 @@ enum MeasureReason {
     MEASURE_PROFILE_NOT_EXPLAINED = MEASURE_LATER_REASONS_FIRST,  // the fit does not explain the profile
                                                                   // (a halo, texture) within its noise
     MEASURE_EDGES_TOO_CLOSE,      // a second edge too near to tell the two apart
+    MEASURE_TOO_UNCERTAIN,        // the result's standard deviation is above the limit
     MEASURE_TOO_MANY_POINTS_GIVEN,// more points than a fit takes
     MEASURE_LATER_REASONS_END
 };

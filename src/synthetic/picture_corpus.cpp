@@ -1,4 +1,4 @@
-#include "picture_corpus.h"
+#include "synthetic/picture_corpus.h"
 
 #include "measure/edge_snap.h"
 #include "measure/hole_centre.h"
@@ -20,6 +20,9 @@ namespace {
 
 // Every picture at full resolution is enlarged this many times before the box average.
 const int FULL_RESOLUTION_FACTOR = 4;
+// How far (frame pixels) the frames' mean may lie from the fine truth: see
+// same_at_frame_resolution.
+const double TRUTH_AGREEMENT = 0.25;
 
 // The cases. Points are in the picture's own pixels; the crosshair is put a few
 // frame pixels from the edge, inside the circle, as an operator would.
@@ -300,26 +303,44 @@ MeasurePoint corpus_picture_to_frame(const CorpusCase *c, int phase_x, int phase
     return {fine_to_frame(fine.x, k, phase_x), fine_to_frame(fine.y, k, phase_y)};
 }
 
-void corpus_truth(const CorpusCase *c, int phase_x, int phase_y, CorpusTruth *truth)
+namespace {
+
+// The fine picture box-blurred by the case's k, 8 bits (made once per picture and k).
+const cv::Mat *blurred_picture(const CorpusCase *c)
+{
+    static std::map<std::string, cv::Mat> blurred;
+    const int k = factor(c);
+    char key[128];
+    snprintf(key, sizeof key, "%s/%d", c->picture, k);
+    auto found = blurred.find(key);
+    if (found != blurred.end())
+        return &found->second;
+    const cv::Mat *fine = fine_picture(c);
+    if (!fine)
+        return 0;
+    cv::Mat smooth;
+    cv::blur(*fine, smooth, cv::Size(k, k), cv::Point(-1, -1), cv::BORDER_REPLICATE);
+    cv::Mat &grey = blurred[key];
+    smooth.convertTo(grey, CV_8U);
+    return &grey;
+}
+
+// The truth of one grid offset, measured on the blurred fine picture. A pixel's value
+// there is the mean of the k x k fine pixels round it, as a frame pixel's is, centred
+// half a fine pixel before it (k even): a point of the fine picture lies half a pixel
+// further on in it.
+void fine_truth(const CorpusCase *c, int phase_x, int phase_y, CorpusTruth *truth)
 {
     *truth = CorpusTruth();
     truth->reason = MEASURE_BAD_INPUT;
-    const cv::Mat *fine = fine_picture(c);
+    const cv::Mat *grey = blurred_picture(c);
+    if (!grey)
+        return;
     const int k = factor(c);
-    if (!fine)
-        return;
-    char key[256];
-    snprintf(key, sizeof key, "%s/%d/%d", c->label, phase_x, phase_y);
-    auto known = g_truths.find(key);
-    if (known != g_truths.end()) {
-        *truth = known->second;
-        return;
-    }
-    // The crosshair's line in the fine picture: for a slanted edge the truth depends on it.
     const MeasurePoint crosshair = corpus_crosshair(c);
-    const double fine_x = frame_to_fine(crosshair.x, k, phase_x), fine_y = frame_to_fine(crosshair.y, k, phase_y);
-    cv::Mat grey;
-    fine->convertTo(grey, CV_8U);
+    const double blur_shift = k % 2 == 0 ? 0.5 : 0;
+    const double fine_x = frame_to_fine(crosshair.x, k, phase_x) + blur_shift;
+    const double fine_y = frame_to_fine(crosshair.y, k, phase_y) + blur_shift;
     if (c->kind == CORPUS_EDGE) {
         EdgeSnapOptions options;
         edge_snap_default_options(&options);
@@ -327,10 +348,12 @@ void corpus_truth(const CorpusCase *c, int phase_x, int phase_y, CorpusTruth *tr
         options.search_length = 30.0 * k;
         options.search_behind = 3.0 * k;
         options.fit.max_width = 6.0 * k;
+        options.fit.ambiguity_ratio = 1;
+        options.fit.max_sigma = 100;
         EdgeResult edge;
-        snap_edge(grey, fine_x, fine_y, c->direction, &options, &edge);
+        snap_edge(*grey, fine_x, fine_y, c->direction, &options, &edge);
         truth->reason = edge.reason;
-        truth->point = fine_to_picture(c, edge.position);
+        truth->point = fine_to_picture(c, {edge.position.x - blur_shift, edge.position.y - blur_shift});
     } else {
         CircleFindOptions options;
         circle_find_default_options(&options);
@@ -340,11 +363,83 @@ void corpus_truth(const CorpusCase *c, int phase_x, int phase_y, CorpusTruth *tr
         options.max_radius = c->reach * k;
         options.max_residual = 1e5;
         options.fit.max_width = 6.0 * k;
+        options.fit.max_sigma = 100;
+        options.max_sigma = 100;
         CircleResult circle;
-        find_circle_centre(grey, fine_x, fine_y, &options, &circle);
+        find_circle_centre(*grey, fine_x, fine_y, &options, &circle);
         truth->reason = circle.reason;
-        truth->point = fine_to_picture(c, circle.centre);
+        truth->point = fine_to_picture(c, {circle.centre.x - blur_shift, circle.centre.y - blur_shift});
         truth->radius = circle.radius / (c->reduction >= 2 ? 1 : FULL_RESOLUTION_FACTOR);
     }
+}
+
+// Whether the case's edge or circle is the same one at the frame's resolution: the
+// frames without a look, measured at every grid offset with the default options,
+// must on average lie within TRUTH_AGREEMENT of the fine truth. Structure finer than
+// the frame resolves (two edges a pixel apart, a ridge on a rim) moves the one but
+// not the other, and such a case has no truth the frame could be judged by.
+bool same_at_frame_resolution(const CorpusCase *c)
+{
+    const int phases = factor(c);
+    double sum = 0;
+    int measured = 0;
+    for (int p = 0; p < phases; ++p) {
+        const int px = p, py = corpus_phase_y(c, p);
+        CorpusTruth truth;
+        fine_truth(c, px, py, &truth);
+        cv::Mat frame;
+        if (truth.reason != MEASURE_OK || corpus_frame(c, px, py, 0, 0, frame) != MEASURE_OK)
+            continue;
+        const MeasurePoint at = corpus_picture_to_frame(c, px, py, truth.point);
+        const MeasurePoint crosshair = corpus_crosshair(c);
+        if (c->kind == CORPUS_EDGE) {
+            EdgeSnapOptions options;
+            edge_snap_default_options(&options);
+            options.fit.max_sigma = 100;
+            EdgeResult edge;
+            snap_edge(frame, crosshair.x, crosshair.y, c->direction, &options, &edge);
+            if (!edge.found)
+                continue;
+            const bool horizontal = c->direction == EDGE_LEFT || c->direction == EDGE_RIGHT;
+            sum += horizontal ? edge.position.x - at.x : edge.position.y - at.y;
+        } else {
+            CircleFindOptions options;
+            circle_find_default_options(&options);
+            options.fit.max_sigma = 100;
+            options.max_sigma = 100;
+            CircleResult circle;
+            find_circle_centre(frame, crosshair.x, crosshair.y, &options, &circle);
+            if (!circle.found)
+                continue;
+            sum += hypot(circle.centre.x - at.x, circle.centre.y - at.y);
+        }
+        ++measured;
+    }
+    return measured == 0 || fabs(sum / measured) <= TRUTH_AGREEMENT;
+}
+
+} // namespace
+
+int corpus_phase_y(const CorpusCase *c, int phase)
+{
+    return (phase * 3 + 1) % factor(c);
+}
+
+void corpus_truth(const CorpusCase *c, int phase_x, int phase_y, CorpusTruth *truth)
+{
+    char key[256];
+    snprintf(key, sizeof key, "%s/%d/%d", c->label, phase_x, phase_y);
+    auto known = g_truths.find(key);
+    if (known != g_truths.end()) {
+        *truth = known->second;
+        return;
+    }
+    static std::map<std::string, bool> agreed;
+    auto same = agreed.find(c->label);
+    if (same == agreed.end())
+        same = agreed.emplace(c->label, same_at_frame_resolution(c)).first;
+    fine_truth(c, phase_x, phase_y, truth);
+    if (truth->reason == MEASURE_OK && !same->second)
+        truth->reason = MEASURE_PROFILE_NOT_EXPLAINED;
     g_truths[key] = *truth;
 }

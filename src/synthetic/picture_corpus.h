@@ -51,8 +51,11 @@ const CorpusCase *corpus_case(int index);
 int webcam_look_count();
 const WebcamLook *webcam_look(int index);
 
-// The number of grid offsets of a case (k, or 4 at full resolution).
+// The number of grid offsets of a case (k, or 4 at full resolution), and the offset
+// across rows that goes with offset `phase` along them (each row offset is met once,
+// in another order than the column offsets).
 int corpus_phase_count(const CorpusCase *c);
+int corpus_phase_y(const CorpusCase *c, int phase);
 
 // Loads (once) a picture of the corpus, grey. False when it is not there.
 bool corpus_picture(const char *name, cv::Mat *picture);
@@ -71,8 +74,12 @@ MeasurePoint corpus_crosshair(const CorpusCase *c);
 MeasurePoint corpus_picture_to_frame(const CorpusCase *c, int phase_x, int phase_y, MeasurePoint picture_point);
 
 // The truth of a case in the picture's own pixels: the edge's point on the arm's
-// centre line, or the circle's centre (and its radius). MEASURE_OK or the reason the
-// picture itself gives none (a case that is no case).
+// centre line, or the circle's centre (and its radius), measured on the picture
+// box-blurred by k at every fine pixel. MEASURE_OK or the reason the picture gives
+// none: the fine measurement's reason, or MEASURE_PROFILE_NOT_EXPLAINED where the
+// frames without a look put the edge or centre more than 0.25 px (on average over
+// the grid offsets) from it, so that what is measured is not one thing at the
+// frame's resolution.
 struct CorpusTruth {
     int reason;
     MeasurePoint point;
