@@ -113,6 +113,7 @@ struct MeasureResult {
     MeasurePoint machine;           // the edge's point or the circle's centre, spindle coordinates
     double machine_distance;        // the edge's point from the crosshair's point
     double machine_diameter;
+    double machine_sigma;           // the result's standard deviation in machine units (along the arm, or per axis)
     EdgeResult edge;
     CircleResult circle;
     MarkPosition mark;              // for a mark taken: the template's origin, scale 1

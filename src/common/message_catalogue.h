@@ -16,7 +16,8 @@ extern std::atomic<int32_t> Language;
 // message goes at the end. Numbers 2, 8, 52, 57-59, 64-67, 89, 97, 104 and 123 are
 // shown nowhere; they keep their place so that every other number stays fixed.
 // From MSG_OUTCOME_MEASURED on, one text per outcome of a measurement, in the order
-// of measure/measure_types.h's reasons, then capture/measure_job.h's outcomes.
+// of measure/measure_types.h's reasons, then capture/measure_job.h's outcomes; the
+// reasons added later have theirs from MSG_OUTCOME_LATER_FIRST on.
 #define LORVANE_MESSAGES(X) \
     /*   0 */ X(MSG_START_CAMERA, "Start camera", "Kamera starten") \
     /*   1 */ X(MSG_MOVE_POSITION_WINDOWS_INSIGHT, "Move position windows insight", "Positions Fenster in Sichtbereich verschieben") \
@@ -228,7 +229,16 @@ extern std::atomic<int32_t> Language;
     /* 207 */ X(MSG_MEASURE_TILT_RESULT, "Tilt %.3f deg towards %.1f deg; the offset changes by X %.5f Y %.5f per unit of Z; scale %.3f %% per unit of Z", "Neigung %.3f\260 Richtung %.1f\260; der Offset \344ndert sich um X %.5f Y %.5f pro Einheit Z; Ma\337stab %.3f %% pro Einheit Z") \
     /* 208 */ X(MSG_MEASURE_BORE_RESULT, "Bore X %.4f Y %.4f, diameter %.4f, residual %.5f, %d points", "Bohrung X %.4f Y %.4f, Durchmesser %.4f, Restfehler %.5f, %d Punkte") \
     /* 209 */ X(MSG_MEASURE_POINT_NOT_USED, "not used", "nicht verwendet") \
-    /* 210 */ X(MSG_NO_CAMERA_SIGNAL, "No camera signal", "Kein Kamerasignal") /* over the picture of a camera that no longer delivers */
+    /* 210 */ X(MSG_NO_CAMERA_SIGNAL, "No camera signal", "Kein Kamerasignal") /* over the picture of a camera that no longer delivers */ \
+    /* 211 */ X(MSG_OUTCOME_LATER_FIRST, "No clear edge: the profile is not one clean edge (a halo, texture, a corner)", "Keine klare Kante: das Profil ist keine saubere Kante (Lichthof, Struktur, Ecke)") /* outcome 30 */ \
+    /* 212 */ X(MSG_OUTCOME_EDGES_TOO_CLOSE, "No clear edge: a second edge too close beside it", "Keine klare Kante: eine zweite Kante zu nah daneben") /* outcome 31 */ \
+    /* 213 */ X(MSG_OUTCOME_TOO_UNCERTAIN, "Too uncertain: the spread of the result is above the limit", "Zu unsicher: die Streuung des Ergebnisses liegt \374ber der Grenze") /* outcome 32 */ \
+    /* 214 */ X(MSG_OUTCOME_LATER_LAST, "More points than the fit takes", "Mehr Punkte als die Ausgleichsrechnung aufnimmt") /* outcome 33 */ \
+    /* 215 */ X(MSG_MEASURE_SEARCH_LENGTH, "Snap search along the arm (px)", "Suche entlang des Arms (px)") \
+    /* 216 */ X(MSG_MEASURE_DRO_UNCERTAINTY, "DRO uncertainty", "DRO Unsicherheit") \
+    /* 217 */ X(MSG_MEASURE_UNCERTAINTY_PIXELS, "+-%.3f px (2 sigma)", "+-%.3f px (2 Sigma)") \
+    /* 218 */ X(MSG_MEASURE_UNCERTAINTY_MACHINE, "+-%.3f px, +-%.5f (2 sigma)", "+-%.3f px, +-%.5f (2 Sigma)") \
+    /* 219 */ X(MSG_MEASURE_OUT_OF_ROUND, ", out of round %.2f px", ", Unrundheit %.2f px")
 
 #define LORVANE_MESSAGE_ID(id, english, german) id,
 enum MessageId { LORVANE_MESSAGES(LORVANE_MESSAGE_ID) MESSAGE_COUNT };

@@ -41,7 +41,7 @@ struct CircleFindOptions {
 };
 
 // 64 rays of 3 lines, from 3 pixels to the frame's border, at least 8 rays used,
-// gaps up to 100 degrees, residual up to 0.5 pixels or 1.5 % of the radius (the
+// gaps up to 100 degrees, residual up to 0.5 pixels or 3 % of the radius (the
 // larger), outliers from 0.5 pixels, the centre's standard deviation up to 0.1
 // pixels (each ray's edge up to 0.5).
 void circle_find_default_options(CircleFindOptions *options);

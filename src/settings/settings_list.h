@@ -168,4 +168,6 @@
     /* 142 */ X(ROW_MEASURE_BORE_MAX_RESIDUAL_MM, measure_bore_max_residual_mm, "Lorvane Measure bore max residual mm", DOUBLE, 0.02) \
     /* 143 */ X(ROW_MEASURE_MIN_Z_STEP_MM, measure_min_z_step_mm, "Lorvane Measure tilt min Z step mm", DOUBLE, 0.5) \
     /* 144 */ X(ROW_MEASURE_WND_X, measure_wnd_x, "Lorvane Measure Wnd X", WORD, 0) \
-    /* 145 */ X(ROW_MEASURE_WND_Y, measure_wnd_y, "Lorvane Measure Wnd Y", WORD, 0)
+    /* 145 */ X(ROW_MEASURE_WND_Y, measure_wnd_y, "Lorvane Measure Wnd Y", WORD, 0) \
+    /* 146 */ X(ROW_MEASURE_SEARCH_LENGTH, measure_search_length, "Lorvane Measure snap search length px", WORD, 40) \
+    /* 147 */ X(ROW_MEASURE_DRO_UNCERTAINTY, measure_dro_uncertainty, "Lorvane Measure DRO result uncertainty", WORD, 0)

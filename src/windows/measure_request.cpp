@@ -13,6 +13,9 @@
 
 static_assert(MSG_MEASURE_OUTCOME_FIRST + MEASURE_OUTCOME_COUNT == MSG_MEASURE_SNAP_TO_EDGE,
               "one catalogue text per outcome of a measurement");
+static_assert(MEASURE_OUTCOME_COUNT <= MEASURE_LATER_REASONS_FIRST, "the later reasons are numbered after the outcomes");
+static_assert(MSG_OUTCOME_LATER_LAST - MSG_OUTCOME_LATER_FIRST + 1 == MEASURE_LATER_REASONS_END - MEASURE_LATER_REASONS_FIRST,
+              "one catalogue text per reason added later");
 static_assert((int)MEASURE_MAX_CALIBRATIONS == (int)MEASURE_STORED_CALIBRATIONS, "as many calibrations as are stored");
 
 namespace {
@@ -57,6 +60,7 @@ void fill_measure_request(const MeasureKind *kind, int trigger_led, MeasureReque
 
     edge_snap_default_options(&q->snap);
     q->snap.band_width = g_settings.measure_band_width;
+    q->snap.search_length = g_settings.measure_search_length;
     q->snap.fit.min_contrast = g_settings.measure_min_contrast;
     circle_find_default_options(&q->circle);
     q->circle.fit.min_contrast = g_settings.measure_min_contrast;
@@ -104,6 +108,8 @@ int measure_message()
 
 int outcome_text_id(int outcome)
 {
+    if (outcome >= MEASURE_LATER_REASONS_FIRST && outcome < MEASURE_LATER_REASONS_END)
+        return MSG_OUTCOME_LATER_FIRST + (outcome - MEASURE_LATER_REASONS_FIRST);
     if (outcome < 0 || outcome >= MEASURE_OUTCOME_COUNT)
         outcome = MEASURE_BAD_INPUT;
     return MSG_MEASURE_OUTCOME_FIRST + outcome;
