@@ -194,10 +194,8 @@ void bench_corpus()
                     } else {
                         CircleResult result;
                         find_circle_centre(frame, crosshair.x, crosshair.y, &circle_options, &result);
-                        const double error = hypot(result.centre.x - at.x, result.centre.y - at.y);
-                        MeasurePoint ellipse;
+                        MeasurePoint ellipse = {0, 0};
                         const bool base = canny_ellipse_centre(frame, crosshair, 1.6 * truth.radius, &ellipse);
-                        const double base_error = hypot(ellipse.x - at.x, ellipse.y - at.y);
                         // Per axis: x and y errors are each one sample of the axis' spread.
                         if (!result.found && result.reason < MEASURE_LATER_REASONS_END)
                             ++refusal_reasons[2 + c->clear][result.reason];
@@ -209,8 +207,6 @@ void bench_corpus()
                             if (base)
                                 g->baseline.add(true, ellipse.y - at.y, which + 8);
                         }
-                        (void)error;
-                        (void)base_error;
                     }
                 }
     }

@@ -13,7 +13,7 @@
 
 static_assert(MSG_MEASURE_OUTCOME_FIRST + MEASURE_OUTCOME_COUNT == MSG_MEASURE_SNAP_TO_EDGE,
               "one catalogue text per outcome of a measurement");
-static_assert(MEASURE_OUTCOME_COUNT <= MEASURE_LATER_REASONS_FIRST, "the later reasons are numbered after the outcomes");
+static_assert((int)MEASURE_OUTCOME_COUNT <= (int)MEASURE_LATER_REASONS_FIRST, "the later reasons are numbered after the outcomes");
 static_assert(MSG_OUTCOME_LATER_LAST - MSG_OUTCOME_LATER_FIRST + 1 == MEASURE_LATER_REASONS_END - MEASURE_LATER_REASONS_FIRST,
               "one catalogue text per reason added later");
 static_assert((int)MEASURE_MAX_CALIBRATIONS == (int)MEASURE_STORED_CALIBRATIONS, "as many calibrations as are stored");
