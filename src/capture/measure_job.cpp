@@ -2,6 +2,7 @@
 
 #include "common/shared_state.h"
 #include "display/overlay_drawing.h"
+#include "measure/mark_search.h"
 #include "settings/settings_table.h"
 
 #include <opencv2/core.hpp>
@@ -185,7 +186,7 @@ int track(int slot)
 {
     if (!slot_valid(slot) || g_marks[slot].patch.empty())
         return MEASURE_NO_MARK;
-    track_mark(g_frame, &g_marks[slot], &g_request.track, &g_result.mark);
+    track_mark_in_frame(g_frame, &g_marks[slot], &g_request.track, &g_result.mark);
     return g_result.mark.found ? MEASURE_OK : g_result.mark.reason;
 }
 
