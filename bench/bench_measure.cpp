@@ -608,12 +608,17 @@ void bench_timing_4k()
     scene.matrix.xy /= scale;
     scene.matrix.yx /= scale;
     scene.matrix.yy /= scale;
+    // The mark as large in pixels as at 640 x 480.
+    scene.mark_size /= scale;
+    scene.line_width /= scale;
+    scene.edge_softness /= scale;
     look.blur_sigma = 1.0;
     render_mark_scene(&scene, &look, scene.mark.x, scene.mark.y, 0, mark_frame);
     MarkTrackOptions track_options;
     mark_track_default_options(&track_options);
     MarkTemplate mark;
-    take_mark_template(mark_frame, scene.crosshair.x, scene.crosshair.y, &track_options, &mark);
+    if (take_mark_template(mark_frame, scene.crosshair.x, scene.crosshair.y, &track_options, &mark) != MEASURE_OK)
+        printf("  no mark template\n");
     render_mark_scene(&scene, &look, scene.mark.x + 1.3 / scale, scene.mark.y - 0.7 / scale, 0, mark_frame);
     MarkPosition seen, seen_whole;
     std::vector<double> whole_times;
