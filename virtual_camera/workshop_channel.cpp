@@ -14,12 +14,12 @@ void write_contents(WorkshopChannel *channel, const WorkshopScene &scene, const 
     InterlockedIncrement(&channel->sequence);   // even again
 }
 
+// The machine's handle: the block keeps its name only while a handle is open.
+HANDLE g_machine_mapping;
+
 WorkshopChannel *map_view(HANDLE mapping)
 {
-    void *view = MapViewOfFile(mapping, FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, sizeof(WorkshopChannel));
-    // The view keeps the block alive on its own.
-    CloseHandle(mapping);
-    return (WorkshopChannel *)view;
+    return (WorkshopChannel *)MapViewOfFile(mapping, FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, sizeof(WorkshopChannel));
 }
 
 } // namespace
@@ -31,8 +31,13 @@ WorkshopChannel *workshop_channel_create(const WorkshopScene &scene, const doubl
     if (!mapping)
         return NULL;
     WorkshopChannel *channel = map_view(mapping);
-    if (!channel)
+    if (!channel) {
+        CloseHandle(mapping);
         return NULL;
+    }
+    if (g_machine_mapping)
+        CloseHandle(g_machine_mapping);
+    g_machine_mapping = mapping;
     write_contents(channel, scene, position);
     channel->version = WORKSHOP_CHANNEL_VERSION;
     MemoryBarrier();
@@ -52,12 +57,19 @@ void workshop_channel_close(WorkshopChannel *channel)
         return;
     channel->magic = 0;
     UnmapViewOfFile(channel);
+    if (g_machine_mapping)
+        CloseHandle(g_machine_mapping);
+    g_machine_mapping = NULL;
 }
 
 WorkshopChannel *workshop_channel_open()
 {
     HANDLE mapping = OpenFileMappingA(FILE_MAP_READ | FILE_MAP_WRITE, FALSE, WORKSHOP_CHANNEL_NAME);
-    return mapping ? map_view(mapping) : NULL;
+    if (!mapping)
+        return NULL;
+    WorkshopChannel *channel = map_view(mapping);
+    CloseHandle(mapping);   // the camera's view keeps the block alive for it
+    return channel;
 }
 
 void workshop_channel_release(WorkshopChannel *channel)

@@ -313,6 +313,11 @@ void standin_machine_settings_changed()
     }
 }
 
+long standin_machine_frames_seen()
+{
+    return g_channel ? g_channel->frames_rendered : 0;
+}
+
 void standin_machine_advance(double seconds)
 {
     if (!g_on || !(seconds > 0))

@@ -46,6 +46,9 @@ MachineSettings &standin_machine_settings();
 WorkshopScene &standin_workshop_scene();
 void standin_machine_settings_changed();
 
+// How many frames the camera has drawn from the workshop channel so far.
+long standin_machine_frames_seen();
+
 // Moves the simulation's time on by `seconds`.
 void standin_machine_advance(double seconds);
 double standin_machine_time();
