@@ -4,7 +4,7 @@
 // of the picture on its own, and beside it the test pattern the camera draws without a
 // machine, measured in the same run. Every time is the median of nine rounds.
 // Figures only; nothing here passes or fails.
-#include "capture/test_pattern.h"
+#include "synthetic/test_pattern.h"
 #include "workshop_renderer.h"
 
 #include <opencv2/core.hpp>

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "capture/test_pattern.h"
+#include "synthetic/test_pattern.h"
 
 bool draw_frame_picture(FramePicture &picture, BYTE *data, const FrameFormat &format, unsigned frame_number)
 {
