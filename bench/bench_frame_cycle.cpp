@@ -10,7 +10,7 @@
 #include "capture/central_thread.h"
 #include "capture/frame_cycle.h"
 #include "capture/jpeg_file.h"
-#include "capture/synthetic_camera.h"
+#include "synthetic/synthetic_camera.h"
 #include "common/host_access.h"
 #include "common/shared_state.h"
 #include "common/window_handles.h"

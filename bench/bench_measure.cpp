@@ -6,7 +6,7 @@
 #include "measure/hole_centre.h"
 #include "measure/mark_search.h"
 #include "measure/mark_tracking.h"
-#include "measure/measure_scenes.h"
+#include "synthetic/measure_scenes.h"
 
 #include <opencv2/imgproc.hpp>
 

@@ -5,7 +5,7 @@
 #include "measure/camera_tilt.h"
 #include "measure/mark_search.h"
 #include "measure/mark_tracking.h"
-#include "measure/measure_scenes.h"
+#include "synthetic/measure_scenes.h"
 
 #include <gtest/gtest.h>
 
