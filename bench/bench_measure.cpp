@@ -515,6 +515,24 @@ template <typename Call> double time_ms(Call call)
     return median_ms(times);
 }
 
+// The edge 10.4 pixels right of the frame's centre and the hole of radius 40 round it,
+// both scaled with the frame's width from 640 pixels.
+void draw_timed_scenes(const SceneFrame &look, cv::Mat &edge_frame, cv::Mat &circle_frame)
+{
+    const double scale = look.width / 640.0;
+    EdgeScene edge = {};
+    edge.point = {look.width / 2 + 10.4 * scale, look.height / 2.0};
+    edge.dark = 60;
+    edge.bright = 160;
+    render_edge_scene(&edge, &look, edge_frame);
+    CircleScene circle = {};
+    circle.centre = {look.width / 2 + 0.3, look.height / 2 + 0.6};
+    circle.radius = 40 * scale;
+    circle.inside = 60;
+    circle.outside = 160;
+    render_circle_scene(&circle, &look, circle_frame);
+}
+
 void bench_timing()
 {
     printf("Cost on a 640 x 480 frame (median of %d runs, this thread):\n", TIMED_RUNS);
@@ -524,18 +542,8 @@ void bench_timing()
     look.noise_sigma = 5;
     for (int channels = 1; channels <= 3; channels += 2) {
         look.channels = channels;
-        EdgeScene edge = {};
-        edge.point = {330.4, 240};
-        edge.dark = 60;
-        edge.bright = 160;
         cv::Mat edge_frame, circle_frame, mark_frame;
-        render_edge_scene(&edge, &look, edge_frame);
-        CircleScene circle = {};
-        circle.centre = {320.3, 240.6};
-        circle.radius = 40;
-        circle.inside = 60;
-        circle.outside = 160;
-        render_circle_scene(&circle, &look, circle_frame);
+        draw_timed_scenes(look, edge_frame, circle_frame);
         EdgeSnapOptions snap_options;
         edge_snap_default_options(&snap_options);
         CircleFindOptions circle_options;
@@ -583,18 +591,8 @@ void bench_timing_4k()
     look.blur_sigma = 1.0 * scale;
     look.noise_sigma = 5;
     look.channels = 3;
-    EdgeScene edge = {};
-    edge.point = {width / 2 + 10.4 * scale, height / 2.0};
-    edge.dark = 60;
-    edge.bright = 160;
     cv::Mat edge_frame, circle_frame, mark_frame;
-    render_edge_scene(&edge, &look, edge_frame);
-    CircleScene circle = {};
-    circle.centre = {width / 2 + 0.3, height / 2 + 0.6};
-    circle.radius = 40 * scale;
-    circle.inside = 60;
-    circle.outside = 160;
-    render_circle_scene(&circle, &look, circle_frame);
+    draw_timed_scenes(look, edge_frame, circle_frame);
     EdgeSnapOptions snap_options;
     edge_snap_default_options(&snap_options);
     CircleFindOptions circle_options;

@@ -179,42 +179,6 @@ TEST_F(VirtualCameraTest, ALostCameraIsOpenedAgainByItsIdentityWhenTheNumbersShi
     EXPECT_TRUE(message_boxes_seen().empty());
 }
 
-// The resolution probe of the configuration dialog, through the shipped library and
-// OpenCV's capture: it lists exactly the sizes the camera offers. The size chosen
-// there is the one the camera delivers from the next start, and the next frame cycle
-// stores it.
-TEST_F(VirtualCameraTest, TheProbeListsExactlyTheOfferedSizesAndTheChosenOneIsDelivered)
-{
-    virtual_camera_set_text(0, "Sizes", "640x480 320x240 1024x768");
-    ASSERT_NO_FATAL_FAILURE(start_shipped({{320, 240}, {640, 480}}, 1));
-    dialog_driver_install();
-    std::vector<std::string> listed;
-    when_dialog_opens([&](HWND config) {
-        when_dialog_opens([&](HWND choice) {
-            listed = list_items(choice, IDC_RESOLUTION_LIST);
-            select_list_item(choice, IDC_RESOLUTION_LIST, 0);
-            click(choice, IDOK);
-        });
-        click(config, IDC_CONFIG_CAMERA_1);
-        click(config, IDC_CONFIG_OK);
-    });
-    standin_config();
-    standin_pump_messages();
-    EXPECT_EQ(0, dialog_scripts_left());
-    dialog_driver_remove();
-    for (const SeenMessageBox &box : message_boxes_seen())
-        ADD_FAILURE() << "a box: " << box.caption << ": " << box.text;
-    EXPECT_EQ((std::vector<std::string>{"320 x 240", "640 x 480", "1024 x 768"}), listed);
-    EXPECT_EQ(0u, registry_dword("Camera Resolution Index"));
-
-    ASSERT_NO_FATAL_FAILURE(start_camera_expecting(240));
-    show_frames(2);
-    expect_live_frames(240);
-    run_updates(2);
-    EXPECT_EQ(320u, registry_dword("Lorvane Wnd camera width"));
-    EXPECT_EQ(240u, registry_dword("Lorvane Wnd camera height"));
-}
-
 // Probes through the configuration dialog and picks the entry `choice` of the
 // resolution dialog; the entries it offered.
 static std::vector<std::string> probe_and_choose(const std::string &choice)
@@ -227,7 +191,9 @@ static std::vector<std::string> probe_and_choose(const std::string &choice)
             for (size_t i = 0; i < listed.size(); ++i)
                 if (listed[i] == choice)
                     select_list_item(resolutions, IDC_RESOLUTION_LIST, (int)i);
-            click(resolutions, IDOK);
+            bool offered = SendDlgItemMessageA(resolutions, IDC_RESOLUTION_LIST, LB_GETCURSEL, 0, 0) != LB_ERR;
+            EXPECT_TRUE(offered) << choice << " is not offered";
+            click(resolutions, offered ? IDOK : IDCANCEL);
         });
         click(config, IDC_CONFIG_CAMERA_1);
         click(config, IDC_CONFIG_OK);
@@ -237,6 +203,28 @@ static std::vector<std::string> probe_and_choose(const std::string &choice)
     EXPECT_EQ(0, dialog_scripts_left());
     dialog_driver_remove();
     return listed;
+}
+
+// The resolution probe of the configuration dialog, through the shipped library and
+// OpenCV's capture: it lists exactly the sizes the camera offers. The size chosen
+// there is the one the camera delivers from the next start, and the next frame cycle
+// stores it.
+TEST_F(VirtualCameraTest, TheProbeListsExactlyTheOfferedSizesAndTheChosenOneIsDelivered)
+{
+    virtual_camera_set_text(0, "Sizes", "640x480 320x240 1024x768");
+    ASSERT_NO_FATAL_FAILURE(start_shipped({{320, 240}, {640, 480}}, 1));
+    std::vector<std::string> listed = probe_and_choose("320 x 240");
+    for (const SeenMessageBox &box : message_boxes_seen())
+        ADD_FAILURE() << "a box: " << box.caption << ": " << box.text;
+    EXPECT_EQ((std::vector<std::string>{"320 x 240", "640 x 480", "1024 x 768"}), listed);
+    EXPECT_EQ(0u, registry_dword("Camera Resolution Index"));
+
+    ASSERT_NO_FATAL_FAILURE(start_camera_expecting(240));
+    show_frames(2);
+    expect_live_frames(240);
+    run_updates(2);
+    EXPECT_EQ(320u, registry_dword("Lorvane Wnd camera width"));
+    EXPECT_EQ(240u, registry_dword("Lorvane Wnd camera height"));
 }
 
 // A screenshot of the running camera: the size of the frame it delivers.

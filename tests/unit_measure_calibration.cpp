@@ -219,26 +219,43 @@ TEST(MeasureCalibration, TiltFromTheMarkBeforeAndAfterAZJog)
     EXPECT_EQ(result.reason, MEASURE_NO_CALIBRATION);
 }
 
+// A camera of `pixels_per_mm`, turned 2 degrees, image y along -Y, 58.8 mm from the
+// table; a cross in a ring 77 pixels across, wherever the scale.
+static MarkScene cross_in_ring(double pixels_per_mm, MeasurePoint crosshair)
+{
+    const double mm_per_pixel = 1.0 / pixels_per_mm;
+    MarkScene scene = {};
+    scene.matrix = matrix_of(mm_per_pixel, mm_per_pixel, 2.0, 0, 1);
+    scene.working_distance = 58.8;
+    scene.crosshair = crosshair;
+    scene.mark = {50.0, 30.0};
+    scene.mark_size = 76.8 * mm_per_pixel;
+    scene.line_width = 5.12 * mm_per_pixel;
+    scene.edge_softness = 0.64 * mm_per_pixel;
+    scene.background = 170;
+    scene.ink = 40;
+    return scene;
+}
+
+static SceneFrame blurred_colour_look(int width, int height)
+{
+    SceneFrame look;
+    scene_frame_default(&look);
+    look.width = width;
+    look.height = height;
+    look.channels = 3;
+    look.blur_sigma = 1.0;
+    look.noise_sigma = 4;
+    return look;
+}
+
 TEST(MeasureCalibration, ClosedLoopThroughDrawnFrames)
 {
     // A camera 64 px/mm, turned 2 degrees, image y along -Y, 58.8 mm from the table,
     // tilted 0.4 degrees towards +Y; a cross in a ring on the table.
-    MarkScene scene = {};
-    scene.matrix = matrix_of(1.0 / 64, 1.0 / 64, 2.0, 0, 1);
-    scene.working_distance = 58.8;
+    MarkScene scene = cross_in_ring(64, {319.5, 239.5});
     scene.tilt_y = tan(0.4 * PI / 180);
-    scene.crosshair = {319.5, 239.5};
-    scene.mark = {50.0, 30.0};
-    scene.mark_size = 1.2;
-    scene.line_width = 0.08;
-    scene.edge_softness = 0.01;
-    scene.background = 170;
-    scene.ink = 40;
-    SceneFrame look;
-    scene_frame_default(&look);
-    look.channels = 3;
-    look.blur_sigma = 1.0;
-    look.noise_sigma = 4;
+    SceneFrame look = blurred_colour_look(640, 480);
     look.jpeg_quality = 90;
 
     MarkTrackOptions track;
@@ -334,23 +351,9 @@ TEST(MeasureCalibration, MarkTemplateAndTrackingRefusals)
 // mark gone from view is not found.
 TEST(MeasureCalibration, MarkInALargeFrameIsFoundAsByTheWholeFrameSearch)
 {
-    MarkScene scene = {};
-    scene.matrix = matrix_of(1.0 / 384, 1.0 / 384, 2.0, 0, 1);
-    scene.working_distance = 58.8;
-    scene.crosshair = {1919.5, 1079.5};
-    scene.mark = {50.0, 30.0};
-    scene.mark_size = 0.2;
-    scene.line_width = 0.014;
-    scene.edge_softness = 0.002;
-    scene.background = 170;
-    scene.ink = 40;
-    SceneFrame look;
-    scene_frame_default(&look);
-    look.width = 3840;
-    look.height = 2160;
-    look.channels = 3;
-    look.blur_sigma = 1.0;
-    look.noise_sigma = 4;
+    // The mark as large in pixels as in the closed loop.
+    MarkScene scene = cross_in_ring(384, {1919.5, 1079.5});
+    SceneFrame look = blurred_colour_look(3840, 2160);
     MarkTrackOptions track;
     mark_track_default_options(&track);
     cv::Mat frame;

@@ -123,14 +123,6 @@ int read_own_sizes(HKEY key)
     return list_read && chosen_read;
 }
 
-// One value; a failed write is reported and has closed the key.
-static int put_dword(HKEY key, const char *name, uint32_t value)
-{
-    SettingWord word(static_cast<int32_t>(value));
-    SettingEntry entry = {name, NULL, &word, REG_DWORD};
-    return put_reg_value(key, &entry, sizeof(int32_t));
-}
-
 int put_reg_own_sizes(int count)
 {
     if (count < 0)
@@ -140,14 +132,14 @@ int put_reg_own_sizes(int count)
     HKEY key = open_reg_key();
     if (!key)
         return 0;
-    if (!put_dword(key, OWN_COUNT_NAME, (uint32_t)count))
+    if (!put_named_dword(key, OWN_COUNT_NAME, (uint32_t)count))
         return 0;
     for (int i = 0; i < count; ++i) {
         char name[48];
         const uint32_t fields[] = {g_own_sizes[i].width, g_own_sizes[i].height, g_own_sizes[i].rate_hundredths};
         for (int part = 0; part < 3; ++part) {
             own_value_name(name, sizeof name, i, OWN_PARTS[part]);
-            if (!put_dword(key, name, fields[part]))
+            if (!put_named_dword(key, name, fields[part]))
                 return 0;
         }
     }
@@ -160,8 +152,8 @@ int put_reg_chosen_own_size()
     HKEY key = open_reg_key();
     if (!key)
         return 0;
-    if (!put_dword(key, CHOSEN_WIDTH_NAME, g_chosen_own_size.width) ||
-        !put_dword(key, CHOSEN_HEIGHT_NAME, g_chosen_own_size.height))
+    if (!put_named_dword(key, CHOSEN_WIDTH_NAME, g_chosen_own_size.width) ||
+        !put_named_dword(key, CHOSEN_HEIGHT_NAME, g_chosen_own_size.height))
         return 0;
     RegCloseKey(key);
     return 1;

@@ -181,6 +181,13 @@ int put_reg_rows(HKEY key, const int *rows, int count)
     return 1;
 }
 
+int put_named_dword(HKEY key, const char *name, uint32_t value)
+{
+    SettingWord word(static_cast<int32_t>(value));
+    SettingEntry entry = {name, NULL, &word, REG_DWORD};
+    return put_reg_value(key, &entry, sizeof(int32_t));
+}
+
 void resolution_value_name(char *name, size_t size, int index, char axis)
 {
     snprintf(name, size, "Camera Resolution%d%c", index, axis);

@@ -40,5 +40,10 @@ int store_setting(int row);
 // stopping at the first failed write. 1 when all were written.
 int store_settings(const int *rows, int count);
 
+// Writes `value` as a REG_DWORD under `name`, a value that is not a setting (the
+// resolution list's entries, the camera's own sizes), as put_reg_value does: a
+// failure is reported and closes the key.
+int put_named_dword(HKEY key, const char *name, uint32_t value);
+
 // The value name of a resolution list entry's width (`axis` 'X') or height ('Y').
 void resolution_value_name(char *name, size_t size, int index, char axis);
