@@ -18,8 +18,7 @@ cd "$build/bin"
 # The plug-in's settings for the workshop, unless the prefix has its own: the
 # simulated camera's offsets (28 and 12 mm, added), a feed the machine carries out in
 # seconds (600 mm/min), no first-start warning, the axis positions shown, and the
-# plug-in's windows on the
-# left of the screen, beside the host's window at its right edge.
+# plug-in's windows on the left of the screen, beside the host's at its right edge.
 workshop_settings() {
     wine reg query 'HKCU\Software\Quellbrin\Mach3Lorvane' /v 'Lorvane Offset X' >/dev/null 2>&1 && return 0
     cat >"$build/workshop.reg" <<EOF
