@@ -7,6 +7,7 @@
 #include "capture/jpeg_file.h"
 #include "capture/measure_job.h"
 #include "capture/screenshot_report.h"
+#include "common/scoped_pairs.h"
 #include "common/shared_state.h"
 #include "common/window_handles.h"
 #include "display/measure_marks.h"
@@ -153,7 +154,6 @@ void frame_cycle()
     // thread could not answer while that thread waits for the lock.
     AxisPositions positions;
     read_axis_positions(&positions);
-    AcquireSRWLockExclusive(&g_cycle_lock);
+    ScopedExclusiveLock cycle(g_cycle_lock);
     run_frame_cycle(positions);
-    ReleaseSRWLockExclusive(&g_cycle_lock);
 }

@@ -4,6 +4,7 @@
 
 #include "common/host_access.h"
 #include "common/message_box.h"
+#include "common/scoped_pairs.h"
 #include "common/shared_state.h"
 #include "common/window_handles.h"
 #include "display/overlay_drawing.h"
@@ -204,10 +205,11 @@ void destroy_readout_windows()
     // The device contexts go back before their windows are destroyed, so that no
     // other thread can be handed the same context in between; the worker only draws
     // into them under the cycle lock.
-    AcquireSRWLockExclusive(&g_cycle_lock);
-    give_back_readout_dc(g_crosshair_pos_window, g_crosshair_pos_dc, g_crosshair_pos_dc_font);
-    give_back_readout_dc(g_positions_window, g_positions_dc, g_positions_dc_font);
-    ReleaseSRWLockExclusive(&g_cycle_lock);
+    {
+        ScopedExclusiveLock cycle(g_cycle_lock);
+        give_back_readout_dc(g_crosshair_pos_window, g_crosshair_pos_dc, g_crosshair_pos_dc_font);
+        give_back_readout_dc(g_positions_window, g_positions_dc, g_positions_dc_font);
+    }
     g_crosshair_pos_dc_font = g_positions_dc_font = NULL;
     destroy_if_exists(&g_positions_window);
     destroy_if_exists(&g_crosshair_pos_window);

@@ -5,6 +5,7 @@
 
 #include "common/count_of.h"
 #include "common/message_box.h"
+#include "common/scoped_pairs.h"
 #include "common/window_handles.h"
 #include "settings/registry_store.h"
 
@@ -59,10 +60,7 @@ static int save_positions_window(HKEY key)
 
 void put_reg_prog()
 {
-    HKEY key = open_reg_key();
-    if (!key)
-        return;
-    if (!put_reg_rows(key, SAVED_ROWS, COUNT_OF(SAVED_ROWS)) || !save_positions_window(key))
-        return;
-    RegCloseKey(key);
+    ScopedRegKey key(open_reg_key());
+    if (key.get() && put_reg_rows(key.get(), SAVED_ROWS, COUNT_OF(SAVED_ROWS)))
+        save_positions_window(key.get());
 }

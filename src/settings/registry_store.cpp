@@ -2,6 +2,7 @@
 #include "settings/registry_store.h"
 
 #include "common/message_box.h"
+#include "common/scoped_pairs.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -151,10 +152,8 @@ int get_reg_value(HKEY key, const SettingEntry *entry, DWORD bytes)
 
 int put_reg_value(HKEY key, const SettingEntry *entry, DWORD bytes)
 {
-    if (!size_fits(entry, bytes, REGISTRY_WRITE_ERROR_STYLE)) {
-        RegCloseKey(key);
+    if (!size_fits(entry, bytes, REGISTRY_WRITE_ERROR_STYLE))
         return 0;
-    }
     unsigned char copy[LIVE_COPY_SIZE + 1];
     copy_from_live(entry, copy, setting_read_size(entry));
     // The system counts the zero after a text in when the count leaves it out and the
@@ -165,7 +164,6 @@ int put_reg_value(HKEY key, const SettingEntry *entry, DWORD bytes)
     LONG result = RegSetValueExA(key, entry->value_name, 0, entry->type, copy, bytes);
     if (result != ERROR_SUCCESS) {
         registry_write_error_box(result);
-        RegCloseKey(key);
         return 0;
     }
     return 1;
@@ -205,9 +203,6 @@ int store_settings(const int *rows, int count)
     for (int i = 0; i < count; ++i)
         if (!setting_row(rows[i]))
             return report_unknown_row(rows[i]);
-    HKEY key = open_reg_key();
-    if (!key || !put_reg_rows(key, rows, count))
-        return 0;
-    RegCloseKey(key);
-    return 1;
+    ScopedRegKey key(open_reg_key());
+    return key.get() && put_reg_rows(key.get(), rows, count);
 }

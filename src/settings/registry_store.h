@@ -9,7 +9,8 @@
 #define SETTINGS_SUBKEY "Mach3Lorvane"
 
 // Creates or opens HKCU\Software\Quellbrin\Mach3Lorvane (the parent first). Reports a
-// failure itself and returns NULL; the caller closes the key.
+// failure itself and returns NULL; the caller closes the key (common/scoped_pairs.h:
+// whoever opens a key closes it, and no function handed a key closes it).
 HKEY open_reg_key();
 
 // Reads at most `bytes` of the entry's value into its live variable; a missing value
@@ -17,8 +18,8 @@ HKEY open_reg_key();
 // closes the key.
 int get_reg_value(HKEY key, const SettingEntry *entry, DWORD bytes);
 
-// Writes `bytes` of the entry's live value. On failure reports it, closes the key and
-// returns 0; the caller then writes nothing more with that key.
+// Writes `bytes` of the entry's live value. On failure reports it and returns 0; the
+// caller then writes nothing more with that key. Never closes the key.
 int put_reg_value(HKEY key, const SettingEntry *entry, DWORD bytes);
 
 // Bytes a read asks for: the size of the entry's live variable (4, 8, 260 or 129);
@@ -29,7 +30,7 @@ DWORD setting_read_size(const SettingEntry *entry);
 DWORD setting_write_size(const SettingEntry *entry);
 
 // Writes the settings of the given table numbers with the open key, each with its
-// save size, stopping at the first failed write (which has closed the key).
+// save size, stopping at the first failed write. Never closes the key.
 int put_reg_rows(HKEY key, const int *rows, int count);
 
 // Opens the key, writes the one setting of table number `row`, closes the key.
