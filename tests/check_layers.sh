@@ -12,10 +12,11 @@ rank() {
         common|resources) echo 0 ;;
         settings) echo 1 ;;
         diagnostics|measure) echo 2 ;;
-        capture|display) echo 3 ;;
-        motion) echo 4 ;;
-        windows) echo 5 ;;
-        host) echo 6 ;;
+        display) echo 3 ;;
+        capture) echo 4 ;;
+        motion) echo 5 ;;
+        windows) echo 6 ;;
+        host) echo 7 ;;
         *) echo "" ;;
     esac
 }

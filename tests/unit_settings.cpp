@@ -394,13 +394,12 @@ TEST_F(SettingsStore, FailedReadsAndWritesShowTheSystemText)
     EXPECT_EQ(9, g_settings.framerate.load());
     EXPECT_FALSE(registry_value_exists("Lorvane Framerate"));
 
-    // A failed write is reported in the language of the moment; the key stays the caller's.
+    // A failed write is reported in the language of the moment and closes the key.
     message_boxes_clear();
     Language = 0;
     EXPECT_EQ(0, put_reg_value(query_only, setting_row(ROW_FRAMERATE), 4));
     expect_one_error_box("Lorvane FEHLER", system_text(ERROR_ACCESS_DENIED));
     EXPECT_FALSE(registry_value_exists("Lorvane Framerate"));
-    EXPECT_EQ(ERROR_SUCCESS, RegCloseKey(query_only));
 }
 
 TEST_F(SettingsStore, ByteCountsBeyondTheLiveVariableAreRefused)
@@ -417,10 +416,9 @@ TEST_F(SettingsStore, ByteCountsBeyondTheLiveVariableAreRefused)
     EXPECT_EQ("Lorvane ERROR", message_boxes_seen()[1].caption);
 
     message_boxes_clear();
-    EXPECT_EQ(0, put_reg_value(key, setting_row(ROW_OFFSET_X), 9));
+    EXPECT_EQ(0, put_reg_value(key, setting_row(ROW_OFFSET_X), 9));   // closes the key
     ASSERT_EQ(1u, message_boxes_seen().size());
     EXPECT_FALSE(registry_value_exists("Lorvane Offset X"));
-    EXPECT_EQ(ERROR_SUCCESS, RegCloseKey(key));
 }
 
 TEST_F(SettingsStore, FullSaveWritesItsRowsAndThePathWithItsTextLength)
@@ -471,6 +469,7 @@ TEST_F(SettingsStore, PositionsWindowIsSavedOnlyWhileVisible)
     g_positions_window = CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "", WS_POPUP, 50, 300, 240, 130, NULL,
                                          NULL, NULL, NULL);
     ASSERT_NE((HWND)NULL, g_positions_window);
+    set_saved_positions_window(g_positions_window);
     put_reg_prog();   // hidden
     for (DWORD i = 0; i < 4; ++i)
         EXPECT_EQ(1001 + i, registry_dword(values[i])) << values[i];

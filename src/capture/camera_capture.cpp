@@ -37,8 +37,7 @@ int open_camera()
     frame_cycle_camera_opened();
     camera_device_set_width((double)g_selected_resolution.width);
     camera_device_set_height((double)g_selected_resolution.height);
-    g_crosshair_center_x = (uint32_t)g_settings.camera_width / 2;
-    g_crosshair_center_y = (uint32_t)g_settings.camera_height / 2;
+    set_image_middle((uint32_t)g_settings.camera_width / 2, (uint32_t)g_settings.camera_height / 2);
     // Without the image window's device context no frame could ever be shown.
     HDC dc = GetDC(g_image_window);
     if (!dc) {

@@ -1,8 +1,7 @@
 // Pairs that must close in the scope that opened them, closed by leaving it: on
 // every return, also an early one. Each holds what it opened and cannot be copied.
-//
-// Registry keys: whoever opens a key closes it, on success and on failure alike; a
-// function handed a key never closes it.
+// (The settings key has its own, settings/registry_store.h's SettingsKey, since a
+// failed write closes it.)
 #pragma once
 
 #include <windows.h>

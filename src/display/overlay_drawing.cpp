@@ -11,7 +11,33 @@
 #include <math.h>
 
 std::atomic<float> g_crosshair_angle{0.0f};
-std::atomic<unsigned> g_crosshair_center_x, g_crosshair_center_y;
+static std::atomic<unsigned> g_image_middle_x, g_image_middle_y;
+
+void set_image_middle(unsigned x, unsigned y)
+{
+    g_image_middle_x = x;
+    g_image_middle_y = y;
+}
+
+void set_image_middle_x(unsigned x)
+{
+    g_image_middle_x = x;
+}
+
+void set_image_middle_y(unsigned y)
+{
+    g_image_middle_y = y;
+}
+
+unsigned image_middle_x()
+{
+    return g_image_middle_x;
+}
+
+unsigned image_middle_y()
+{
+    return g_image_middle_y;
+}
 
 // pi/180 rounded to single precision. It is a little short of the true value, so at 90
 // degrees the sine falls just below 1 and a half-length of 640 becomes 639: the upright
@@ -157,8 +183,8 @@ bool crosshair_centre(int64_t *x, int64_t *y)
 {
     // Scrolling wins over centring.
     if (g_settings.crosshair_scrolling.load() == 0 && g_settings.crosshair_centered.load() != 0) {
-        *x = g_crosshair_center_x.load();
-        *y = g_crosshair_center_y.load();
+        *x = g_image_middle_x.load();
+        *y = g_image_middle_y.load();
         return true;
     }
     *x = g_settings.crosshair_scroll_x.load();

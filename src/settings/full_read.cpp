@@ -5,7 +5,6 @@
 #include "settings/full_read.h"
 
 #include "common/count_of.h"
-#include "common/scoped_pairs.h"
 #include "settings/camera_size.h"
 #include "settings/registry_store.h"
 
@@ -152,6 +151,6 @@ int get_reg_prog()
     // The registry does not hold a size the camera has just switched to; reading
     // before storing it would load the old size over it.
     store_camera_size();
-    ScopedRegKey key(open_reg_key());
+    SettingsKey key;
     return key.get() ? read_all(key.get()) : 0;
 }

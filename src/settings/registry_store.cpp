@@ -2,7 +2,6 @@
 #include "settings/registry_store.h"
 
 #include "common/message_box.h"
-#include "common/scoped_pairs.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -152,8 +151,10 @@ int get_reg_value(HKEY key, const SettingEntry *entry, DWORD bytes)
 
 int put_reg_value(HKEY key, const SettingEntry *entry, DWORD bytes)
 {
-    if (!size_fits(entry, bytes, REGISTRY_WRITE_ERROR_STYLE))
+    if (!size_fits(entry, bytes, REGISTRY_WRITE_ERROR_STYLE)) {
+        RegCloseKey(key);
         return 0;
+    }
     unsigned char copy[LIVE_COPY_SIZE + 1];
     copy_from_live(entry, copy, setting_read_size(entry));
     // The system counts the zero after a text in when the count leaves it out and the
@@ -164,16 +165,27 @@ int put_reg_value(HKEY key, const SettingEntry *entry, DWORD bytes)
     LONG result = RegSetValueExA(key, entry->value_name, 0, entry->type, copy, bytes);
     if (result != ERROR_SUCCESS) {
         registry_write_error_box(result);
+        RegCloseKey(key);
         return 0;
     }
     return 1;
 }
 
-int put_reg_rows(HKEY key, const int *rows, int count)
+int SettingsKey::put(const SettingEntry *entry, DWORD bytes)
+{
+    if (!key_)
+        return 0;
+    if (put_reg_value(key_, entry, bytes))
+        return 1;
+    key_ = NULL;
+    return 0;
+}
+
+int SettingsKey::put_rows(const int *rows, int count)
 {
     for (int i = 0; i < count; ++i) {
         const SettingEntry *entry = setting_row(rows[i]);
-        if (!put_reg_value(key, entry, setting_write_size(entry)))
+        if (!put(entry, setting_write_size(entry)))
             return 0;
     }
     return 1;
@@ -203,6 +215,6 @@ int store_settings(const int *rows, int count)
     for (int i = 0; i < count; ++i)
         if (!setting_row(rows[i]))
             return report_unknown_row(rows[i]);
-    ScopedRegKey key(open_reg_key());
-    return key.get() && put_reg_rows(key.get(), rows, count);
+    SettingsKey key;
+    return key.put_rows(rows, count);
 }
