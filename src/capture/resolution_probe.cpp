@@ -4,8 +4,9 @@
 #include "capture/camera_device.h"
 #include "common/host_access.h"
 #include "common/message_box.h"
-#include "common/shared_state.h"
 #include "common/count_of.h"
+#include "common/scoped_pairs.h"
+#include "common/shared_state.h"
 #include "settings/camera_own_sizes.h"
 #include "settings/group_writes.h"
 
@@ -39,14 +40,13 @@ static HWND create_waiting_window(HWND owner)
 // Written once: no message loop runs while the camera is probed, so nothing repaints.
 static void write_waiting_text(HWND waiting)
 {
-    HDC dc = GetDC(waiting);
-    if (!dc)
+    ScopedWindowDC dc(waiting);
+    if (!dc.get())
         return;
     const char *title = catalogue_text(MSG_DETERMINING_CAMERA_RESOLUTIONS);
     const char *please_wait = catalogue_text(MSG_PLEASE_WAIT);
-    TextOutA(dc, WAITING_TEXT_LEFT, 20, title, (int)strlen(title));
-    TextOutA(dc, WAITING_TEXT_LEFT, 45, please_wait, (int)strlen(please_wait));
-    ReleaseDC(waiting, dc);
+    TextOutA(dc.get(), WAITING_TEXT_LEFT, 20, title, (int)strlen(title));
+    TextOutA(dc.get(), WAITING_TEXT_LEFT, 45, please_wait, (int)strlen(please_wait));
 }
 
 // Asks the open device for each candidate; the accepted ones, in candidate order,
@@ -119,18 +119,20 @@ int get_camera_resolution(HWND owner)
     write_waiting_text(waiting);
 
     // Under the cycle lock, like every other use of the device.
-    AcquireSRWLockExclusive(&g_cycle_lock);
     // The device is asked for its own list before the capture holds it.
     static CameraReportedSize reported[OWN_SIZE_CAPACITY * 2];
-    int reported_count = camera_device_reported_sizes(g_settings.camera_index, reported, COUNT_OF(reported));
-    bool opened = camera_device_open(g_settings.camera_index) != 0;
+    bool opened;
     int count = 0, own_count = 0;
-    if (opened) {
-        count = probe_candidates();
-        own_count = probe_own_sizes(reported, reported_count);
-        camera_device_release();
+    {
+        ScopedExclusiveLock cycle(g_cycle_lock);
+        int reported_count = camera_device_reported_sizes(g_settings.camera_index, reported, COUNT_OF(reported));
+        opened = camera_device_open(g_settings.camera_index) != 0;
+        if (opened) {
+            count = probe_candidates();
+            own_count = probe_own_sizes(reported, reported_count);
+            camera_device_release();
+        }
     }
-    ReleaseSRWLockExclusive(&g_cycle_lock);
 
     if (!opened)
         message_box(NULL, MSG_UNABLE_TO_CONNECT_TO_CAMERA, MSG_LORVANE_ERROR, MB_OK | MB_ICONERROR);

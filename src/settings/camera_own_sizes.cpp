@@ -129,9 +129,7 @@ int put_reg_own_sizes(int count)
         count = 0;
     if (count > OWN_SIZE_CAPACITY)
         count = OWN_SIZE_CAPACITY;
-    HKEY key = open_reg_key();
-    if (!key)
-        return 0;
+    SettingsKey key;
     if (!put_named_dword(key, OWN_COUNT_NAME, (uint32_t)count))
         return 0;
     for (int i = 0; i < count; ++i) {
@@ -143,18 +141,12 @@ int put_reg_own_sizes(int count)
                 return 0;
         }
     }
-    RegCloseKey(key);
     return 1;
 }
 
 int put_reg_chosen_own_size()
 {
-    HKEY key = open_reg_key();
-    if (!key)
-        return 0;
-    if (!put_named_dword(key, CHOSEN_WIDTH_NAME, g_chosen_own_size.width) ||
-        !put_named_dword(key, CHOSEN_HEIGHT_NAME, g_chosen_own_size.height))
-        return 0;
-    RegCloseKey(key);
-    return 1;
+    SettingsKey key;
+    return put_named_dword(key, CHOSEN_WIDTH_NAME, g_chosen_own_size.width) &&
+           put_named_dword(key, CHOSEN_HEIGHT_NAME, g_chosen_own_size.height);
 }
