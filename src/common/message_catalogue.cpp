@@ -201,7 +201,7 @@ const TextPair MessageCatalogue[MESSAGE_COUNT] = {
     {{"Min. Kontrast (Stufen)", "Min. contrast (levels)"}}, // 191
     {{"Bandbreite (px)", "Band width (px)"}}, // 192
     {{"Max. Restfehler Kalibrierung (px)", "Max. calibration residual (px)"}}, // 193
-    {{"Max. Restfehler Bohrung (mm)", "Max. bore residual (mm)"}}, // 194
+    {{"Max. Restfehler Bohrung / Kante (mm)", "Max. bore / edge residual (mm)"}}, // 194
     {{"Min. Z-Schritt Neigung (mm)", "Min. Z step for tilt (mm)"}}, // 195
     {{"Kante %s: %.2f px vom Fadenkreuz (x %.2f, y %.2f), Kontrast %.0f", "Edge %s: %.2f px from the crosshair (x %.2f, y %.2f), contrast %.0f"}}, // 196
     {{"X %.4f  Y %.4f  (%.4f vom Fadenkreuz)", "X %.4f  Y %.4f  (%.4f from the crosshair)"}}, // 197
@@ -218,6 +218,18 @@ const TextPair MessageCatalogue[MESSAGE_COUNT] = {
     {{"Bohrung X %.4f Y %.4f, Durchmesser %.4f, Restfehler %.5f, %d Punkte", "Bore X %.4f Y %.4f, diameter %.4f, residual %.5f, %d points"}}, // 208
     {{"nicht verwendet", "not used"}}, // 209
     {{"Kein Kamerasignal", "No camera signal"}}, // 210
+    {{"Die Punkte liegen zu dicht beieinander", "The points lie too close together along the edge"}}, // 211
+    {{"Die beiden Kanten sind f\374r eine Ecke zu nahe parallel", "The two edges are too near parallel for a corner"}}, // 212
+    {{"Kantenlinie", "Edge line"}}, // 213
+    {{"Ecke", "Corner"}}, // 214
+    {{"Nullpunkt hier", "Set zero here"}}, // 215
+    {{"Kante entlang %s: %+.4f\260 \261%.4f\260; %s %.4f \261%.4f bei %s %.4f; Restfehler %.5f, %d Punkte (\261 2 Sigma)", "Edge along %s: %+.4f deg \261%.4f deg; %s %.4f \261%.4f at %s %.4f; residual %.5f, %d points (\261 2 sigma)"}}, // 216
+    {{"Ecke X %.4f \261%.4f  Y %.4f \261%.4f (\261 2 Sigma); Winkel der Kanten %.3f\260", "Corner X %.4f \261%.4f  Y %.4f \261%.4f (\261 2 sigma); the edges meet at %.3f deg"}}, // 217
+    {{"Nun die Punkte der zweiten Kante", "Now the points of the second edge"}}, // 218
+    {{"  Restfehler %+.5f", "  residual %+.5f"}}, // 219
+    {{"Diesen Punkt zum Werkst\374ck-Nullpunkt machen?\n(Die Verschiebung des aktuellen Nullpunkts wird ge\344ndert, die Maschine bewegt sich nicht.)\n\n%s\n                       Fortfahren?", "Make this point the work zero?\n(The current fixture's offset is changed; the machine does not move.)\n\n%s\n                       Continue?"}}, // 220
+    {{"%s jetzt %.4f, danach %.4f\n", "%s now %.4f, afterwards %.4f\n"}}, // 221
+    {{"Nullpunkt setzen ist nicht m\366glich, solange Maschinenkoordinaten angezeigt werden", "Setting the zero is not possible while machine coordinates are shown"}}, // 222
 };
 
 int current_language()

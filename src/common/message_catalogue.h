@@ -5,7 +5,7 @@
 #include <atomic>
 #include <stdint.h>
 
-enum { MESSAGE_COUNT = 211, LANGUAGE_GERMAN = 0, LANGUAGE_ENGLISH = 1 };
+enum { MESSAGE_COUNT = 223, LANGUAGE_GERMAN = 0, LANGUAGE_ENGLISH = 1 };
 
 // The live value of the setting "Lorvane Language" (the settings table points its row
 // here): every message box of every layer is worded by it.
@@ -203,6 +203,18 @@ enum MessageId {
     MSG_MEASURE_POINT_NOT_USED = 209,
     // Over the picture of a camera that no longer delivers.
     MSG_NO_CAMERA_SIGNAL = 210,
+    // The core's later reasons, in their order (measure/measure_types.h).
+    MSG_MEASURE_LATER_OUTCOME_FIRST = 211,
+    MSG_MEASURE_MODE_EDGE_LINE = 213,
+    MSG_MEASURE_MODE_CORNER = 214,
+    MSG_MEASURE_SET_ZERO = 215,
+    MSG_MEASURE_LINE_RESULT = 216,
+    MSG_MEASURE_CORNER_RESULT = 217,
+    MSG_MEASURE_CORNER_NEXT_EDGE = 218,
+    MSG_MEASURE_POINT_RESIDUAL = 219,
+    MSG_SET_ZERO_QUESTION = 220,
+    MSG_SET_ZERO_AXIS = 221,
+    MSG_SET_ZERO_MACHINE_COORDS = 222,
 };
 
 // Text of message `id` in the current language. A language other than 0 or 1 shows

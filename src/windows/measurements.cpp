@@ -5,8 +5,10 @@
 #include "common/message_catalogue.h"
 #include "display/measure_marks.h"
 #include "motion/offset_move.h"
+#include "motion/work_zero.h"
 #include "settings/measure_settings.h"
 #include "settings/settings_table.h"
+#include "windows/edge_lines.h"
 #include "windows/measure_window.h"
 
 #include <math.h>
@@ -16,6 +18,10 @@
 
 static_assert(MSG_MEASURE_OUTCOME_FIRST + MEASURE_OUTCOME_COUNT == MSG_MEASURE_SNAP_TO_EDGE,
               "one catalogue text per outcome of a measurement");
+static_assert((int)MEASURE_OUTCOME_COUNT == (int)MEASURE_LATER_REASON_FIRST, "the core's later reasons follow the outcomes");
+static_assert(MSG_MEASURE_LATER_OUTCOME_FIRST + MEASURE_LATER_REASON_END - MEASURE_LATER_REASON_FIRST ==
+                  MSG_MEASURE_MODE_EDGE_LINE,
+              "one catalogue text per later reason of the core");
 static_assert((int)MEASURE_MAX_CALIBRATIONS == (int)MEASURE_STORED_CALIBRATIONS, "as many calibrations as are stored");
 
 namespace {
@@ -31,7 +37,8 @@ const double MARK_POSITION_TOLERANCE = 1e-9;
 // The last edge or centre, while it is the one shown.
 bool g_have_last;
 MeasureResult g_last;
-bool g_last_added_to_bore;
+// The last edge has been added as a point (to a bore, an edge line or a corner).
+bool g_last_added;
 
 // The message line: a catalogue text id, 0 for none.
 int g_message;
@@ -85,6 +92,8 @@ void append(char *text, size_t size, const char *format, ...)
 // The catalogue text of an outcome; one this version does not know reads as unusable values.
 int outcome_text_id(int outcome)
 {
+    if (outcome >= MEASURE_LATER_REASON_FIRST && outcome < MEASURE_LATER_REASON_END)
+        return MSG_MEASURE_LATER_OUTCOME_FIRST + outcome - MEASURE_LATER_REASON_FIRST;
     if (outcome < 0 || outcome >= MEASURE_OUTCOME_COUNT)
         outcome = MEASURE_BAD_INPUT;
     return MSG_MEASURE_OUTCOME_FIRST + outcome;
@@ -258,7 +267,7 @@ void take_edge_or_centre(const MeasureResult &r)
     }
     g_last = r;
     g_have_last = true;
-    g_last_added_to_bore = false;
+    g_last_added = false;
     show_marks(r);
 }
 
@@ -361,15 +370,66 @@ void take_bore(const MeasureResult &r)
         show_measure_message(outcome_text_id(r.reason));
 }
 
-void add_bore_point()
+int edge_session(int mode)
 {
-    if (!g_have_last || g_last.request.kind != MEASURE_JOB_SNAP || !g_last.in_machine_units || g_last_added_to_bore)
+    return mode == MEASURE_MODE_CORNER ? EDGE_SESSION_CORNER : EDGE_SESSION_LINE;
+}
+
+bool edge_mode(int mode)
+{
+    return mode == MEASURE_MODE_EDGE_LINE || mode == MEASURE_MODE_CORNER;
+}
+
+// The last edge snapped, in machine units, as a point of the mode's; each edge is
+// added once.
+void add_edge_point(int mode)
+{
+    if (!g_have_last || g_last.request.kind != MEASURE_JOB_SNAP || !g_last.in_machine_units || g_last_added)
         return refuse(MEASURE_NO_EDGE_TO_ADD, 0);
-    if (g_bore.count >= MEASURE_MAX_BORE_POINTS)
-        return refuse(MEASURE_TOO_MANY_POINTS, 0);
-    g_bore.points[g_bore.count++] = g_last.machine;
-    g_bore.fitted = false;
-    g_last_added_to_bore = true;
+    if (mode == MEASURE_MODE_BORE) {
+        if (g_bore.count >= MEASURE_MAX_BORE_POINTS)
+            return refuse(MEASURE_TOO_MANY_POINTS, 0);
+        g_bore.points[g_bore.count++] = g_last.machine;
+        g_bore.fitted = false;
+    } else if (int refused = edge_add_point(edge_session(mode), g_last.machine)) {
+        return refuse(refused, 0);
+    }
+    g_last_added = true;
+    show_measure_message(0);
+}
+
+// Everything kept in the DROs' frame follows a new work zero: what was measured stays
+// where it is on the part.
+void shift_measurements(double dx, double dy)
+{
+    for (int i = 0; i < g_calibration.count; ++i) {
+        g_calibration.points[i].machine_x += dx;
+        g_calibration.points[i].machine_y += dy;
+    }
+    g_tilt.dro[0] += dx;
+    g_tilt.dro[1] += dy;
+    for (int i = 0; i < g_bore.count; ++i) {
+        g_bore.points[i].x += dx;
+        g_bore.points[i].y += dy;
+    }
+    g_bore.result.centre.x += dx;
+    g_bore.result.centre.y += dy;
+    g_last.machine.x += dx;
+    g_last.machine.y += dy;
+    g_last.request.crosshair_machine.x += dx;
+    g_last.request.crosshair_machine.y += dy;
+    g_last.request.dro[0] += dx;
+    g_last.request.dro[1] += dy;
+    edge_shift(dx, dy);
+    g_marks_dro[0] += dx;
+    g_marks_dro[1] += dy;
+}
+
+void set_zero(bool set_x, double x, bool set_y, double y)
+{
+    if (!set_work_zero(set_x, x, set_y, y))
+        return;
+    shift_measurements(set_x ? -x : 0, set_y ? -y : 0);
     show_measure_message(0);
 }
 
@@ -462,8 +522,8 @@ void measure_centre(int trigger_led)
 
 void measure_add_point(int mode)
 {
-    if (mode == MEASURE_MODE_BORE)
-        add_bore_point();
+    if (mode == MEASURE_MODE_BORE || edge_mode(mode))
+        add_edge_point(mode);
     else if (mode == MEASURE_MODE_TILT)
         add_tilt_point();
     else
@@ -484,13 +544,18 @@ void measure_solve(int mode)
         q.bore_count = g_bore.count;
         memcpy(q.bore_points, g_bore.points, sizeof q.bore_points);
         submit(&q);
+    } else if (edge_mode(mode)) {
+        const int refused = edge_solve(edge_session(mode));
+        show_measure_message(refused ? outcome_text_id(refused) : 0);
     }
     refresh_measure_window();
 }
 
 void measure_clear_points(int mode)
 {
-    if (mode == MEASURE_MODE_CALIBRATION)
+    if (edge_mode(mode))
+        edge_clear(edge_session(mode));
+    else if (mode == MEASURE_MODE_CALIBRATION)
         g_calibration = CalibrationSession();
     else if (mode == MEASURE_MODE_TILT)
         g_tilt = TiltSession();
@@ -574,6 +639,7 @@ void end_measurements()
     g_calibration = CalibrationSession();
     g_tilt = TiltSession();
     g_bore = BoreSession();
+    edge_forget();
 }
 
 void show_measure_message(int text_id)
@@ -609,7 +675,9 @@ void measure_message_text(char *text, size_t size)
 void measure_session_text(int mode, char *text, size_t size)
 {
     text[0] = '\0';
-    if (mode == MEASURE_MODE_CALIBRATION && g_calibration.solved &&
+    if (edge_mode(mode)) {
+        edge_session_text(edge_session(mode), text, size);
+    } else if (mode == MEASURE_MODE_CALIBRATION && g_calibration.solved &&
         (g_calibration.result.found || g_calibration.result.reason == MEASURE_RESIDUAL_TOO_LARGE)) {
         const CalibrationResult &c = g_calibration.result;
         append(text, size, catalogue_text(MSG_MEASURE_CALIBRATION_RESULT), c.shape.scale_x, c.shape.scale_y,
@@ -649,6 +717,8 @@ void measure_calibrations_text(char *text, size_t size)
 
 int measure_point_count(int mode)
 {
+    if (edge_mode(mode))
+        return edge_point_count(edge_session(mode));
     if (mode == MEASURE_MODE_CALIBRATION)
         return g_calibration.count;
     if (mode == MEASURE_MODE_TILT)
@@ -661,7 +731,9 @@ void measure_point_text(int mode, int index, char *text, size_t size)
     text[0] = '\0';
     if (index < 0 || index >= measure_point_count(mode))
         return;
-    if (mode == MEASURE_MODE_CALIBRATION) {
+    if (edge_mode(mode)) {
+        edge_point_text(edge_session(mode), index, text, size);
+    } else if (mode == MEASURE_MODE_CALIBRATION) {
         const CalibrationPoint &p = g_calibration.points[index];
         append(text, size, "%d: X %.4f  Y %.4f  Z %.4f  (%.2f, %.2f) px", index + 1, p.machine_x, p.machine_y,
                p.machine_z, p.pixel_x, p.pixel_y);
@@ -686,4 +758,36 @@ int measured_point_move_text()
 {
     return g_have_last && g_last.request.kind == MEASURE_JOB_CENTRE ? MSG_MEASURE_MOVE_TO_CENTRE
                                                                      : MSG_MEASURE_MOVE_TO_EDGE;
+}
+
+bool session_zero_available(int mode)
+{
+    bool set_x, set_y;
+    double x, y;
+    if (edge_mode(mode))
+        return edge_zero(edge_session(mode), &set_x, &x, &set_y, &y);
+    return mode == MEASURE_MODE_BORE && g_bore.fitted;
+}
+
+void set_zero_at_session_result(int mode)
+{
+    bool set_x, set_y;
+    double x, y;
+    if (edge_mode(mode) && edge_zero(edge_session(mode), &set_x, &x, &set_y, &y))
+        set_zero(set_x, x, set_y, y);
+    else if (mode == MEASURE_MODE_BORE && g_bore.fitted)
+        set_zero(true, g_bore.result.centre.x, true, g_bore.result.centre.y);
+    refresh_measure_window();
+}
+
+bool measured_centre_available()
+{
+    return measured_point_available() && g_last.request.kind == MEASURE_JOB_CENTRE;
+}
+
+void set_zero_at_measured_centre()
+{
+    if (measured_centre_available())
+        set_zero(true, g_last.machine.x, true, g_last.machine.y);
+    refresh_measure_window();
 }

@@ -13,7 +13,14 @@
 
 #include <stddef.h>
 
-enum MeasureMode { MEASURE_MODE_CALIBRATION = 0, MEASURE_MODE_TILT = 1, MEASURE_MODE_BORE = 2 };
+enum MeasureMode {
+    MEASURE_MODE_CALIBRATION = 0,
+    MEASURE_MODE_TILT = 1,
+    MEASURE_MODE_BORE = 2,
+    MEASURE_MODE_EDGE_LINE = 3,   // windows/edge_lines.h
+    MEASURE_MODE_CORNER = 4,
+    MEASURE_MODE_COUNT
+};
 
 // The edge along the arm `direction` (EdgeDirection) and the hole or boss round the
 // crosshair. `trigger_led`: the macro LED that asked (put out once the result is in
@@ -29,6 +36,14 @@ void forget_calibrations();
 // The spindle to the last edge or centre found in machine units, through the offset
 // move's checks; nothing without one.
 void move_to_measured_point();
+
+// The work zero on a result (motion/work_zero.h), after its question: the mode's
+// (an edge line, a corner, a bore through points) or the last centre found. What was
+// measured follows the new zero.
+bool session_zero_available(int mode);
+void set_zero_at_session_result(int mode);
+bool measured_centre_available();
+void set_zero_at_measured_centre();
 
 // Takes the worker's result, if there is one, and lets it take effect.
 void deliver_measure_result();
