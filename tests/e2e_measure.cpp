@@ -788,6 +788,14 @@ protected:
         click(mode_button);
         ASSERT_TRUE(checked(mode_button));
     }
+    // Solve, and the frames until the session's result or a message shows.
+    void solve()
+    {
+        const std::string before = text(IDC_MEASURE_SESSION_RESULT);
+        click(IDC_MEASURE_SOLVE);
+        ASSERT_TRUE(frames_until(
+            [&] { return text(IDC_MEASURE_SESSION_RESULT) != before || !text(IDC_MEASURE_MESSAGE).empty(); }));
+    }
     // Set zero here, answered `answer`: the one question it asked.
     SeenMessageBox set_zero(int button, int answer)
     {
@@ -813,7 +821,7 @@ TEST_F(EdgeLineTest, AnEdgeAlongYGivesItsAngleAndItsXBecomesTheZero)
     // The same edge counts once.
     click(IDC_MEASURE_ADD_POINT);
     EXPECT_EQ("Snap to an edge first, calibrated", text(IDC_MEASURE_MESSAGE));
-    click(IDC_MEASURE_SOLVE);
+    ASSERT_NO_FATAL_FAILURE(solve());
     EXPECT_EQ("", text(IDC_MEASURE_MESSAGE));
     std::string line = text(IDC_MEASURE_SESSION_RESULT);
     EXPECT_NEAR(TURN_DEG, number_after(line, "Edge along Y: "), 0.002) << line;
@@ -859,24 +867,24 @@ TEST_F(EdgeLineTest, TheCornerOfTwoEdgesBecomesTheZeroOfBothAxes)
     const double slope = tan(TURN_DEG * PI / 180);
     for (double y = 35; y <= 95; y += 15)
         ASSERT_NO_FATAL_FAILURE(snap_at(120 - slope * (y - 30), y));
-    click(IDC_MEASURE_SOLVE);
+    ASSERT_NO_FATAL_FAILURE(solve());
     EXPECT_EQ("", text(IDC_MEASURE_MESSAGE));
     EXPECT_NE(std::string::npos, text(IDC_MEASURE_SESSION_RESULT).find("Now the points of the second edge"));
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window_, IDC_MEASURE_SESSION_ZERO)));
     // A second edge parallel to the first gives no corner.
     for (double y = 40; y <= 100; y += 30)
         ASSERT_NO_FATAL_FAILURE(snap_at(140 - slope * (y - 30), y));
-    click(IDC_MEASURE_SOLVE);
+    ASSERT_NO_FATAL_FAILURE(solve());
     EXPECT_EQ("The two edges are too near parallel for a corner", text(IDC_MEASURE_MESSAGE));
     click(IDC_MEASURE_CLEAR);
     EXPECT_EQ(0, points());
 
     for (double y = 35; y <= 95; y += 15)
         ASSERT_NO_FATAL_FAILURE(snap_at(120 - slope * (y - 30), y));
-    click(IDC_MEASURE_SOLVE);
+    ASSERT_NO_FATAL_FAILURE(solve());
     for (double x = 50; x <= 110; x += 15)
         ASSERT_NO_FATAL_FAILURE(snap_at(x, 30 + slope * (x - 120)));
-    click(IDC_MEASURE_SOLVE);
+    ASSERT_NO_FATAL_FAILURE(solve());
     EXPECT_EQ("", text(IDC_MEASURE_MESSAGE));
     EXPECT_EQ(10, points());
     const std::string corner = text(IDC_MEASURE_SESSION_RESULT);
