@@ -1,7 +1,7 @@
 // Straight edges through points and the corners where two of them meet.
 #include "measure/edge_snap.h"
 #include "measure/line_fit.h"
-#include "measure/measure_scenes.h"
+#include "synthetic/measure_scenes.h"
 
 #include <gtest/gtest.h>
 

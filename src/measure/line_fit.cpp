@@ -8,7 +8,7 @@ const double DEGREES_PER_RADIAN = 57.295779513082320877;
 
 bool finite_point(const MeasurePoint &p)
 {
-    return isfinite(p.x) && isfinite(p.y);
+    return is_finite(p.x) && is_finite(p.y);
 }
 
 bool options_usable(const LineOptions *options)
