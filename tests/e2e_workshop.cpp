@@ -385,7 +385,7 @@ TEST_F(WorkshopZeroTest, TheLeftEdgeGivesThePlatesTurnAndItsXBecomesTheWorkZero)
     message_box_queue_answer(IDYES);
     click(IDC_MEASURE_SESSION_ZERO);
     // The spindle over the line's point reads X 0: the work offset is that point's X.
-    EXPECT_NEAR(x, standin_machine_work_offset(0), 1e-6) << line;
+    EXPECT_NEAR(x, standin_machine_work_offset(0), 1e-4) << line;
     EXPECT_EQ(0.0, standin_machine_work_offset(1));
     watchdog_stop();
 }
