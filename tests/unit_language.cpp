@@ -79,6 +79,8 @@ TEST(CatalogueTexts, NumberOutsideTheCatalogueGivesAnEmptyText)
     EXPECT_STREQ("Crosshair centered AND Move crosshair not allowed", catalogue_text(MSG_CENTERED_AND_SCROLLING));
     EXPECT_STREQ("not used", catalogue_text(MSG_MEASURE_POINT_NOT_USED));
     EXPECT_STREQ("No camera signal", catalogue_text(MSG_NO_CAMERA_SIGNAL));
+    EXPECT_STREQ("Setting the zero is not possible while machine coordinates are shown",
+                 catalogue_text(MSG_SET_ZERO_MACHINE_COORDS));
     EXPECT_STREQ(", out of round %.2f px", catalogue_text(MESSAGE_COUNT - 1));
 }
 

@@ -17,7 +17,8 @@ extern std::atomic<int32_t> Language;
 // shown nowhere; they keep their place so that every other number stays fixed.
 // From MSG_OUTCOME_MEASURED on, one text per outcome of a measurement, in the order
 // of measure/measure_types.h's reasons, then capture/measure_job.h's outcomes; the
-// reasons added later have theirs from MSG_OUTCOME_LATER_FIRST on.
+// core's reasons added later (numbered from 30) have theirs from MSG_OUTCOME_POINTS_TOO_CLOSE,
+// those from MEASURE_PROFILE_NOT_EXPLAINED (32) on from MSG_OUTCOME_PROFILE_NOT_EXPLAINED.
 #define LORVANE_MESSAGES(X) \
     /*   0 */ X(MSG_START_CAMERA, "Start camera", "Kamera starten") \
     /*   1 */ X(MSG_MOVE_POSITION_WINDOWS_INSIGHT, "Move position windows insight", "Positions Fenster in Sichtbereich verschieben") \
@@ -213,7 +214,7 @@ extern std::atomic<int32_t> Language;
     /* 191 */ X(MSG_MEASURE_MIN_CONTRAST, "Min. contrast (levels)", "Min. Kontrast (Stufen)") \
     /* 192 */ X(MSG_MEASURE_BAND_WIDTH, "Band width (px)", "Bandbreite (px)") \
     /* 193 */ X(MSG_MEASURE_MAX_RESIDUAL, "Max. calibration residual (px)", "Max. Restfehler Kalibrierung (px)") \
-    /* 194 */ X(MSG_MEASURE_BORE_RESIDUAL, "Max. bore residual (mm)", "Max. Restfehler Bohrung (mm)") \
+    /* 194 */ X(MSG_MEASURE_BORE_RESIDUAL, "Max. bore / edge residual (mm)", "Max. Restfehler Bohrung / Kante (mm)") \
     /* 195 */ X(MSG_MEASURE_MIN_Z_STEP, "Min. Z step for tilt (mm)", "Min. Z-Schritt Neigung (mm)") \
     /* 196 */ X(MSG_MEASURE_EDGE_PIXELS, "Edge %s: %.2f px from the crosshair (x %.2f, y %.2f), contrast %.0f", "Kante %s: %.2f px vom Fadenkreuz (x %.2f, y %.2f), Kontrast %.0f") \
     /* 197 */ X(MSG_MEASURE_EDGE_MACHINE, "X %.4f  Y %.4f  (%.4f from the crosshair)", "X %.4f  Y %.4f  (%.4f vom Fadenkreuz)") \
@@ -230,20 +231,32 @@ extern std::atomic<int32_t> Language;
     /* 208 */ X(MSG_MEASURE_BORE_RESULT, "Bore X %.4f Y %.4f, diameter %.4f, residual %.5f, %d points", "Bohrung X %.4f Y %.4f, Durchmesser %.4f, Restfehler %.5f, %d Punkte") \
     /* 209 */ X(MSG_MEASURE_POINT_NOT_USED, "not used", "nicht verwendet") \
     /* 210 */ X(MSG_NO_CAMERA_SIGNAL, "No camera signal", "Kein Kamerasignal") /* over the picture of a camera that no longer delivers */ \
-    /* 211 */ X(MSG_OUTCOME_LATER_FIRST, "No clear edge: the profile is not one clean edge (a halo, texture, a corner)", "Keine klare Kante: das Profil ist keine saubere Kante (Lichthof, Struktur, Ecke)") /* outcome 30 */ \
-    /* 212 */ X(MSG_OUTCOME_EDGES_TOO_CLOSE, "No clear edge: a second edge too close beside it", "Keine klare Kante: eine zweite Kante zu nah daneben") /* outcome 31 */ \
-    /* 213 */ X(MSG_OUTCOME_TOO_UNCERTAIN, "Too uncertain: the spread of the result is above the limit", "Zu unsicher: die Streuung des Ergebnisses liegt \374ber der Grenze") /* outcome 32 */ \
-    /* 214 */ X(MSG_OUTCOME_LATER_LAST, "More points than the fit takes", "Mehr Punkte als die Ausgleichsrechnung aufnimmt") /* outcome 33 */ \
-    /* 215 */ X(MSG_MEASURE_SEARCH_LENGTH, "Snap search along the arm (px)", "Suche entlang des Arms (px)") \
-    /* 216 */ X(MSG_MEASURE_DRO_UNCERTAINTY, "DRO uncertainty", "DRO Unsicherheit") \
-    /* 217 */ X(MSG_MEASURE_UNCERTAINTY_PIXELS, "+-%.3f px (2 sigma)", "+-%.3f px (2 Sigma)") \
-    /* 218 */ X(MSG_MEASURE_UNCERTAINTY_MACHINE, "+-%.3f px, +-%.5f (2 sigma)", "+-%.3f px, +-%.5f (2 Sigma)") \
-    /* 219 */ X(MSG_MEASURE_OUT_OF_ROUND, ", out of round %.2f px", ", Unrundheit %.2f px")
+    /* 211 */ X(MSG_OUTCOME_POINTS_TOO_CLOSE, "The points lie too close together along the edge", "Die Punkte liegen zu dicht beieinander") /* the core's later reasons, in their order */ \
+    /* 212 */ X(MSG_OUTCOME_LINES_PARALLEL, "The two edges are too near parallel for a corner", "Die beiden Kanten sind f\374r eine Ecke zu nahe parallel") \
+    /* 213 */ X(MSG_MEASURE_MODE_EDGE_LINE, "Edge line", "Kantenlinie") \
+    /* 214 */ X(MSG_MEASURE_MODE_CORNER, "Corner", "Ecke") \
+    /* 215 */ X(MSG_MEASURE_SET_ZERO, "Set zero here", "Nullpunkt hier") \
+    /* 216 */ X(MSG_MEASURE_LINE_RESULT, "Edge along %s: %+.4f deg \261%.4f deg; %s %.4f \261%.4f at %s %.4f; residual %.5f, %d points (\261 2 sigma)", "Kante entlang %s: %+.4f\260 \261%.4f\260; %s %.4f \261%.4f bei %s %.4f; Restfehler %.5f, %d Punkte (\261 2 Sigma)") \
+    /* 217 */ X(MSG_MEASURE_CORNER_RESULT, "Corner X %.4f \261%.4f  Y %.4f \261%.4f (\261 2 sigma); the edges meet at %.3f deg", "Ecke X %.4f \261%.4f  Y %.4f \261%.4f (\261 2 Sigma); Winkel der Kanten %.3f\260") \
+    /* 218 */ X(MSG_MEASURE_CORNER_NEXT_EDGE, "Now the points of the second edge", "Nun die Punkte der zweiten Kante") \
+    /* 219 */ X(MSG_MEASURE_POINT_RESIDUAL, "  residual %+.5f", "  Restfehler %+.5f") \
+    /* 220 */ X(MSG_SET_ZERO_QUESTION, "Make this point the work zero?\n(The current fixture's offset is changed; the machine does not move.)\n\n%s\n                       Continue?", "Diesen Punkt zum Werkst\374ck-Nullpunkt machen?\n(Die Verschiebung des aktuellen Nullpunkts wird ge\344ndert, die Maschine bewegt sich nicht.)\n\n%s\n                       Fortfahren?") \
+    /* 221 */ X(MSG_SET_ZERO_AXIS, "%s now %.4f, afterwards %.4f\n", "%s jetzt %.4f, danach %.4f\n") \
+    /* 222 */ X(MSG_SET_ZERO_MACHINE_COORDS, "Setting the zero is not possible while machine coordinates are shown", "Nullpunkt setzen ist nicht m\366glich, solange Maschinenkoordinaten angezeigt werden") \
+    /* 223 */ X(MSG_OUTCOME_PROFILE_NOT_EXPLAINED, "No clear edge: the profile is not one clean edge (a halo, texture, a corner)", "Keine klare Kante: das Profil ist keine saubere Kante (Lichthof, Struktur, Ecke)") /* the core's later reasons from 32 on, in their order */ \
+    /* 224 */ X(MSG_OUTCOME_EDGES_TOO_CLOSE, "No clear edge: a second edge too close beside it", "Keine klare Kante: eine zweite Kante zu nah daneben") \
+    /* 225 */ X(MSG_OUTCOME_TOO_UNCERTAIN, "Too uncertain: the spread of the result is above the limit", "Zu unsicher: die Streuung des Ergebnisses liegt \374ber der Grenze") \
+    /* 226 */ X(MSG_OUTCOME_TOO_MANY_POINTS_GIVEN, "More points than the fit takes", "Mehr Punkte als die Ausgleichsrechnung aufnimmt") \
+    /* 227 */ X(MSG_MEASURE_SEARCH_LENGTH, "Snap search along the arm (px)", "Suche entlang des Arms (px)") \
+    /* 228 */ X(MSG_MEASURE_DRO_UNCERTAINTY, "DRO uncertainty", "DRO Unsicherheit") \
+    /* 229 */ X(MSG_MEASURE_UNCERTAINTY_PIXELS, "+-%.3f px (2 sigma)", "+-%.3f px (2 Sigma)") \
+    /* 230 */ X(MSG_MEASURE_UNCERTAINTY_MACHINE, "+-%.3f px, +-%.5f (2 sigma)", "+-%.3f px, +-%.5f (2 Sigma)") \
+    /* 231 */ X(MSG_MEASURE_OUT_OF_ROUND, ", out of round %.2f px", ", Unrundheit %.2f px")
 
 #define LORVANE_MESSAGE_ID(id, english, german) id,
 enum MessageId { LORVANE_MESSAGES(LORVANE_MESSAGE_ID) MESSAGE_COUNT };
 #undef LORVANE_MESSAGE_ID
-enum { MSG_MEASURE_OUTCOME_FIRST = MSG_OUTCOME_MEASURED };
+enum { MSG_MEASURE_OUTCOME_FIRST = MSG_OUTCOME_MEASURED, MSG_MEASURE_LATER_OUTCOME_FIRST = MSG_OUTCOME_POINTS_TOO_CLOSE };
 
 struct TextPair {
     const char *text[2];

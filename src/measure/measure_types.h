@@ -36,16 +36,17 @@ enum MeasureReason {
     MEASURE_Z_STEP_TOO_SMALL,     // the Z jog is too small to measure the tilt
     MEASURE_NO_MEMORY,            // a buffer could not be had
     MEASURE_REASON_COUNT,
-    // Reasons added since: numbered after the outcomes a caller numbers on from
-    // MEASURE_REASON_COUNT (up to MEASURE_LATER_REASONS_FIRST), so that no number a
-    // macro has read ever changes its meaning.
-    MEASURE_LATER_REASONS_FIRST = 30,
-    MEASURE_PROFILE_NOT_EXPLAINED = MEASURE_LATER_REASONS_FIRST,  // the fit does not explain the profile
-                                                                  // (a halo, texture) within its noise
+    // Reasons added after the product's own outcomes had been numbered on from
+    // MEASURE_REASON_COUNT (21 to 29): they follow those, so that every number a macro
+    // has been given as a status keeps its meaning.
+    MEASURE_LATER_REASON_FIRST = 30,
+    MEASURE_POINTS_TOO_CLOSE = MEASURE_LATER_REASON_FIRST,  // the points span too little of the line
+    MEASURE_LINES_PARALLEL,       // two lines too near parallel to meet at one point
+    MEASURE_PROFILE_NOT_EXPLAINED,// the fitted step does not explain the profile (a halo, texture)
     MEASURE_EDGES_TOO_CLOSE,      // a second edge too near to tell the two apart
     MEASURE_TOO_UNCERTAIN,        // the result's standard deviation is above the limit
     MEASURE_TOO_MANY_POINTS_GIVEN,// more points than a fit takes
-    MEASURE_LATER_REASONS_END
+    MEASURE_LATER_REASON_END
 };
 
 struct MeasurePoint {
