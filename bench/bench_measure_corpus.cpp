@@ -1,5 +1,5 @@
 // Prints the measuring figures on real photographs with exact sub-pixel truth
-// (tests/support/picture_corpus.h): edge snap and find centre with the product's
+// (synthetic/picture_corpus.h): edge snap and find centre with the product's
 // default settings, each beside a simple baseline measured on the same frames, and
 // what each measurement costs on frames of 640 x 480 and 1600 x 1200.
 // Figures only; nothing here passes or fails.
@@ -142,7 +142,7 @@ struct GroupFigures {
 
 void bench_corpus()
 {
-    printf("Real photographs (tests/support/picture_corpus.h): every case under %d webcam looks, every grid\n"
+    printf("Real photographs (synthetic/picture_corpus.h): every case under %d webcam looks, every grid\n"
            "  offset, %d noise seeds each; errors against the exact truth, px; wrong: farther than %.1f px\n",
            webcam_look_count(), SEEDS, WRONG);
     EdgeSnapOptions snap_options;
