@@ -3,6 +3,7 @@
 // default settings, each beside a simple baseline measured on the same frames, and
 // what each measurement costs on frames of 640 x 480 and 1600 x 1200.
 // Figures only; nothing here passes or fails.
+#include "bench_timing.h"
 #include "measure/edge_snap.h"
 #include "measure/hole_centre.h"
 #include "measure/mark_tracking.h"
@@ -247,21 +248,9 @@ void bench_corpus()
     print_figures("  (ellipse on Canny edges)", circles[0].baseline);
 }
 
-double median_ms(std::vector<double> &times)
-{
-    std::sort(times.begin(), times.end());
-    return 1e3 * times[times.size() / 2];
-}
-
 template <typename Call> double time_ms(Call call)
 {
-    std::vector<double> times;
-    for (int i = 0; i < TIMED_RUNS; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        call();
-        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return median_ms(times);
+    return median_time_ms(TIMED_RUNS, call);
 }
 
 void bench_corpus_timing()
