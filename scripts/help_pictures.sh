@@ -99,28 +99,15 @@ REGEDIT4
 EOF
 }
 
-# Added for the workshop's shots: the plug-in's windows on the left, beside the host's
-# window at the screen's right edge, the simulated camera's offsets, a feed the move
-# makes in seconds, no question before it.
+# Added for the workshop's shots: its settings (workshop_settings.sh), fewer readouts and
+# overlays, and no question before the move.
 workshop_preset() {
+    printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Quellbrin\\Mach3Lorvane]\n'
+    workshop_settings_values
     cat <<EOF
-REGEDIT4
-
-[HKEY_CURRENT_USER\\Software\\Quellbrin\\Mach3Lorvane]
-"Lorvane Wnd frame camera left"=dword:$(printf %08x 10)
-"Lorvane Wnd frame camera top"=dword:$(printf %08x 10)
-"Lorvane Positions Wnd X"=dword:$(printf %08x 10)
-"Lorvane Positions Wnd Y"=dword:$(printf %08x 600)
-"Lorvane Crosshair wnd pos X"=dword:$(printf %08x 230)
-"Lorvane Crosshair wnd pos Y"=dword:$(printf %08x 600)
 "Lorvane Show distance"=dword:00000000
 "Lorvane show crosshair pos"=dword:00000000
 "Lorvane Rectangle On"=dword:00000000
-"Lorvane Offset X"=hex:00,00,00,00,00,00,3c,40
-"Lorvane Offset Y"=hex:00,00,00,00,00,00,28,40
-"Lorvane Offset X add"=dword:00000001
-"Lorvane Offset Y add"=dword:00000001
-"Lorvane F speed"=dword:$(printf %08x 600)
 "Lorvane Show warning"=dword:00000000
 EOF
 }
@@ -147,6 +134,7 @@ is_wanted() {
 
 bash "$here/scripts/build.sh" >/dev/null
 . "$here/scripts/wine_env.sh"
+. "$here/scripts/workshop_settings.sh"
 work=$(mktemp -d /tmp/lorvane-pictures.XXXXXX)
 trap 'wine_env_cleanup; rm -rf "$work"' EXIT
 # There is no window manager on the private display: with Wine's windows unmanaged

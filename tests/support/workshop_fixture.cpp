@@ -1,6 +1,7 @@
 #include "workshop_fixture.h"
 
 #include <math.h>
+#include <string.h>
 
 void WorkshopTest::SetUp()
 {
@@ -21,9 +22,18 @@ void WorkshopTest::TearDown()
     standin_machine_switch(false);
 }
 
-static void write_double(const char *name, double value)
+void write_registry_double(const char *name, double value)
 {
     registry_write_raw(name, REG_BINARY, &value, sizeof value);
+}
+
+double read_registry_double(const char *name)
+{
+    StoredValue stored = registry_read(name);
+    double value = NAN;
+    if (stored.exists && stored.data.size() == sizeof value)
+        memcpy(&value, stored.data.data(), sizeof value);
+    return value;
 }
 
 void WorkshopTest::start_workshop(double x, double y)
@@ -31,8 +41,8 @@ void WorkshopTest::start_workshop(double x, double y)
     const WorkshopCamera &camera = standin_workshop_scene().camera;
     registry_write_dword("Lorvane Offset X add", 1);
     registry_write_dword("Lorvane Offset Y add", 1);
-    write_double("Lorvane Offset X", camera.offset_x);
-    write_double("Lorvane Offset Y", camera.offset_y);
+    write_registry_double("Lorvane Offset X", camera.offset_x);
+    write_registry_double("Lorvane Offset Y", camera.offset_y);
     registry_write_dword("Lorvane F speed", 600);
     registry_write_dword("Lorvane Show warning", 0);
     look_at(x, y);

@@ -10,6 +10,11 @@
 #include "standin_machine.h"
 #include "virtual_camera_fixture.h"
 
+// A double of the plug-in's settings, as the plug-in stores it (8 bytes, REG_BINARY);
+// NAN when missing or of another size.
+void write_registry_double(const char *name, double value);
+double read_registry_double(const char *name);
+
 class WorkshopTest : public VirtualCameraTest {
 public:
     static constexpr int WIDTH = 640, HEIGHT = 480;
