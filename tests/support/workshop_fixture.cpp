@@ -1,5 +1,7 @@
 #include "workshop_fixture.h"
 
+#include "standin_panel.h"
+
 #include <math.h>
 #include <string.h>
 
@@ -47,6 +49,7 @@ void WorkshopTest::start_workshop(double x, double y)
     registry_write_dword("Lorvane Show warning", 0);
     look_at(x, y);
     ASSERT_NO_FATAL_FAILURE(start_shipped({{WIDTH, HEIGHT}}, 0));
+    ASSERT_TRUE(standin_panel_create(standin_main_window()));
     ASSERT_NO_FATAL_FAILURE(start_camera());
     settle();
 }
@@ -78,7 +81,18 @@ void WorkshopTest::settle()
 
 void WorkshopTest::jog(int axis, double distance)
 {
-    ASSERT_TRUE(standin_machine_jog_step(axis, distance));
+    // The distance made of steps, largest first: so many clicks of the axis' button at
+    // each step, as an operator makes an odd jog.
+    static const int STEPS_UM[] = {10000, 1000, 100, 10, 1};
+    HWND main = standin_main_window();
+    HWND button = GetDlgItem(main, IDC_HOST_JOG_FIRST + 2 * axis + (distance > 0 ? 1 : 0));
+    ASSERT_NE(button, (HWND)NULL) << "no jog button";
+    long left_um = lround(fabs(distance) * 1000);
+    for (int step_um : STEPS_UM) {
+        ASSERT_TRUE(standin_panel_choose_step(step_um / 1000.0));
+        for (; left_um >= step_um; left_um -= step_um)
+            SendMessageA(button, BM_CLICK, 0, 0);
+    }
     settle();
 }
 
