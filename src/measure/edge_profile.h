@@ -22,9 +22,10 @@
 // noise (measured on it, away from the edge) plus 3 % of the contrast. A halo,
 // texture, a corner in the band or a second edge inside the window fails one of the
 // two, and the edge is refused (MEASURE_PROFILE_NOT_EXPLAINED); a neighbour so close
-// that the fit cannot see one side's level is MEASURE_EDGES_TOO_CLOSE. There is one
-// estimator: no fallback whose switching would make the result jump with the edge's
-// sub-pixel position.
+// that the fit cannot see one side's level is MEASURE_EDGES_TOO_CLOSE. The position's
+// standard deviation (from the fit, with its residual as the noise) above max_sigma
+// is MEASURE_TOO_UNCERTAIN. There is one estimator: no fallback whose switching would
+// make the result jump with the edge's sub-pixel position.
 #pragma once
 
 #include "measure/measure_types.h"

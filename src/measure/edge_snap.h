@@ -3,8 +3,10 @@
 // A band across the arm (9 pixels by default, centred on the crosshair's row or
 // column with fractional weights for the outer rows, so that its middle is the
 // crosshair's exact line) is averaged into a profile along the arm, one sample per
-// pixel column or row; the strongest edge of that profile is fitted as
-// edge_profile.h describes. The edge is reported where it crosses the arm's centre
+// pixel column or row; the strongest edge of that profile within the search (40
+// pixels along the arm by default, where the operator points) is fitted as
+// edge_profile.h describes, and a second edge of similar strength makes it ambiguous
+// only within the search too. The edge is reported where it crosses the arm's centre
 // line, which for a straight edge at any angle is where the arm meets it.
 #pragma once
 

@@ -2,11 +2,18 @@
 // circle is fitted to the edges found.
 //
 // Each ray is sampled one pixel apart (bilinear), averaging a few parallel lines one
-// pixel apart; its strongest edge is fitted as edge_profile.h describes. Edges whose
+// pixel apart. A first pass takes up to four gradient peaks per ray as candidates and
+// the circle that most rays have a candidate on (of 400 circles through three
+// candidates on rays well apart, those round the crosshair first); a circle the rays
+// agree on that does not hold the crosshair is MEASURE_CENTRE_OUTSIDE. The second
+// pass fits each ray's strongest edge within a quarter of that circle's radius of
+// where the ray meets it, as edge_profile.h describes, so that other holes, a part's
+// border or texture inside take no part. Edges whose
 // polarity (darker or brighter outside) is that of the minority are dropped, and the
 // circle is fitted to the rest as circle_fit.h describes, outliers left out. When
 // more than a quarter of the edges found are outliers, they do not lie on a circle
-// (MEASURE_RESIDUAL_TOO_LARGE).
+// (MEASURE_RESIDUAL_TOO_LARGE). The centre's standard deviation per axis is the
+// residual times sqrt(2 / rays used); above max_sigma it is MEASURE_TOO_UNCERTAIN.
 #pragma once
 
 #include "measure/calibration.h"
