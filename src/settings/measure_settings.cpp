@@ -79,6 +79,13 @@ bool measure_setting_valid(int row, double value)
     case ROW_MEASURE_BORE_MAX_RESIDUAL_MM:
     case ROW_MEASURE_MIN_Z_STEP_MM:
         return value > 0 && value <= MEASURE_LIMIT_MAX;
+    case ROW_MEASURE_OFFSET_FOLLOWS_Z:
+        return value == 0 || value == 1;
+    case ROW_MEASURE_OFFSET_CHANGE_X:
+    case ROW_MEASURE_OFFSET_CHANGE_Y:
+        return value >= -MEASURE_OFFSET_CHANGE_MAX && value <= MEASURE_OFFSET_CHANGE_MAX;
+    case ROW_MEASURE_OFFSET_Z:
+        return value >= -MEASURE_OFFSET_Z_MAX && value <= MEASURE_OFFSET_Z_MAX;
     default:
         return value >= 0 && value <= MEASURE_NUMBER_MAX;
     }
