@@ -1,5 +1,6 @@
 #include "motion/offset_move.h"
 
+#include "common/count_of.h"
 #include "common/host_access.h"
 #include "common/message_box.h"
 #include "common/shared_state.h"
@@ -55,15 +56,7 @@ bool offset_follows_z_usable()
 {
     static const int rows[] = {ROW_MEASURE_OFFSET_FOLLOWS_Z, ROW_MEASURE_OFFSET_CHANGE_X, ROW_MEASURE_OFFSET_CHANGE_Y,
                                ROW_MEASURE_OFFSET_Z};
-    if (g_settings.measure_offset_follows_z == 0)
-        return true;
-    for (int row : rows) {
-        const SettingEntry *entry = setting_row(row);
-        double value = entry->type == REG_DWORD ? (double)setting_word(row) : *static_cast<const double *>(entry->live);
-        if (!measure_setting_valid(row, value))
-            return false;
-    }
-    return true;
+    return g_settings.measure_offset_follows_z == 0 || measure_rows_valid(rows, COUNT_OF(rows));
 }
 
 // What the offset has changed by from the Z at which it was set to the Z of now: the

@@ -47,6 +47,8 @@ bool measure_setting_valid(int row, double value);
 int measure_number(int row);
 // Every limit as the tool window's fields accept it.
 bool measure_limits_usable();
+// Every row of rows[0..count) holds a value measure_setting_valid takes.
+bool measure_rows_valid(const int *rows, int count);
 
 // The stored calibrations in the machine's unit: false for values a registry edit or
 // an old version left that are no matrix (the count, a unit, a number that is none, a
