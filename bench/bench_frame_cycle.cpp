@@ -101,7 +101,7 @@ static int LORVANE_CDECL bench_get_led(unsigned short led)
 static void switch_everything_on()
 {
     static const int rows[] = {ROW_CROSSHAIR_ON,  ROW_CIRCLE_ON,      ROW_RECTANGLE_ON,      ROW_SHOW_COORDS,
-                               ROW_SHOW_DISTANCE, ROW_SHOW_DIFF,      ROW_SHOW_CROSSHAIR_POS, ROW_CROSSHAIR_CENTERED,
+                               ROW_SHOW_DISTANCE, ROW_SHOW_DIFF,      ROW_SHOW_CROSSHAIR_POS, ROW_CROSSHAIR_CENTRED,
                                ROW_SHOW_POS_X,    ROW_SHOW_POS_Y,     ROW_SHOW_POS_Z,        ROW_SHOW_DIST_X,
                                ROW_SHOW_DIST_Y,   ROW_DIFF_UNIT_SYSTEM};
     for (int row : rows)

@@ -42,7 +42,7 @@
     /*  24 */ X(ROW_SHOW_CROSSHAIR_POS, show_crosshair_pos, "Lorvane show crosshair pos", WORD, 0) \
     /*  25 */ X(ROW_FRAMERATE, framerate, "Lorvane Framerate", WORD, 1) \
     /*  26 */ X(ROW_NO_SYSTEM_MENU, no_system_menu, "Lorvane No system menu bar", WORD, 0) \
-    /*  27 */ X(ROW_CROSSHAIR_CENTERED, crosshair_centered, "Lorvane corsshair centered", WORD, 1) \
+    /*  27 */ X(ROW_CROSSHAIR_CENTRED, crosshair_centred, "Lorvane corsshair centered", WORD, 1) \
     /*  28 */ X(ROW_CROSSHAIR_GAP, crosshair_gap, "Lorvane Crosshair gap", WORD, 10) \
     /*  29 */ X(ROW_FRAME_LEFT, frame_left, "Lorvane Wnd frame camera left", WORD, 20) \
     /*  30 */ X(ROW_FRAME_TOP, frame_top, "Lorvane Wnd frame camera top", WORD, 40) \
@@ -124,7 +124,7 @@
     /* 106 */ X(ROW_CROSSHAIR_SCROLL_X, crosshair_scroll_x, "Lorvane Crosshair Scroll X", WORD, 640) \
     /* 107 */ X(ROW_CROSSHAIR_SCROLL_Y, crosshair_scroll_y, "Lorvane Crosshair Scroll Y", WORD, 480) \
     /* 108 */ X(ROW_CROSSHAIR_SCROLLING, crosshair_scrolling, "Lorvane Crosshair scrolling enabled", WORD, 0) \
-    /* 109 */ X(ROW_CROSSHAIR_POS_CENTERED, crosshair_pos_centered, "Lorvane show crosshair pos centered", WORD, 0) \
+    /* 109 */ X(ROW_CROSSHAIR_POS_CENTRED, crosshair_pos_centred, "Lorvane show crosshair pos centered", WORD, 0) \
     /* 110 */ X(ROW_CROSSHAIR_BROKEN, crosshair_broken, "Lorvane Crosshair broken", WORD, 0) \
     /* 111 */ X(ROW_IMAGE_SCALABLE, image_scalable, "Lorvane Iimage scalable", WORD, 0) \
     /* 112 */ X(ROW_WARNING_SHOWN_GERMAN, warning_shown_german, "Lorvane warning shown german", WORD, 0) \
