@@ -243,15 +243,18 @@ extern std::atomic<int32_t> Language;
     /* 220 */ X(MSG_SET_ZERO_QUESTION, "Make this point the work zero?\n(The current fixture's offset is changed; the machine does not move.)\n\n%s\n                       Continue?", "Diesen Punkt zum Werkst\374ck-Nullpunkt machen?\n(Die Verschiebung des aktuellen Nullpunkts wird ge\344ndert, die Maschine bewegt sich nicht.)\n\n%s\n                       Fortfahren?") \
     /* 221 */ X(MSG_SET_ZERO_AXIS, "%s now %.4f, afterwards %.4f\n", "%s jetzt %.4f, danach %.4f\n") \
     /* 222 */ X(MSG_SET_ZERO_MACHINE_COORDS, "Setting the zero is not possible while machine coordinates are shown", "Nullpunkt setzen ist nicht m\366glich, solange Maschinenkoordinaten angezeigt werden") \
-    /* 223 */ X(MSG_OUTCOME_PROFILE_NOT_EXPLAINED, "No clear edge: the profile is not one clean edge (a halo, texture, a corner)", "Keine klare Kante: das Profil ist keine saubere Kante (Lichthof, Struktur, Ecke)") /* the core's later reasons from 32 on, in their order */ \
-    /* 224 */ X(MSG_OUTCOME_EDGES_TOO_CLOSE, "No clear edge: a second edge too close beside it", "Keine klare Kante: eine zweite Kante zu nah daneben") \
-    /* 225 */ X(MSG_OUTCOME_TOO_UNCERTAIN, "Too uncertain: the spread of the result is above the limit", "Zu unsicher: die Streuung des Ergebnisses liegt \374ber der Grenze") \
-    /* 226 */ X(MSG_OUTCOME_TOO_MANY_POINTS_GIVEN, "More points than the fit takes", "Mehr Punkte als die Ausgleichsrechnung aufnimmt") \
-    /* 227 */ X(MSG_MEASURE_SEARCH_LENGTH, "Snap search along the arm (px)", "Suche entlang des Arms (px)") \
-    /* 228 */ X(MSG_MEASURE_DRO_UNCERTAINTY, "DRO uncertainty", "DRO Unsicherheit") \
-    /* 229 */ X(MSG_MEASURE_UNCERTAINTY_PIXELS, "+-%.3f px (2 sigma)", "+-%.3f px (2 Sigma)") \
-    /* 230 */ X(MSG_MEASURE_UNCERTAINTY_MACHINE, "+-%.3f px, +-%.5f (2 sigma)", "+-%.3f px, +-%.5f (2 Sigma)") \
-    /* 231 */ X(MSG_MEASURE_OUT_OF_ROUND, ", out of round %.2f px", ", Unrundheit %.2f px")
+    /* 223 */ X(MSG_OFFSET_FOLLOWS_Z_NOT_USABLE, "The stored values of \"Offset follows Z\" are not usable: measure the tilt again or set them in the tool window", "Die gespeicherten Werte von \"Offset folgt Z\" sind unbrauchbar: bitte die Neigung neu messen oder im Messfenster setzen") \
+    /* 224 */ X(MSG_MEASURE_OFFSET_FOLLOWS_Z, "Offset follows Z (X %+.5f, Y %+.5f per unit of Z)", "Offset folgt Z (X %+.5f, Y %+.5f pro Einheit Z)") \
+    /* 225 */ X(MSG_MEASURE_OFFSET_Z, "Offsets hold at Z", "Offsets gelten bei Z") \
+    /* 226 */ X(MSG_OUTCOME_PROFILE_NOT_EXPLAINED, "No clear edge: the profile is not one clean edge (a halo, texture, a corner)", "Keine klare Kante: das Profil ist keine saubere Kante (Lichthof, Struktur, Ecke)") /* the core's later reasons from 32 on, in their order */ \
+    /* 227 */ X(MSG_OUTCOME_EDGES_TOO_CLOSE, "No clear edge: a second edge too close beside it", "Keine klare Kante: eine zweite Kante zu nah daneben") \
+    /* 228 */ X(MSG_OUTCOME_TOO_UNCERTAIN, "Too uncertain: the spread of the result is above the limit", "Zu unsicher: die Streuung des Ergebnisses liegt \374ber der Grenze") \
+    /* 229 */ X(MSG_OUTCOME_TOO_MANY_POINTS_GIVEN, "More points than the fit takes", "Mehr Punkte als die Ausgleichsrechnung aufnimmt") \
+    /* 230 */ X(MSG_MEASURE_SEARCH_LENGTH, "Snap search along the arm (px)", "Suche entlang des Arms (px)") \
+    /* 231 */ X(MSG_MEASURE_DRO_UNCERTAINTY, "DRO uncertainty", "DRO Unsicherheit") \
+    /* 232 */ X(MSG_MEASURE_UNCERTAINTY_PIXELS, "+-%.3f px (2 sigma)", "+-%.3f px (2 Sigma)") \
+    /* 233 */ X(MSG_MEASURE_UNCERTAINTY_MACHINE, "+-%.3f px, +-%.5f (2 sigma)", "+-%.3f px, +-%.5f (2 Sigma)") \
+    /* 234 */ X(MSG_MEASURE_OUT_OF_ROUND, ", out of round %.2f px", ", Unrundheit %.2f px")
 
 #define LORVANE_MESSAGE_ID(id, english, german) id,
 enum MessageId { LORVANE_MESSAGES(LORVANE_MESSAGE_ID) MESSAGE_COUNT };
