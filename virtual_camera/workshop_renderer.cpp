@@ -62,7 +62,7 @@ void draw_plate(cv::Mat &texture, double strength)
             const double u = texel_u(column);
             const double grain = noise.next();
             const double inside = fmin(fmin(u, WORKSHOP_PLATE_WIDTH - u), fmin(v, WORKSHOP_PLATE_HEIGHT - v));
-            double value = TABLE + 4 * grain;
+            double value = TABLE + 4 * strength * grain;
             const double covered = coverage(inside);
             if (covered > 0) {
                 const double face = PLATE + strength * (9 * streaks[row] + 3 * sin(u * 0.7 + v * 0.05) + 3 * grain);
@@ -223,6 +223,22 @@ void make_maps(WorkshopRenderer &renderer, const WorkshopScene &scene, const dou
                     (-s * ex + c * ey + MARGIN) / TEXEL, renderer.map_y);
 }
 
+// A blur wider than a few pixels is made at half or a quarter of the size, many times
+// faster and as smooth, since nothing that sharp is left in it.
+void defocus(WorkshopRenderer &renderer, double sigma, cv::Mat &grey)
+{
+    if (sigma <= 0.3)
+        return;
+    if (sigma < 3) {
+        cv::GaussianBlur(grey, grey, cv::Size(0, 0), sigma);
+        return;
+    }
+    const double shrink = sigma < 6 ? 2 : 4;
+    cv::resize(grey, renderer.small, cv::Size(), 1 / shrink, 1 / shrink, cv::INTER_AREA);
+    cv::GaussianBlur(renderer.small, renderer.small, cv::Size(0, 0), sigma / shrink);
+    cv::resize(renderer.small, grey, grey.size(), 0, 0, cv::INTER_LINEAR);
+}
+
 void jpeg_round_trip(WorkshopRenderer &renderer, double quality, cv::Mat &grey)
 {
     const std::vector<int> parameters = {cv::IMWRITE_JPEG_QUALITY, (int)lround(quality)};
@@ -241,14 +257,23 @@ bool workshop_render(WorkshopRenderer &renderer, const WorkshopSnapshot &snapsho
     const WorkshopScene &scene = snapshot.scene;
     const WorkshopLook &look = scene.look;
     try {
-        if (renderer.texture.empty() || renderer.texture_strength != look.texture) {
-            renderer.texture = texture_for(look.texture);
-            renderer.texture_strength = look.texture;
-            if (renderer.texture.empty())
-                return false;
-        }
         if (width != renderer.width || height != renderer.height || !same_camera(scene.camera, renderer.camera))
             make_slopes(renderer, scene.camera, width, height);
+        // The lens' blur in texels: its pixels on the plate at the focus height.
+        const double lens_blur = look.lens_blur *
+                                 workshop_scale_at(scene.camera, width, height, scene.camera.focus_z) / TEXEL;
+        if (renderer.texture.empty() || renderer.texture_strength != look.texture || renderer.texture_blur != lens_blur) {
+            renderer.texture.release();
+            const cv::Mat sharp = texture_for(look.texture);
+            if (sharp.empty())
+                return false;
+            if (lens_blur > 0.05)
+                cv::GaussianBlur(sharp, renderer.texture, cv::Size(0, 0), lens_blur);
+            else
+                renderer.texture = sharp;
+            renderer.texture_strength = look.texture;
+            renderer.texture_blur = lens_blur;
+        }
         if (look.light_falloff != renderer.light_falloff || look.light_x != renderer.light_x ||
             look.light_y != renderer.light_y)
             make_light(renderer, look);
@@ -257,9 +282,7 @@ bool workshop_render(WorkshopRenderer &renderer, const WorkshopSnapshot &snapsho
         make_maps(renderer, scene, snapshot.position);
         cv::remap(renderer.texture, grey, renderer.map_x, renderer.map_y, cv::INTER_LINEAR, cv::BORDER_CONSTANT,
                   cv::Scalar(TABLE));
-        const double blur = workshop_defocus_at(scene, width, height, snapshot.position[2]);
-        if (blur > 0.3)
-            cv::GaussianBlur(grey, grey, cv::Size(0, 0), blur);
+        defocus(renderer, workshop_defocus_at(scene, width, height, snapshot.position[2]), grey);
         light_and_noise(renderer, frame_number, grey);
         if (look.jpeg_quality >= 1)
             jpeg_round_trip(renderer, look.jpeg_quality, grey);

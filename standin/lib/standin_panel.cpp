@@ -285,6 +285,8 @@ void paint_map(HDC dc)
         POINT point = {left + (LONG)lround(u * scale), bottom - (LONG)lround(v * scale)};
         return point;
     };
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, MAP_AREA.left, MAP_AREA.top, MAP_AREA.right, MAP_AREA.bottom);
     FillRect(dc, &MAP_AREA, (HBRUSH)GetStockObject(DKGRAY_BRUSH));
     HGDIOBJ previous_brush = SelectObject(dc, GetStockObject(LTGRAY_BRUSH));
     HGDIOBJ previous_pen = SelectObject(dc, GetStockObject(BLACK_PEN));
@@ -334,6 +336,7 @@ void paint_map(HDC dc)
         DeleteObject(blue);
     if (red)
         DeleteObject(red);
+    RestoreDC(dc, saved);
 }
 
 } // namespace
@@ -465,6 +468,7 @@ bool standin_panel_command(HWND main_window, int id, int notification)
         scene.camera.distortion = defaults.camera.distortion;
         if (id == IDM_HOST_PERFECT_CAMERA) {
             scene.look = WorkshopLook();
+            scene.look.lens_blur = defaults.look.lens_blur;   // the optics, no imperfection
             scene.look.texture = 1;
             scene.camera.tilt_x_deg = scene.camera.tilt_y_deg = scene.camera.distortion = 0;
         }
