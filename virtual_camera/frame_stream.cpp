@@ -8,8 +8,10 @@
 
 #include <exception>
 
+#include "camera_controls.h"
 #include "capture_filter.h"
 #include "capture/test_pattern.h"
+#include "picture_controls.h"
 
 namespace {
 
@@ -50,12 +52,15 @@ void stamp_sample(CaptureFilter *filter, IMediaSample *sample, unsigned frame_nu
     sample->SetDiscontinuity(frame_number == 0 ? TRUE : FALSE);
 }
 
-// Draws frame `frame_number` upright and stores it bottom row first, as a DIB.
-bool draw_into(BYTE *data, const FrameFormat &format, cv::Mat &upright, unsigned frame_number)
+// Draws frame `frame_number` upright, as the camera's settings show it, and stores it
+// bottom row first, as a DIB.
+bool draw_into(BYTE *data, const FrameFormat &format, cv::Mat &upright, unsigned frame_number,
+               const VirtualControlValues &controls)
 {
     try {
         upright.create(format.height, format.width, CV_8UC3);
         draw_test_pattern(upright, frame_number);
+        apply_picture_controls(upright, controls, frame_number);
         cv::Mat rows(format.height, format.width, CV_8UC3, data, (size_t)frame_stride(format));
         cv::flip(upright, rows, 0);
         return true;
@@ -77,7 +82,9 @@ HRESULT deliver_frame(CaptureFilter *filter, cv::Mat &upright, unsigned frame_nu
     hr = sample->GetPointer(&data);
     if (SUCCEEDED(hr) && sample->GetSize() < bytes)
         hr = VFW_E_BUFFER_OVERFLOW;
-    if (SUCCEEDED(hr) && !draw_into(data, format, upright, frame_number))
+    VirtualControlValues controls;
+    read_virtual_controls(filter->device, &controls);
+    if (SUCCEEDED(hr) && !draw_into(data, format, upright, frame_number, controls))
         hr = E_OUTOFMEMORY;
     if (SUCCEEDED(hr))
         hr = sample->SetActualDataLength(bytes);
