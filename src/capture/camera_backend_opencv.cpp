@@ -3,6 +3,7 @@
 // every entry catches them here and reports the failure like any other, so that no
 // exception reaches the host.
 #include "capture/camera_device.h"
+#include "capture/camera_dshow.h"
 
 #include <opencv2/core.hpp>
 #include <opencv2/videoio.hpp>
@@ -132,11 +133,11 @@ void read_property(IPropertyBag *bag, const wchar_t *name, char *text, size_t si
 }
 
 // The identity of each video input device, in the order DirectShow's capture numbers
-// them (the system enumerator's); stops at `wanted` when it is not -1.
-int find_device(int wanted, const char *identity, char *found, size_t size)
+// them (the system enumerator's); stops at `wanted` when it is not -1. With `filter`,
+// binds the device found to a filter object of its own (COM must stay initialised
+// while it lives).
+int find_device_with_com(int wanted, const char *identity, char *found, size_t size, IBaseFilter **filter)
 {
-    // The calling thread may have COM already, in another model: it is used as it is.
-    HRESULT initialised = CoInitializeEx(NULL, COINIT_MULTITHREADED);
     int result = -1;
     ICreateDevEnum *devices = NULL;
     IEnumMoniker *monikers = NULL;
@@ -153,7 +154,6 @@ int find_device(int wanted, const char *identity, char *found, size_t size)
                 read_property(bag, L"CLSID", class_id, sizeof class_id);
                 bag->Release();
             }
-            moniker->Release();
             char own[CAMERA_IDENTITY_SIZE];
             if (path[0])
                 snprintf(own, sizeof own, "%s", path);
@@ -163,13 +163,24 @@ int find_device(int wanted, const char *identity, char *found, size_t size)
                 if (found && snprintf(found, size, "%s", own) >= (int)size)
                     found[0] = '\0';
                 result = index;
+                if (filter && FAILED(moniker->BindToObject(NULL, NULL, IID_IBaseFilter, (void **)filter)))
+                    *filter = NULL;
             }
+            moniker->Release();
         }
     }
     if (monikers)
         monikers->Release();
     if (devices)
         devices->Release();
+    return result;
+}
+
+int find_device(int wanted, const char *identity, char *found, size_t size)
+{
+    // The calling thread may have COM already, in another model: it is used as it is.
+    HRESULT initialised = CoInitializeEx(NULL, COINIT_MULTITHREADED);
+    int result = find_device_with_com(wanted, identity, found, size, NULL);
     if (initialised == S_OK || initialised == S_FALSE)
         CoUninitialize();
     return result;
@@ -187,4 +198,12 @@ int camera_device_identity(int index, char *identity, size_t size)
 int camera_device_number(const char *identity)
 {
     return identity && identity[0] ? find_device(-1, identity, NULL, 0) : -1;
+}
+
+IBaseFilter *bind_camera_filter(const char *identity)
+{
+    IBaseFilter *filter = NULL;
+    if (identity && identity[0] && find_device_with_com(-1, identity, NULL, 0, &filter) < 0)
+        filter = NULL;
+    return filter;
 }
