@@ -128,6 +128,11 @@ int camera_device_read_settings(const char *identity, CameraSettingsState *state
     for (int setting = 0; setting < CAMERA_SETTING_COUNT; ++setting)
         if (read_setting(device, setting, &state->range[setting], &state->value[setting], &state->automatic[setting]))
             ++available;
+    ISpecifyPropertyPages *pages = NULL;
+    if (SUCCEEDED(device.filter->QueryInterface(IID_ISpecifyPropertyPages, (void **)&pages))) {
+        state->has_page = true;
+        pages->Release();
+    }
     close_device(&device);
     return available > 0;
 }

@@ -51,6 +51,7 @@ struct CameraSettingRange {
 };
 
 struct CameraSettingsState {
+    bool has_page;                          // the driver has a property page
     CameraSettingRange range[CAMERA_SETTING_COUNT];
     long value[CAMERA_SETTING_COUNT];
     bool automatic[CAMERA_SETTING_COUNT];

@@ -228,7 +228,25 @@ extern std::atomic<int32_t> Language;
     /* 207 */ X(MSG_MEASURE_TILT_RESULT, "Tilt %.3f deg towards %.1f deg; the offset changes by X %.5f Y %.5f per unit of Z; scale %.3f %% per unit of Z", "Neigung %.3f\260 Richtung %.1f\260; der Offset \344ndert sich um X %.5f Y %.5f pro Einheit Z; Ma\337stab %.3f %% pro Einheit Z") \
     /* 208 */ X(MSG_MEASURE_BORE_RESULT, "Bore X %.4f Y %.4f, diameter %.4f, residual %.5f, %d points", "Bohrung X %.4f Y %.4f, Durchmesser %.4f, Restfehler %.5f, %d Punkte") \
     /* 209 */ X(MSG_MEASURE_POINT_NOT_USED, "not used", "nicht verwendet") \
-    /* 210 */ X(MSG_NO_CAMERA_SIGNAL, "No camera signal", "Kein Kamerasignal") /* over the picture of a camera that no longer delivers */
+    /* 210 */ X(MSG_NO_CAMERA_SIGNAL, "No camera signal", "Kein Kamerasignal") /* over the picture of a camera that no longer delivers */ \
+    /* 211 */ X(MSG_CAMERA_WINDOW_MENU, "Camera...", "Kamera...") \
+    /* 212 */ X(MSG_CAMERA_WINDOW_TITLE, "Camera", "Kamera") \
+    /* 213 */ X(MSG_CAMERA_FOCUS, "Focus", "Fokus") \
+    /* 214 */ X(MSG_CAMERA_EXPOSURE, "Exposure", "Belichtung") \
+    /* 215 */ X(MSG_CAMERA_GAIN, "Gain", "Verst\344rkung") \
+    /* 216 */ X(MSG_CAMERA_BRIGHTNESS, "Brightness", "Helligkeit") \
+    /* 217 */ X(MSG_CAMERA_CONTRAST, "Contrast", "Kontrast") \
+    /* 218 */ X(MSG_CAMERA_WHITE_BALANCE, "White balance", "Wei\337abgleich") \
+    /* 219 */ X(MSG_CAMERA_ZOOM, "Zoom", "Zoom") \
+    /* 220 */ X(MSG_CAMERA_AUTO, "Auto", "Auto") \
+    /* 221 */ X(MSG_CAMERA_LOCK, "Lock for measuring", "F\374r Messungen festhalten") \
+    /* 222 */ X(MSG_CAMERA_DRIVER_PAGE, "Camera settings...", "Kameraeinstellungen...") \
+    /* 223 */ X(MSG_CAMERA_NO_SETTINGS, "This camera has none of these settings.", "Diese Kamera hat keine dieser Einstellungen.") \
+    /* 224 */ X(MSG_CAMERA_STORED_UNREADABLE, "The settings stored for this camera cannot be read and were not applied.", "Die f\374r diese Kamera gespeicherten Einstellungen sind nicht lesbar und wurden nicht angewandt.") \
+    /* 225 */ X(MSG_CAMERA_NOT_TAKEN, "The camera did not take the setting.", "Die Kamera hat die Einstellung nicht \374bernommen.") \
+    /* 226 */ X(MSG_CAMERA_LOCKED, "Focus, exposure and white balance are held for measuring.", "Fokus, Belichtung und Wei\337abgleich sind f\374r Messungen festgehalten.") \
+    /* 227 */ X(MSG_CAMERA_NO_PAGE, "The camera's settings page cannot be shown.", "Die Einstellungsseite der Kamera kann nicht angezeigt werden.") \
+    /* 228 */ X(MSG_OUTCOME_OTHER_FOCUS, "Calibration taken at another focus or zoom", "Kalibrierung bei anderem Fokus oder Zoom") /* outcome MEASURE_OTHER_FOCUS */
 
 #define LORVANE_MESSAGE_ID(id, english, german) id,
 enum MessageId { LORVANE_MESSAGES(LORVANE_MESSAGE_ID) MESSAGE_COUNT };

@@ -12,10 +12,11 @@
 
 namespace {
 
-#define CAMERA_SETTING_WORDS(id, value_word, auto_word) {value_word, auto_word},
+#define CAMERA_SETTING_WORDS(id, value_word, auto_word, text) {value_word, auto_word, text},
 const struct {
     const char *value;
     const char *automatic;
+    int text;
 } WORDS[CAMERA_SETTING_COUNT] = {CAMERA_SETTINGS_LIST(CAMERA_SETTING_WORDS)};
 #undef CAMERA_SETTING_WORDS
 
@@ -77,6 +78,11 @@ bool take_word(const char *word, StoredCameraSettings *settings)
 bool camera_setting_is_locked_by_lock(int setting)
 {
     return setting == CAMERA_FOCUS || setting == CAMERA_EXPOSURE || setting == CAMERA_WHITE_BALANCE;
+}
+
+int camera_setting_text(int setting)
+{
+    return setting >= 0 && setting < CAMERA_SETTING_COUNT ? WORDS[setting].text : 0;
 }
 
 bool parse_camera_settings(const char *text, StoredCameraSettings *settings)

@@ -9,21 +9,23 @@
 // that a later version's additions do not spoil the rest.
 #pragma once
 
+#include "common/message_catalogue.h"
+
 #include <stddef.h>
 
-// The settings, in the order of the window's rows. The first name is the stored word
-// of the value, the second that of its automatic switch.
+// The settings, in the order of the window's rows: the stored word of the value, that
+// of its automatic switch, and the catalogue text of its row.
 #define CAMERA_SETTINGS_LIST(X) \
-    X(CAMERA_FOCUS, "Focus", "FocusAuto") \
-    X(CAMERA_EXPOSURE, "Exposure", "ExposureAuto") \
-    X(CAMERA_GAIN, "Gain", "GainAuto") \
-    X(CAMERA_BRIGHTNESS, "Brightness", "BrightnessAuto") \
-    X(CAMERA_CONTRAST, "Contrast", "ContrastAuto") \
-    X(CAMERA_WHITE_BALANCE, "WhiteBalance", "WhiteBalanceAuto") \
-    X(CAMERA_ZOOM, "Zoom", "ZoomAuto")
+    X(CAMERA_FOCUS, "Focus", "FocusAuto", MSG_CAMERA_FOCUS) \
+    X(CAMERA_EXPOSURE, "Exposure", "ExposureAuto", MSG_CAMERA_EXPOSURE) \
+    X(CAMERA_GAIN, "Gain", "GainAuto", MSG_CAMERA_GAIN) \
+    X(CAMERA_BRIGHTNESS, "Brightness", "BrightnessAuto", MSG_CAMERA_BRIGHTNESS) \
+    X(CAMERA_CONTRAST, "Contrast", "ContrastAuto", MSG_CAMERA_CONTRAST) \
+    X(CAMERA_WHITE_BALANCE, "WhiteBalance", "WhiteBalanceAuto", MSG_CAMERA_WHITE_BALANCE) \
+    X(CAMERA_ZOOM, "Zoom", "ZoomAuto", MSG_CAMERA_ZOOM)
 
 enum CameraSetting {
-#define CAMERA_SETTING_ID(id, value_word, auto_word) id,
+#define CAMERA_SETTING_ID(id, value_word, auto_word, text) id,
     CAMERA_SETTINGS_LIST(CAMERA_SETTING_ID)
 #undef CAMERA_SETTING_ID
     CAMERA_SETTING_COUNT
@@ -33,6 +35,8 @@ enum CameraSetting {
 
 // Focus, exposure and white balance: what the lock holds.
 bool camera_setting_is_locked_by_lock(int setting);
+// The catalogue text of the setting's row.
+int camera_setting_text(int setting);
 
 struct StoredCameraSettings {
     bool lock;
