@@ -136,7 +136,8 @@ void read_property(IPropertyBag *bag, const wchar_t *name, char *text, size_t si
 // them (the system enumerator's); stops at `wanted` when it is not -1. With `filter`,
 // binds the device found to a filter object of its own (COM must stay initialised
 // while it lives).
-int find_device_with_com(int wanted, const char *identity, char *found, size_t size, IBaseFilter **filter)
+int find_device_with_com(int wanted, const char *identity, char *found, size_t size, IBaseFilter **filter,
+                         char *friendly_name = NULL, size_t name_size = 0)
 {
     int result = -1;
     ICreateDevEnum *devices = NULL;
@@ -165,6 +166,8 @@ int find_device_with_com(int wanted, const char *identity, char *found, size_t s
                 result = index;
                 if (filter && FAILED(moniker->BindToObject(NULL, NULL, IID_IBaseFilter, (void **)filter)))
                     *filter = NULL;
+                if (friendly_name)
+                    snprintf(friendly_name, name_size, "%s", name);
             }
             moniker->Release();
         }
@@ -200,10 +203,12 @@ int camera_device_number(const char *identity)
     return identity && identity[0] ? find_device(-1, identity, NULL, 0) : -1;
 }
 
-IBaseFilter *bind_camera_filter(const char *identity)
+IBaseFilter *bind_camera_filter(const char *identity, char *name, size_t size)
 {
     IBaseFilter *filter = NULL;
-    if (identity && identity[0] && find_device_with_com(-1, identity, NULL, 0, &filter) < 0)
+    if (name && size)
+        name[0] = '\0';
+    if (identity && identity[0] && find_device_with_com(-1, identity, NULL, 0, &filter, name, size) < 0)
         filter = NULL;
     return filter;
 }

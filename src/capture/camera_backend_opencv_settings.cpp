@@ -7,6 +7,7 @@
 // capture's own filter sees them).
 #include "capture/camera_device.h"
 #include "capture/camera_dshow.h"
+#include "capture/property_frame.h"
 
 #include <ocidl.h>
 #include <olectl.h>
@@ -27,6 +28,7 @@ const struct {
 
 // The two interfaces of one bound filter; either may be missing.
 struct DeviceSettings {
+    char name[CAMERA_IDENTITY_SIZE];   // the camera's friendly name
     IBaseFilter *filter;
     IAMCameraControl *camera_control;
     IAMVideoProcAmp *proc_amp;
@@ -46,7 +48,7 @@ struct ComForCall {
 bool open_device(const char *identity, DeviceSettings *device)
 {
     *device = DeviceSettings();
-    device->filter = bind_camera_filter(identity);
+    device->filter = bind_camera_filter(identity, device->name, sizeof device->name);
     if (!device->filter)
         return false;
     if (FAILED(device->filter->QueryInterface(IID_IAMCameraControl, (void **)&device->camera_control)))
@@ -171,14 +173,10 @@ int camera_device_show_settings_page(const char *identity, HWND owner)
     if (SUCCEEDED(device.filter->QueryInterface(IID_ISpecifyPropertyPages, (void **)&pages))) {
         CAUUID page_ids = {0, NULL};
         if (SUCCEEDED(pages->GetPages(&page_ids)) && page_ids.cElems > 0) {
-            FILTER_INFO info = {};
-            if (FAILED(device.filter->QueryFilterInfo(&info)))
-                info.achName[0] = L'\0';
-            if (info.pGraph)
-                info.pGraph->Release();
-            IUnknown *object = device.filter;
-            shown = SUCCEEDED(OleCreatePropertyFrame(owner, 0, 0, info.achName, 1, &object, page_ids.cElems,
-                                                     page_ids.pElems, 0, 0, NULL));
+            WCHAR caption[CAMERA_IDENTITY_SIZE];
+            if (!MultiByteToWideChar(CP_UTF8, 0, device.name, -1, caption, CAMERA_IDENTITY_SIZE))
+                caption[0] = L'\0';
+            shown = SUCCEEDED(show_property_frame(owner, caption, device.filter, page_ids));
         }
         CoTaskMemFree(page_ids.pElems);
         pages->Release();

@@ -48,7 +48,8 @@ bool lock_possible()
     return false;
 }
 
-// Why the camera is as it is, unless the last action had an answer of its own.
+// Why the camera is as it is, unless the last action had an answer of its own; 0 for
+// nothing to say.
 int status_text()
 {
     if (g_answer)
@@ -96,7 +97,8 @@ void refresh(HWND window)
     CheckDlgButton(window, IDC_CAMERA_LOCK, g_stored.lock ? BST_CHECKED : BST_UNCHECKED);
     EnableWindow(GetDlgItem(window, IDC_CAMERA_LOCK), lock_possible());
     EnableWindow(GetDlgItem(window, IDC_CAMERA_DRIVER_PAGE), g_state.has_page);
-    SetDlgItemTextA(window, IDC_CAMERA_STATUS, catalogue_text(status_text()));
+    int status = status_text();
+    SetDlgItemTextA(window, IDC_CAMERA_STATUS, status ? catalogue_text(status) : "");
 }
 
 void answer(HWND window, bool taken, int refused_text)
