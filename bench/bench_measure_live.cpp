@@ -6,7 +6,7 @@
 #include "capture/camera_capture.h"
 #include "capture/central_thread.h"
 #include "capture/measure_job.h"
-#include "capture/synthetic_camera.h"
+#include "synthetic/synthetic_camera.h"
 #include "common/host_access.h"
 #include "common/shared_state.h"
 #include "common/window_handles.h"

@@ -13,8 +13,9 @@ sudo_if_needed() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 phase() { echo "bootstrap: $*" >&2; }
 
 # fonts-dejavu-core gives Wine the font face that the configuration dialog's tests and
-# the help's pictures pick (Wine has no Arial of its own).
-packages=(cmake make g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
+# the help's pictures pick (Wine has no Arial of its own); g++ and libopencv-dev build
+# the measuring core natively for its run under the sanitizers.
+packages=(cmake make g++ libopencv-dev g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
           mingw-w64-i686-dev mingw-w64-tools nasm wine wine32 xvfb xauth imagemagick
           libz-mingw-w64-dev googletest dpkg-dev locales
           fp-utils nsis libchm-bin zip unzip python3 fonts-dejavu-core)

@@ -1,7 +1,7 @@
 // The small camera device interface under the capture code. One back end is linked
 // into each build of the library: camera_backend_opencv.cpp (OpenCV's capture, the
-// shipped library) or camera_backend_synthetic.cpp (a scripted test pattern, for the
-// demo and the tests). No exception leaves these functions.
+// shipped library) or src/synthetic/synthetic_camera.cpp (a scripted test pattern, for
+// the demo, the tests and the benchmarks). No exception leaves these functions.
 #pragma once
 
 #include "settings/camera_settings_store.h"
@@ -66,5 +66,16 @@ int camera_device_write_setting(const char *identity, int setting, long value, b
 // The driver's own property page of the camera, modal, owned by `owner`; 1 when it was
 // shown, 0 when the camera has none.
 int camera_device_show_settings_page(const char *identity, HWND owner);
-// `value` put into `range` and onto its steps.
-long camera_setting_in_range(const CameraSettingRange &range, long value);
+// `value` put into `range` and onto its steps (inline: both back ends use it, and the
+// synthetic one is linked apart from the capture code).
+inline long camera_setting_in_range(const CameraSettingRange &range, long value)
+{
+    if (value <= range.minimum)
+        return range.minimum;
+    if (value >= range.maximum)
+        return range.maximum;
+    long step = range.step > 0 ? range.step : 1;
+    long long steps = ((long long)value - range.minimum + step / 2) / step;
+    long long snapped = (long long)range.minimum + steps * step;
+    return snapped > range.maximum ? range.maximum : (long)snapped;
+}

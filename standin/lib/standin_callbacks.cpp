@@ -1,7 +1,10 @@
 // The host's callbacks: the menu command block, the DRO and LED tables and the
 // G-code log. Numbers outside the tables are ignored on writes and read as 0.
 #include "standin_host.h"
+#include "standin_machine.h"
 #include "standin_private.h"
+
+#include <stdio.h>
 
 // The block of command ids a host reserves for a plug-in's menu items.
 enum { FIRST_PLUGIN_COMMAND = 31000 };
@@ -15,6 +18,7 @@ static double g_dros[STANDIN_DRO_COUNT];
 static bool g_leds[STANDIN_LED_COUNT];
 static int g_led_writes[STANDIN_LED_COUNT];
 static std::vector<std::string> g_gcode_log;
+static std::vector<std::string> g_gcode_log_lines;   // with the time and the outcome
 
 static bool dro_in_table(int dro) { return dro >= 0 && dro < STANDIN_DRO_COUNT; }
 static bool led_in_table(int led) { return led >= 0 && led < STANDIN_LED_COUNT; }
@@ -51,9 +55,14 @@ void standin_set_dro_reads_through_window(bool on)
     g_dro_reads_through_window = on;
 }
 
+static bool is_axis_dro(int dro) { return dro >= MACHINE_FIRST_AXIS_DRO && dro < MACHINE_FIRST_AXIS_DRO + MACHINE_AXES; }
+
 static void LORVANE_CDECL host_set_dro(int dro, double value)
 {
-    standin_set_dro(dro, value);
+    if (standin_machine_on() && is_axis_dro(dro))
+        standin_machine_set_work_position(dro - MACHINE_FIRST_AXIS_DRO, value);
+    else
+        standin_store_dro(dro, value);
 }
 
 static int LORVANE_CDECL host_get_led(unsigned short led)
@@ -71,7 +80,17 @@ static void LORVANE_CDECL host_set_led(unsigned short led, int state)
 
 static void LORVANE_CDECL host_code(const char *line)
 {
-    g_gcode_log.push_back(line ? line : "");
+    const std::string text = line ? line : "";
+    g_gcode_log.push_back(text);
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    char stamp[32];
+    snprintf(stamp, sizeof stamp, "%02u:%02u:%02u.%03u  ", now.wHour, now.wMinute, now.wSecond, now.wMilliseconds);
+    std::string entry = stamp + text;
+    std::string refusal;
+    if (standin_machine_on() && !standin_machine_queue_line(text.c_str(), &refusal))
+        entry += "   (refused: " + refusal + ")";
+    g_gcode_log_lines.push_back(entry);
 }
 
 HostCallbacks standin_callbacks()
@@ -104,6 +123,14 @@ double standin_dro(int dro)
 
 void standin_set_dro(int dro, double value)
 {
+    if (standin_machine_on() && is_axis_dro(dro))
+        standin_machine_place(dro - MACHINE_FIRST_AXIS_DRO, value);
+    else
+        standin_store_dro(dro, value);
+}
+
+void standin_store_dro(int dro, double value)
+{
     if (dro_in_table(dro))
         g_dros[dro] = value;
 }
@@ -125,7 +152,12 @@ int standin_led_writes(int led)
 }
 
 const std::vector<std::string> &standin_gcode_log() { return g_gcode_log; }
-void standin_clear_gcode_log() { g_gcode_log.clear(); }
+const std::vector<std::string> &standin_gcode_log_lines() { return g_gcode_log_lines; }
+void standin_clear_gcode_log()
+{
+    g_gcode_log.clear();
+    g_gcode_log_lines.clear();
+}
 
 void standin_reset_callbacks()
 {
@@ -140,6 +172,6 @@ void standin_reset_callbacks()
         g_leds[i] = false;
         g_led_writes[i] = 0;
     }
-    g_gcode_log.clear();
+    standin_clear_gcode_log();
     g_dro_reads_through_window = false;
 }
