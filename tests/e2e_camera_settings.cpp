@@ -231,15 +231,9 @@ TEST_F(VirtualCameraTest, AReconnectedCameraGetsItsSettingsAgainWhenTheNumbersSh
     virtual_camera_set_number(1, "Stop Delivering", 1);
     ASSERT_NO_FATAL_FAILURE(remove_device(0));
     camera_forgets(1);
-    EXPECT_TRUE(wait_for([&] {
-        run_updates(1, 200);
-        return picture_greyed_with_text();
-    }, 8000));
+    EXPECT_TRUE(wait_for_lost_signal());
     virtual_camera_set_number(1, "Stop Delivering", 0);
-    EXPECT_TRUE(wait_for([&] {
-        run_updates(1, 200);
-        return shown_frame_number(480) >= 0;
-    }, 10000)) << "the second camera was not found again";
+    EXPECT_TRUE(wait_for_frames_again(480)) << "the second camera was not found again";
     EXPECT_EQ(camera_values(1).value[VIRTUAL_FOCUS], 77);
     EXPECT_FALSE(camera_values(1).automatic[VIRTUAL_FOCUS]);
     EXPECT_TRUE(camera_values(0).automatic[VIRTUAL_FOCUS]) << "the camera now numbered 0 was left alone";
@@ -316,5 +310,139 @@ TEST_F(VirtualCameraTest, ACameraWithoutTheseSettingsShowsThemDisabled)
     EXPECT_EQ(item_text(window, IDC_CAMERA_STATUS), "This camera has none of these settings.");
     show_frames(2);
     expect_live_frames(480);
+    EXPECT_TRUE(message_boxes_seen().empty());
+}
+
+namespace {
+
+enum { LED_CENTRE = 1304, DRO_STATUS = 1204, DRO_X = 1201 };
+
+void write_double(const char *name, double value)
+{
+    registry_write_raw(name, REG_BINARY, &value, sizeof value);
+}
+
+// A calibration of 0.02 mm per pixel on the 640 x 480 image, taken at focus `focus`,
+// the offsets' directions set, and the find-centre LED and the result DROs named.
+void write_calibration_at_focus(DWORD focus)
+{
+    registry_write_dword("Lorvane Measure calibration count", 1);
+    registry_write_dword("Lorvane Measure calibration image width", 640);
+    registry_write_dword("Lorvane Measure calibration image height", 480);
+    registry_write_dword("Lorvane Measure calibration units", 0);
+    write_double("Lorvane Measure calibration 1 XX", 0.02);
+    write_double("Lorvane Measure calibration 1 YY", -0.02);
+    registry_write_dword("Lorvane Measure calibration lens", 1);
+    registry_write_dword("Lorvane Measure calibration focus", focus);
+    registry_write_dword("Lorvane Offset X add", 1);
+    registry_write_dword("Lorvane Offset Y add", 1);
+    registry_write_dword("Lorvane Measure LED find centre", LED_CENTRE);
+    registry_write_dword("Lorvane Measure DRO result status", DRO_STATUS);
+    registry_write_dword("Lorvane Measure DRO result X", DRO_X);
+}
+
+BOOL CALLBACK note_tool_window(HWND window, LPARAM found)
+{
+    if (GetDlgItem(window, IDC_MEASURE_RESULT)) {
+        *(HWND *)found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The measuring tool window's result and message lines.
+std::string tool_window_text()
+{
+    HWND tool = NULL;
+    EnumThreadWindows(GetCurrentThreadId(), note_tool_window, (LPARAM)&tool);
+    if (!tool)
+        return "";
+    char result[1024] = "", message[256] = "";
+    GetDlgItemTextA(tool, IDC_MEASURE_RESULT, result, sizeof result);
+    GetDlgItemTextA(tool, IDC_MEASURE_MESSAGE, message, sizeof message);
+    return std::string(result) + " | " + message;
+}
+
+// The macro's find centre on the test pattern's hole, round the crosshair: its status.
+double centre_status()
+{
+    standin_set_dro(DRO_STATUS, -1);
+    standin_set_led(LED_CENTRE, true);
+    bool answered = wait_for([] {
+        run_updates(1, 20);
+        return !standin_led(LED_CENTRE);
+    }, 15000);
+    EXPECT_TRUE(answered) << "the LED did not go out";
+    return standin_dro(DRO_STATUS);
+}
+
+} // namespace
+
+// A calibration knows the focus it was taken at: at that focus the centre comes in
+// machine units, at another the status says why not, and the tool window says so.
+TEST_F(VirtualCameraTest, ACalibrationTakenAtOneFocusWarnsAtAnother)
+{
+    write_calibration_at_focus(100);
+    ASSERT_NO_FATAL_FAILURE(start_shipped({{640, 480}}, 0));
+    ASSERT_NO_FATAL_FAILURE(start_camera_expecting(480));
+    HWND window = open_camera_settings();
+    ASSERT_TRUE(window != NULL);
+    drag_slider(window, CAMERA_FOCUS, 100);
+    ASSERT_EQ(camera_values(0).value[VIRTUAL_FOCUS], 100);
+    show_frames(2);
+    standin_set_dro(DRO_X, 99);
+    EXPECT_EQ(centre_status(), 0.0) << "at the calibration's focus";
+    EXPECT_NEAR(standin_dro(DRO_X), 0.0, 0.05) << "the hole's centre, under the crosshair, in machine units";
+
+    drag_slider(window, CAMERA_FOCUS, 140);
+    show_frames(2);
+    EXPECT_EQ(centre_status(), 30.0) << "at another focus";
+    // The tool window names it.
+    SendMessageA(camera_image_window(), WM_COMMAND, MAKEWPARAM(IDM_MEASURE_FIND_CENTRE, 0), 0);
+    bool warned = wait_for([] {
+        run_updates(1, 20);
+        return tool_window_text().find("Calibration taken at another focus or zoom") != std::string::npos;
+    }, 15000);
+    EXPECT_TRUE(warned) << tool_window_text();
+    EXPECT_TRUE(message_boxes_seen().empty());
+}
+
+// What is stored for a camera, edited into something unreadable: not applied, said in
+// the window without a box, and stored anew by the next change.
+TEST_F(VirtualCameraTest, UnreadableStoredSettingsAreNotAppliedAndTheWindowSaysSo)
+{
+    ASSERT_NO_FATAL_FAILURE(start_shipped({{640, 480}}, 0));
+    ASSERT_NO_FATAL_FAILURE(start_camera_expecting(480));
+    HWND window = open_camera_settings();
+    ASSERT_TRUE(window != NULL);
+    drag_slider(window, CAMERA_GAIN, 40);
+    press_terminate();
+    ASSERT_EQ(stored_camera_count(), 1);
+
+    HKEY key;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, CAMERA_SETTINGS_KEY, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key),
+              ERROR_SUCCESS);
+    char identity[1024];
+    DWORD length = sizeof identity;
+    ASSERT_EQ(RegEnumValueA(key, 0, identity, &length, NULL, NULL, NULL, NULL), ERROR_SUCCESS);
+    const char edited[] = "Gain=much";
+    RegSetValueExA(key, identity, 0, REG_SZ, (const BYTE *)edited, sizeof edited);
+    RegCloseKey(key);
+    camera_forgets(0);
+
+    ASSERT_NO_FATAL_FAILURE(start_camera_expecting(480));
+    EXPECT_EQ(camera_values(0).value[VIRTUAL_GAIN], 0) << "nothing applied";
+    window = open_camera_settings();
+    ASSERT_TRUE(window != NULL);
+    EXPECT_EQ(item_text(window, IDC_CAMERA_STATUS),
+              "The settings stored for this camera cannot be read and were not applied.");
+    drag_slider(window, CAMERA_GAIN, 20);
+    EXPECT_EQ(item_text(window, IDC_CAMERA_STATUS), "");
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, CAMERA_SETTINGS_KEY, 0, KEY_QUERY_VALUE, &key), ERROR_SUCCESS);
+    char text[1024] = "";
+    DWORD size = sizeof text - 1;
+    RegQueryValueExA(key, identity, NULL, NULL, (BYTE *)text, &size);
+    RegCloseKey(key);
+    EXPECT_NE(std::string(text).find("Gain=20 "), std::string::npos) << text;
     EXPECT_TRUE(message_boxes_seen().empty());
 }

@@ -85,67 +85,43 @@ void *filter_controls_interface(CaptureFilter *filter, REFIID iid)
     return found;
 }
 
-STDMETHODIMP FilterCameraControl::QueryInterface(REFIID iid, void **object)
+template <typename Interface, int Kind>
+STDMETHODIMP FilterSettingsInterface<Interface, Kind>::QueryInterface(REFIID iid, void **object)
 {
     return filter_unknown(filter)->QueryInterface(iid, object);
 }
 
-STDMETHODIMP_(ULONG) FilterCameraControl::AddRef()
+template <typename Interface, int Kind> STDMETHODIMP_(ULONG) FilterSettingsInterface<Interface, Kind>::AddRef()
 {
     return filter_unknown(filter)->AddRef();
 }
 
-STDMETHODIMP_(ULONG) FilterCameraControl::Release()
+template <typename Interface, int Kind> STDMETHODIMP_(ULONG) FilterSettingsInterface<Interface, Kind>::Release()
 {
     return filter_unknown(filter)->Release();
 }
 
-STDMETHODIMP FilterCameraControl::GetRange(long property, long *minimum, long *maximum, long *step,
-                                           long *default_value, long *caps)
+template <typename Interface, int Kind>
+STDMETHODIMP FilterSettingsInterface<Interface, Kind>::GetRange(long property, long *minimum, long *maximum, long *step,
+                                                                long *default_value, long *caps)
 {
-    return get_range(VIRTUAL_CAMERA_CONTROL, property, minimum, maximum, step, default_value, caps);
+    return get_range(Kind, property, minimum, maximum, step, default_value, caps);
 }
 
-STDMETHODIMP FilterCameraControl::Set(long property, long value, long flags)
+template <typename Interface, int Kind>
+STDMETHODIMP FilterSettingsInterface<Interface, Kind>::Set(long property, long value, long flags)
 {
-    return set_value(filter, VIRTUAL_CAMERA_CONTROL, property, value, flags);
+    return set_value(filter, Kind, property, value, flags);
 }
 
-STDMETHODIMP FilterCameraControl::Get(long property, long *value, long *flags)
+template <typename Interface, int Kind>
+STDMETHODIMP FilterSettingsInterface<Interface, Kind>::Get(long property, long *value, long *flags)
 {
-    return get_value(filter, VIRTUAL_CAMERA_CONTROL, property, value, flags);
+    return get_value(filter, Kind, property, value, flags);
 }
 
-STDMETHODIMP FilterProcAmp::QueryInterface(REFIID iid, void **object)
-{
-    return filter_unknown(filter)->QueryInterface(iid, object);
-}
-
-STDMETHODIMP_(ULONG) FilterProcAmp::AddRef()
-{
-    return filter_unknown(filter)->AddRef();
-}
-
-STDMETHODIMP_(ULONG) FilterProcAmp::Release()
-{
-    return filter_unknown(filter)->Release();
-}
-
-STDMETHODIMP FilterProcAmp::GetRange(long property, long *minimum, long *maximum, long *step, long *default_value,
-                                     long *caps)
-{
-    return get_range(VIRTUAL_VIDEO_PROC_AMP, property, minimum, maximum, step, default_value, caps);
-}
-
-STDMETHODIMP FilterProcAmp::Set(long property, long value, long flags)
-{
-    return set_value(filter, VIRTUAL_VIDEO_PROC_AMP, property, value, flags);
-}
-
-STDMETHODIMP FilterProcAmp::Get(long property, long *value, long *flags)
-{
-    return get_value(filter, VIRTUAL_VIDEO_PROC_AMP, property, value, flags);
-}
+template struct FilterSettingsInterface<IAMCameraControl, VIRTUAL_CAMERA_CONTROL>;
+template struct FilterSettingsInterface<IAMVideoProcAmp, VIRTUAL_VIDEO_PROC_AMP>;
 
 STDMETHODIMP FilterPropertyPages::QueryInterface(REFIID iid, void **object)
 {

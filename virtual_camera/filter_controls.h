@@ -10,9 +10,13 @@
 #include <dshow.h>
 #include <ocidl.h>
 
+#include "camera_controls.h"
+
 struct CaptureFilter;
 
-struct FilterCameraControl final : IAMCameraControl {
+// One of the two settings interfaces, `Interface` with the settings of `Kind`
+// (VirtualControlInterface); filter_controls.cpp defines its methods for both.
+template <typename Interface, int Kind> struct FilterSettingsInterface final : Interface {
     CaptureFilter *filter;
 
     STDMETHODIMP QueryInterface(REFIID iid, void **object) override;
@@ -24,17 +28,8 @@ struct FilterCameraControl final : IAMCameraControl {
     STDMETHODIMP Get(long property, long *value, long *flags) override;
 };
 
-struct FilterProcAmp final : IAMVideoProcAmp {
-    CaptureFilter *filter;
-
-    STDMETHODIMP QueryInterface(REFIID iid, void **object) override;
-    STDMETHODIMP_(ULONG) AddRef() override;
-    STDMETHODIMP_(ULONG) Release() override;
-    STDMETHODIMP GetRange(long property, long *minimum, long *maximum, long *step, long *default_value,
-                          long *caps) override;
-    STDMETHODIMP Set(long property, long value, long flags) override;
-    STDMETHODIMP Get(long property, long *value, long *flags) override;
-};
+typedef FilterSettingsInterface<IAMCameraControl, VIRTUAL_CAMERA_CONTROL> FilterCameraControl;
+typedef FilterSettingsInterface<IAMVideoProcAmp, VIRTUAL_VIDEO_PROC_AMP> FilterProcAmp;
 
 struct FilterPropertyPages final : ISpecifyPropertyPages {
     CaptureFilter *filter;

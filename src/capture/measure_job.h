@@ -53,8 +53,9 @@ struct MeasureKind {
 };
 
 // Outcomes beyond the measuring core's reasons (measure/measure_types.h), numbered on
-// from them. Each outcome has its text at MSG_MEASURE_OUTCOME_FIRST + outcome, and it
-// is the number the status DRO receives.
+// from them. Each outcome up to MEASURE_BAD_LIMIT has its text at
+// MSG_MEASURE_OUTCOME_FIRST + outcome, the later ones at the catalogue's end; the
+// outcome is the number the status DRO receives.
 enum MeasureJobOutcome {
     MEASURE_NO_FRAME = MEASURE_REASON_COUNT,  // the camera gave no frame for it
     MEASURE_BUSY,                 // another measurement is under way
@@ -65,6 +66,7 @@ enum MeasureJobOutcome {
     MEASURE_BAD_CALIBRATION,      // the stored calibration is no usable matrix
     MEASURE_TOO_MANY_POINTS,      // the point list is full
     MEASURE_BAD_LIMIT,            // a measuring limit in the settings is out of its range
+    MEASURE_OTHER_FOCUS,          // the calibration was taken at another focus or zoom
     MEASURE_OUTCOME_COUNT
 };
 

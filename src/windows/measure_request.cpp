@@ -1,5 +1,6 @@
 #include "windows/measure_request.h"
 
+#include "capture/camera_settings.h"
 #include "common/host_access.h"
 #include "common/message_catalogue.h"
 #include "motion/offset_move.h"
@@ -11,8 +12,8 @@
 #include <stdio.h>
 #include <string.h>
 
-static_assert(MSG_MEASURE_OUTCOME_FIRST + MEASURE_OUTCOME_COUNT == MSG_MEASURE_SNAP_TO_EDGE,
-              "one catalogue text per outcome of a measurement");
+static_assert(MSG_MEASURE_OUTCOME_FIRST + MEASURE_OTHER_FOCUS == MSG_MEASURE_SNAP_TO_EDGE,
+              "one catalogue text per outcome of a measurement, up to the block's end");
 static_assert((int)MEASURE_MAX_CALIBRATIONS == (int)MEASURE_STORED_CALIBRATIONS, "as many calibrations as are stored");
 
 namespace {
@@ -52,6 +53,9 @@ void fill_measure_request(const MeasureKind *kind, int trigger_led, MeasureReque
     q->crosshair_machine.x = x;
     q->crosshair_machine.y = y;
     q->calibration_reason = stored_calibrations(q->calibrations, &q->calibration_count);
+    // A focus or zoom moved since the calibration has changed the scale under it.
+    if (q->calibration_reason == MEASURE_OK && q->calibration_count > 0 && !calibration_lens_is_current())
+        q->calibration_reason = MEASURE_OTHER_FOCUS;
     q->calibration_width = g_settings.measure_calibration_width;
     q->calibration_height = g_settings.measure_calibration_height;
 
@@ -68,6 +72,32 @@ void fill_measure_request(const MeasureKind *kind, int trigger_led, MeasureReque
     q->bore.max_residual = machine_units_from_mm(g_settings.measure_bore_max_residual_mm);
     q->bore.outlier_floor = machine_units_from_mm(BORE_OUTLIER_FLOOR_MM);
     q->tilt.min_z_step = machine_units_from_mm(g_settings.measure_min_z_step_mm);
+}
+
+void current_calibration_lens(int *known, int32_t *focus, int32_t *zoom)
+{
+    CameraLens lens;
+    open_camera_lens(&lens);
+    *known = lens.known;
+    *focus = (int32_t)lens.focus;
+    *zoom = (int32_t)lens.zoom;
+}
+
+bool calibration_lens_is_current()
+{
+    int stored = g_settings.measure_calibration_lens & (LENS_FOCUS_KNOWN | LENS_ZOOM_KNOWN);
+    if (stored == 0)
+        return true;
+    int known;
+    int32_t focus, zoom;
+    current_calibration_lens(&known, &focus, &zoom);
+    // A camera that no longer reports what the calibration was taken at cannot show
+    // that it is still there.
+    if ((stored & LENS_FOCUS_KNOWN) && (!(known & LENS_FOCUS_KNOWN) || focus != g_settings.measure_calibration_focus))
+        return false;
+    if ((stored & LENS_ZOOM_KNOWN) && (!(known & LENS_ZOOM_KNOWN) || zoom != g_settings.measure_calibration_zoom))
+        return false;
+    return true;
 }
 
 int stored_calibrations(Calibration *calibrations, int *count)
@@ -104,6 +134,9 @@ int measure_message()
 
 int outcome_text_id(int outcome)
 {
+    // Texts of outcomes added after the block came at the catalogue's end.
+    if (outcome == MEASURE_OTHER_FOCUS)
+        return MSG_OUTCOME_OTHER_FOCUS;
     if (outcome < 0 || outcome >= MEASURE_OUTCOME_COUNT)
         outcome = MEASURE_BAD_INPUT;
     return MSG_MEASURE_OUTCOME_FIRST + outcome;
