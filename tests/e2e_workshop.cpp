@@ -225,6 +225,13 @@ TEST_F(WorkshopMeasureTest, MoveToCentreEndsWithTheSpindleOverTheHolesTrueCentre
     standin_clear_gcode_log();
     click(IDC_MEASURE_MOVE);
     ASSERT_EQ(2u, standin_gcode_log().size());
+    // The host's log shows each line after the time it came.
+    for (size_t k = 0; k < 2; ++k) {
+        const std::string &logged = standin_gcode_log_lines()[k];
+        unsigned hours, minutes, seconds, milliseconds;
+        EXPECT_EQ(4, sscanf(logged.c_str(), "%2u:%2u:%2u.%3u  ", &hours, &minutes, &seconds, &milliseconds)) << logged;
+        EXPECT_EQ(standin_gcode_log()[k], logged.substr(14)) << logged;
+    }
     settle();
     double x, y;
     spindle(&x, &y);

@@ -469,6 +469,7 @@ TEST_F(SettingsStore, PositionsWindowIsSavedOnlyWhileVisible)
     g_positions_window = CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "", WS_POPUP, 50, 300, 240, 130, NULL,
                                          NULL, NULL, NULL);
     ASSERT_NE((HWND)NULL, g_positions_window);
+    set_saved_positions_window(g_positions_window);
     put_reg_prog();   // hidden
     for (DWORD i = 0; i < 4; ++i)
         EXPECT_EQ(1001 + i, registry_dword(values[i])) << values[i];

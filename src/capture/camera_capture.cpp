@@ -9,6 +9,7 @@
 #include "capture/frame_composition.h"
 #include "common/host_access.h"
 #include "common/message_box.h"
+#include "common/scoped_pairs.h"
 #include "common/shared_state.h"
 #include "common/window_handles.h"
 #include "display/overlay_drawing.h"
@@ -39,8 +40,7 @@ int open_camera()
     camera_device_set_height((double)g_selected_resolution.height);
     // After the size, since a new size may start the camera's stream afresh.
     apply_stored_camera_settings(watched_camera_identity());
-    g_crosshair_center_x = (uint32_t)g_settings.camera_width / 2;
-    g_crosshair_center_y = (uint32_t)g_settings.camera_height / 2;
+    set_image_middle((uint32_t)g_settings.camera_width / 2, (uint32_t)g_settings.camera_height / 2);
     // Without the image window's device context no frame could ever be shown.
     HDC dc = GetDC(g_image_window);
     if (!dc) {
@@ -61,24 +61,22 @@ int open_camera()
 
 void release_capture_and_dc()
 {
-    AcquireSRWLockExclusive(&g_cycle_lock);
+    ScopedExclusiveLock cycle(g_cycle_lock);
     if (camera_device_is_open())
         camera_device_release();
     composition_destroy();
     HDC dc = g_image_dc.exchange(NULL);
     if (dc)
         ReleaseDC(g_image_window, dc);
-    ReleaseSRWLockExclusive(&g_cycle_lock);
 }
 
 void ask_camera_for_size(uint32_t width, uint32_t height)
 {
-    AcquireSRWLockExclusive(&g_cycle_lock);
+    ScopedExclusiveLock cycle(g_cycle_lock);
     if (camera_device_is_open()) {
         camera_device_set_width((double)width);
         camera_device_set_height((double)height);
     }
-    ReleaseSRWLockExclusive(&g_cycle_lock);
 }
 
 int screenshot_file_name(char *name, size_t size)

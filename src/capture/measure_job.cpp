@@ -8,9 +8,9 @@
 
 #include <initializer_list>
 
-std::atomic<HWND> g_measure_result_window;
-
 namespace {
+
+std::atomic<HWND> g_result_window;
 
 // Who may touch the request and the result: the host's thread in IDLE, DONE and
 // EXPIRING, the worker in TAKING, FRAME_TAKEN and RUNNING. The pending and armed
@@ -59,7 +59,7 @@ void finish(int reason)
 {
     g_result.reason = reason;
     g_state = JOB_DONE;
-    HWND window = g_measure_result_window;
+    HWND window = g_result_window;
     if (window)
         PostMessageA(window, WM_MEASURE_RESULT, 0, 0);
 }
@@ -102,6 +102,11 @@ int measure()
 }
 
 } // namespace
+
+void set_measure_result_window(HWND window)
+{
+    g_result_window = window;
+}
 
 int measure_job_request(const MeasureRequest *request)
 {

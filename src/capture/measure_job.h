@@ -123,8 +123,8 @@ struct MeasureResult {
     BoreResult bore;
 };
 
-// The window the worker posts WM_MEASURE_RESULT to; set and cleared on the host's thread.
-extern std::atomic<HWND> g_measure_result_window;
+// The window the worker posts WM_MEASURE_RESULT to, NULL for none; host's thread.
+void set_measure_result_window(HWND window);
 
 // Host's thread. Hands the request over: 1, or 0 while another one is under way (a
 // result not yet taken is dropped by a new request).

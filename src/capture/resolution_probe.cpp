@@ -4,6 +4,7 @@
 #include "capture/camera_device.h"
 #include "common/host_access.h"
 #include "common/message_box.h"
+#include "common/scoped_pairs.h"
 #include "common/shared_state.h"
 #include "settings/group_writes.h"
 
@@ -35,14 +36,13 @@ static HWND create_waiting_window(HWND owner)
 // Written once: no message loop runs while the camera is probed, so nothing repaints.
 static void write_waiting_text(HWND waiting)
 {
-    HDC dc = GetDC(waiting);
-    if (!dc)
+    ScopedWindowDC dc(waiting);
+    if (!dc.get())
         return;
     const char *title = catalogue_text(MSG_DETERMINING_CAMERA_RESOLUTIONS);
     const char *please_wait = catalogue_text(MSG_PLEASE_WAIT);
-    TextOutA(dc, WAITING_TEXT_LEFT, 20, title, (int)strlen(title));
-    TextOutA(dc, WAITING_TEXT_LEFT, 45, please_wait, (int)strlen(please_wait));
-    ReleaseDC(waiting, dc);
+    TextOutA(dc.get(), WAITING_TEXT_LEFT, 20, title, (int)strlen(title));
+    TextOutA(dc.get(), WAITING_TEXT_LEFT, 45, please_wait, (int)strlen(please_wait));
 }
 
 // Asks the open device for each candidate; the accepted ones, in candidate order,
@@ -75,14 +75,16 @@ int get_camera_resolution(HWND owner)
     write_waiting_text(waiting);
 
     // Under the cycle lock, like every other use of the device.
-    AcquireSRWLockExclusive(&g_cycle_lock);
-    bool opened = camera_device_open(g_settings.camera_index) != 0;
+    bool opened;
     int count = 0;
-    if (opened) {
-        count = probe_candidates();
-        camera_device_release();
+    {
+        ScopedExclusiveLock cycle(g_cycle_lock);
+        opened = camera_device_open(g_settings.camera_index) != 0;
+        if (opened) {
+            count = probe_candidates();
+            camera_device_release();
+        }
     }
-    ReleaseSRWLockExclusive(&g_cycle_lock);
 
     if (!opened)
         message_box(NULL, MSG_UNABLE_TO_CONNECT_TO_CAMERA, MSG_LORVANE_ERROR, MB_OK | MB_ICONERROR);

@@ -151,10 +151,6 @@ int get_reg_prog()
     // The registry does not hold a size the camera has just switched to; reading
     // before storing it would load the old size over it.
     store_camera_size();
-    HKEY key = open_reg_key();
-    if (!key)
-        return 0;
-    int result = read_all(key);
-    RegCloseKey(key);
-    return result;
+    SettingsKey key;
+    return key.get() ? read_all(key.get()) : 0;
 }

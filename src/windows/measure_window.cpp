@@ -172,7 +172,7 @@ void place_window(HWND window)
 void window_initialised(HWND window)
 {
     g_window = window;
-    g_measure_result_window = window;
+    set_measure_result_window(window);
     set_texts(window);
     write_number_fields(window);
     check_mode_button(window);
@@ -197,7 +197,7 @@ void window_destroyed(HWND window)
 {
     if (g_window == window) {
         g_window = NULL;
-        g_measure_result_window = NULL;
+        set_measure_result_window(NULL);
         g_placed = false;
     }
 }

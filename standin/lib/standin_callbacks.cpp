@@ -17,6 +17,7 @@ static int g_do_button_calls;
 static double g_dros[STANDIN_DRO_COUNT];
 static bool g_leds[STANDIN_LED_COUNT];
 static int g_led_writes[STANDIN_LED_COUNT];
+static bool g_led_used[STANDIN_LED_COUNT];   // read or written by the plug-in
 static std::vector<std::string> g_gcode_log;
 static std::vector<std::string> g_gcode_log_lines;   // with the time and the outcome
 
@@ -67,6 +68,8 @@ static void LORVANE_CDECL host_set_dro(int dro, double value)
 
 static int LORVANE_CDECL host_get_led(unsigned short led)
 {
+    if (led_in_table(led))
+        g_led_used[led] = true;
     return standin_led(led) ? 1 : 0;
 }
 
@@ -76,6 +79,7 @@ static void LORVANE_CDECL host_set_led(unsigned short led, int state)
         return;
     g_leds[led] = state != 0;
     ++g_led_writes[led];
+    g_led_used[led] = true;
 }
 
 static void LORVANE_CDECL host_code(const char *line)
@@ -146,6 +150,11 @@ void standin_set_led(int led, bool lit)
         g_leds[led] = lit;
 }
 
+bool standin_led_used(int led)
+{
+    return led_in_table(led) && g_led_used[led];
+}
+
 int standin_led_writes(int led)
 {
     return led_in_table(led) ? g_led_writes[led] : 0;
@@ -171,6 +180,7 @@ void standin_reset_callbacks()
     for (int i = 0; i < STANDIN_LED_COUNT; ++i) {
         g_leds[i] = false;
         g_led_writes[i] = 0;
+        g_led_used[i] = false;
     }
     standin_clear_gcode_log();
     g_dro_reads_through_window = false;

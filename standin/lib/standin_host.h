@@ -18,6 +18,7 @@ enum { STANDIN_DRO_COUNT = 2048, STANDIN_LED_COUNT = 2048 };
 // then "Help". Fills the view object so that the plug-in finds this window.
 HWND standin_create_main_window(bool with_plugin_menu, bool visible);
 HWND standin_main_window();
+void standin_place_main_window(int left, int top, int width, int height);
 HMENU standin_plugin_control_menu();      // the "PlugIn Control" drop-down, or NULL
 // Closing the window (WM_CLOSE, File > Exit) posts WM_QUIT and leaves the window up:
 // the owner of the message loop stops the plug-in, then destroys the window.
@@ -65,6 +66,7 @@ void standin_set_dro(int dro, double value);
 bool standin_led(int led);
 void standin_set_led(int led, bool lit);
 int standin_led_writes(int led);          // how often the plug-in wrote this LED
+bool standin_led_used(int led);           // the plug-in has read or written it
 
 // G-code lines the plug-in handed over, in order; and the same as the host's window
 // lists them, each after the time it came and, with the machine on, followed by the

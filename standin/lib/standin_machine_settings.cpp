@@ -2,6 +2,7 @@
 // line ("--machine NAME=VALUE") and the "Machine" menu's settings window.
 #include "standin_machine.h"
 
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -85,8 +86,10 @@ bool standin_machine_set_option(const char *name_and_value, std::string *error)
         char *end = NULL;
         const double value = equals ? strtod(equals + 1, &end) : 0;
         if (!equals || end == equals + 1 || *end != '\0' || !standin_machine_set_option_value(index, value)) {
-            *error = "--machine " + name + " needs a number from " + std::to_string(OPTIONS[index].option.low) +
-                     " to " + std::to_string(OPTIONS[index].option.high);
+            char range[96];
+            snprintf(range, sizeof range, " needs a number from %g to %g", OPTIONS[index].option.low,
+                     OPTIONS[index].option.high);
+            *error = "--machine " + name + range;
             return false;
         }
         return true;
