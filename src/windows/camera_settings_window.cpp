@@ -146,6 +146,7 @@ void slider_moved(HWND window, HWND slider, int code)
     if (position == g_state.value[setting] && !g_state.automatic[setting])
         return;
     answer(window, change_camera_setting(setting, position, false) != 0, MSG_CAMERA_NOT_TAKEN);
+    return_focus();
 }
 
 void window_command(HWND window, int id, int code)
@@ -159,8 +160,12 @@ void window_command(HWND window, int id, int code)
     } else if (id == IDC_CAMERA_LOCK) {
         answer(window, lock_camera_settings(IsDlgButtonChecked(window, id) == BST_CHECKED) != 0, MSG_CAMERA_NOT_TAKEN);
     } else if (id == IDC_CAMERA_DRIVER_PAGE) {
-        // The page may change the settings itself: the window shows them afresh after it.
-        answer(window, show_camera_settings_page(window) != 0, MSG_CAMERA_NO_PAGE);
+        // The page may change the settings itself: the window shows them afresh after
+        // it, unless the camera was closed meanwhile (a macro's LED) and took the window.
+        bool shown = show_camera_settings_page(window) != 0;
+        if (!IsWindow(window))
+            return;
+        answer(window, shown, MSG_CAMERA_NO_PAGE);
     } else if (id == IDC_CAMERA_CLOSE) {
         DestroyWindow(window);
     } else {
