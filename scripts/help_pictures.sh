@@ -23,7 +23,8 @@ build=${LORVANE_BUILD:-$here/build}
 # (--host-hidden): Wine would draw it over the plug-in's topmost windows here.
 #   1002 "Dialog settings", 1079 "Move crosshair" (camera frame window)
 #   1148 "Camera 1" (configuration dialog): the probe, then the resolution dialog
-#   1254 "Find centre" (right-click menu of the camera picture, here its middle)
+#   1254 "Find centre", 1257 "Camera..." (right-click menu of the camera picture,
+#   here its middle)
 shots=(
     "camera_windows|--host-hidden --start-camera|^(LorvaneFrame|LorvanePositions)	"
     "frame_window|--host-hidden --start-camera|^LorvaneFrame	"
@@ -37,6 +38,7 @@ shots=(
     "measure_window|--host-hidden --start-camera --context-command 1254@344,284|^#32770	[^	]* (Measure|Messen) "
     "find_centre|--host-hidden --start-camera --context-command 1254@344,284|^LorvaneFrame	"
     "no_signal|--host-hidden --start-camera --camera-stops-after 25|^LorvaneFrame	"
+    "camera_settings_window|--host-hidden --start-camera --context-command 1257@344,284|^#32770	[^	]* (Camera|Kamera) "
 )
 # Seconds from the host's start to the picture: enough for the windows to open and
 # for the synthetic camera's frames to arrive.
