@@ -396,7 +396,7 @@ TEST_F(VirtualCameraTest, ACalibrationTakenAtOneFocusWarnsAtAnother)
 
     drag_slider(window, CAMERA_FOCUS, 140);
     show_frames(2);
-    EXPECT_EQ(centre_status(), 30.0) << "at another focus";
+    EXPECT_EQ(centre_status(), 32.0) << "at another focus";
     // The tool window names it.
     SendMessageA(camera_image_window(), WM_COMMAND, MAKEWPARAM(IDM_MEASURE_FIND_CENTRE, 0), 0);
     bool warned = wait_for([] {

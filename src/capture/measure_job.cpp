@@ -2,6 +2,7 @@
 
 #include "common/shared_state.h"
 #include "display/overlay_drawing.h"
+#include "measure/mark_search.h"
 #include "settings/settings_table.h"
 
 #include <opencv2/core.hpp>
@@ -245,6 +246,6 @@ int measure_track_mark(const cv::Mat &frame, const MeasureRequest &request, cons
 {
     if (mark.patch.empty())
         return MEASURE_NO_MARK;
-    track_mark(frame, &mark, &request.track, &result->mark);
+    track_mark_in_frame(frame, &mark, &request.track, &result->mark);
     return result->mark.found ? MEASURE_OK : result->mark.reason;
 }

@@ -24,6 +24,7 @@
 #include "measure/circle_fit.h"
 #include "measure/edge_snap.h"
 #include "measure/hole_centre.h"
+#include "measure/line_fit.h"
 #include "measure/mark_tracking.h"
 
 #include <windows.h>
@@ -53,9 +54,8 @@ struct MeasureKind {
 };
 
 // Outcomes beyond the measuring core's reasons (measure/measure_types.h), numbered on
-// from them. Each outcome up to MEASURE_BAD_LIMIT has its text at
-// MSG_MEASURE_OUTCOME_FIRST + outcome, the later ones at the catalogue's end; the
-// outcome is the number the status DRO receives.
+// from them. Each outcome has its text at MSG_MEASURE_OUTCOME_FIRST + outcome, and it
+// is the number the status DRO receives.
 enum MeasureJobOutcome {
     MEASURE_NO_FRAME = MEASURE_REASON_COUNT,  // the camera gave no frame for it
     MEASURE_BUSY,                 // another measurement is under way
@@ -66,8 +66,14 @@ enum MeasureJobOutcome {
     MEASURE_BAD_CALIBRATION,      // the stored calibration is no usable matrix
     MEASURE_TOO_MANY_POINTS,      // the point list is full
     MEASURE_BAD_LIMIT,            // a measuring limit in the settings is out of its range
-    MEASURE_OTHER_FOCUS,          // the calibration was taken at another focus or zoom
     MEASURE_OUTCOME_COUNT
+};
+
+// Outcomes of the product added after the core's later reasons (measure_types.h),
+// numbered on from them so that every status a macro has been given keeps its
+// meaning; their texts are at the catalogue's end.
+enum MeasureLaterOutcome {
+    MEASURE_OTHER_FOCUS = MEASURE_LATER_REASON_END,  // the calibration was taken at another focus or zoom
 };
 
 enum {
@@ -98,6 +104,11 @@ struct MeasureRequest {
     CalibrationPoint points[MEASURE_MAX_CALIBRATION_POINTS];
     int bore_count;
     MeasurePoint bore_points[MEASURE_MAX_BORE_POINTS];
+    LineOptions line;
+    int line_count;
+    MeasurePoint line_points[MEASURE_MAX_LINE_POINTS];
+    int corner_second_edge;         // 1: the line is a corner's second edge, first_line its first
+    LineFit first_line;
     TiltSighting tilt;              // the first sighting, its Z, the second Z and the minimum step;
                                     // the worker adds the matrix, the second sighting and the crosshair
 };
@@ -121,6 +132,8 @@ struct MeasureResult {
     TiltResult tilt;
     CalibrationResult calibration;
     BoreResult bore;
+    LineFit line;
+    CornerResult corner;
 };
 
 // The window the worker posts WM_MEASURE_RESULT to, NULL for none; host's thread.

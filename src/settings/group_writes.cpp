@@ -62,15 +62,12 @@ int put_reg_font()
     return store_settings(FONT_ROWS, COUNT_OF(FONT_ROWS));
 }
 
-// One list value, written through a row of its own: the list entries are not
-// settings. A failed write is reported and closes the key; the caller stops writing.
+// One list value. A failed write is reported and closes the key; the caller stops writing.
 static int put_resolution_value(SettingsKey &key, int index, char axis, uint32_t value)
 {
     char name[40];
     resolution_value_name(name, sizeof name, index, axis);
-    SettingWord word(static_cast<int32_t>(value));
-    SettingEntry entry = {name, NULL, &word, REG_DWORD};
-    return key.put(&entry, sizeof(int32_t));
+    return put_named_dword(key, name, value);
 }
 
 void put_reg_resolutions(int count)

@@ -191,6 +191,13 @@ int SettingsKey::put_rows(const int *rows, int count)
     return 1;
 }
 
+int put_named_dword(SettingsKey &key, const char *name, uint32_t value)
+{
+    SettingWord word(static_cast<int32_t>(value));
+    SettingEntry entry = {name, NULL, &word, REG_DWORD};
+    return key.put(&entry, sizeof(int32_t));
+}
+
 void resolution_value_name(char *name, size_t size, int index, char axis)
 {
     snprintf(name, size, "Camera Resolution%d%c", index, axis);

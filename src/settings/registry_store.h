@@ -54,6 +54,11 @@ private:
     HKEY key_;
 };
 
+// Writes `value` as a REG_DWORD under `name`, a value that is not a setting (the
+// resolution list's entries, the camera's own sizes), as SettingsKey::put does: a
+// failure is reported and closes the key.
+int put_named_dword(SettingsKey &key, const char *name, uint32_t value);
+
 // Opens the key, writes the one setting of table number `row`, closes the key.
 // 1 on success, 0 after a reported failure.
 int store_setting(int row);
