@@ -39,7 +39,7 @@ TEST_F(MoveCrosshair, OpensOnceTopmostWithItsTextsAndTheImageSizeAsRange)
     EXPECT_EQ(item_text(dialog_, IDC_MOVE_CENTRE_X), "Set Scroll Offset X center of image");
     EXPECT_EQ(item_text(dialog_, IDC_MOVE_CENTRE_Y), "Set Scroll Offset Y center of image");
     EXPECT_EQ(item_text(dialog_, IDC_MOVE_READOUT_MODE_GROUP), "Crosshair position relative");
-    EXPECT_EQ(item_text(dialog_, IDC_MOVE_READOUT_CENTERED), "Center");
+    EXPECT_EQ(item_text(dialog_, IDC_MOVE_READOUT_CENTRED), "Center");
     EXPECT_EQ(item_text(dialog_, IDC_MOVE_READOUT_TOP_LEFT), "top, left");
     EXPECT_EQ(item_text(dialog_, IDCANCEL), "Cancel");
     EXPECT_EQ(item_text(dialog_, IDOK), "OK");
@@ -101,7 +101,7 @@ TEST_F(MoveCrosshair, CentreButtonsAndReadoutModes)
     EXPECT_EQ(GetScrollPos(GetDlgItem(dialog_, IDC_MOVE_SCROLL_Y), SB_CTL), 240);
     EXPECT_EQ(item_text(dialog_, IDC_MOVE_SCROLL_X_TEXT), "320");
     EXPECT_EQ(item_text(dialog_, IDC_MOVE_SCROLL_Y_TEXT), "240");
-    click(dialog_, IDC_MOVE_READOUT_CENTERED);
+    click(dialog_, IDC_MOVE_READOUT_CENTRED);
     EXPECT_EQ(registry_dword("Lorvane show crosshair pos centered"), 1u);
     EXPECT_EQ(item_text(dialog_, IDC_MOVE_SCROLL_X_TEXT), "0");
     EXPECT_EQ(item_text(dialog_, IDC_MOVE_SCROLL_Y_TEXT), "0");

@@ -64,7 +64,7 @@ extern std::atomic<int32_t> Language;
     /*  42 */ X(MSG_NO_MMX, "Can't find MMX-processor feature!", "Kann MMX-Prozessor Features nicht finden!") \
     /*  43 */ X(MSG_DIFF_0, "Diff = 0", "Diff = 0") \
     /*  44 */ X(MSG_REGISTRY_KEY_NOT_FOUND, "Registry key not found", "Registry Schl\374ssel nicht gefunden") \
-    /*  45 */ X(MSG_CENTER, "Center", "Mitte") \
+    /*  45 */ X(MSG_CENTRE, "Center", "Mitte") \
     /*  46 */ X(MSG_TOP_LEFT, "top, left", "Links, oben") \
     /*  47 */ X(MSG_CROSSHAIR_POSITION_RELATIVE, "Crosshair position relative", "Fadenkreuz Position relative:") \
     /*  48 */ X(MSG_HELP_FILE, "C:\\Lorvane_Quellbrin\\LorvaneHelpEng.chm", "C:\\Lorvane_Quellbrin\\LorvaneHelpGer.chm") \
@@ -130,7 +130,7 @@ extern std::atomic<int32_t> Language;
     /* 108 */ X(MSG_NO_RESOLUTION_SELECTED, "No resolution selected", "Keine Aufl\366sung ausgew\344hlt.") \
     /* 109 */ X(MSG_SHOW_WARNING, "Show warning", "Warnung anzeigen") \
     /* 110 */ X(MSG_KEEP_FOCUS_ON_MACH, "Keep focus on Mach", "Fokus auf Mach belassen") \
-    /* 111 */ X(MSG_CROSSHAIR_CENTERED, "Crosshair centered", "Fadenkreuz zentriert") \
+    /* 111 */ X(MSG_CROSSHAIR_CENTRED, "Crosshair centered", "Fadenkreuz zentriert") \
     /* 112 */ X(MSG_SPEED_F, "Speed (F)", "Geschwindigkeit (F)") \
     /* 113 */ X(MSG_REMEMBER_WINDOW_POSITIONS, "Remember window positions", "Wnd Positionen merken") \
     /* 114 */ X(MSG_FONT_NAME, "Font name", "Schrift Name") \
@@ -144,11 +144,11 @@ extern std::atomic<int32_t> Language;
     /* 122 */ X(MSG_MACRO_CONTROL_ON, "Macro control on", "Makro Steuerung ein") \
     /* 123 */ X(MSG_OUT_OF_MEMORY_HEAP, "Out of memory (Heap)", "Out of memory (Heap)") /* shown nowhere */ \
     /* 124 */ X(MSG_SAVE_SCROLL_OFFSET, "Save Scroll Offset", "Scroll Offset speichern") \
-    /* 125 */ X(MSG_SCROLL_OFFSET_X_CENTER, "Set Scroll Offset X center of image", "Scroll Offset X auf Bildmitte") \
-    /* 126 */ X(MSG_SCROLL_OFFSET_Y_CENTER, "Set Scroll Offset Y center of image", "Scroll Offset Y auf Bildmitte") /* names the axis its button moves */ \
+    /* 125 */ X(MSG_SCROLL_OFFSET_X_CENTRE, "Set Scroll Offset X center of image", "Scroll Offset X auf Bildmitte") \
+    /* 126 */ X(MSG_SCROLL_OFFSET_Y_CENTRE, "Set Scroll Offset Y center of image", "Scroll Offset Y auf Bildmitte") /* names the axis its button moves */ \
     /* 127 */ X(MSG_MOVE_CROSSHAIR_127, "Move crosshair", "Fadenkreuz verschieben") \
     /* 128 */ X(MSG_CROSSHAIR_SCOLLING_ENABLED, "Crosshair scolling enabled", "Fadenkreuz verschieben") \
-    /* 129 */ X(MSG_CENTERED_AND_SCROLLING, "Crosshair centered AND Move crosshair not allowed", "Fadenkreuz zentriert UND Fadenkreuz verschieben nicht erlaubt") \
+    /* 129 */ X(MSG_CENTRED_AND_SCROLLING, "Crosshair centered AND Move crosshair not allowed", "Fadenkreuz zentriert UND Fadenkreuz verschieben nicht erlaubt") \
     /* 130 */ X(MSG_OUTCOME_MEASURED, "Measured", "Gemessen") \
     /* 131 */ X(MSG_OUTCOME_BAD_FRAME, "The frame cannot be read", "Bild nicht lesbar") \
     /* 132 */ X(MSG_OUTCOME_BAD_INPUT, "The measurement's values are not usable", "Messung mit unbrauchbaren Werten") \
@@ -242,24 +242,27 @@ extern std::atomic<int32_t> Language;
     /* 220 */ X(MSG_SET_ZERO_QUESTION, "Make this point the work zero?\n(The current fixture's offset is changed; the machine does not move.)\n\n%s\n                       Continue?", "Diesen Punkt zum Werkst\374ck-Nullpunkt machen?\n(Die Verschiebung des aktuellen Nullpunkts wird ge\344ndert, die Maschine bewegt sich nicht.)\n\n%s\n                       Fortfahren?") \
     /* 221 */ X(MSG_SET_ZERO_AXIS, "%s now %.4f, afterwards %.4f\n", "%s jetzt %.4f, danach %.4f\n") \
     /* 222 */ X(MSG_SET_ZERO_MACHINE_COORDS, "Setting the zero is not possible while machine coordinates are shown", "Nullpunkt setzen ist nicht m\366glich, solange Maschinenkoordinaten angezeigt werden") \
-    /* 223 */ X(MSG_CAMERA_WINDOW_MENU, "Camera...", "Kamera...") \
-    /* 224 */ X(MSG_CAMERA_WINDOW_TITLE, "Camera", "Kamera") \
-    /* 225 */ X(MSG_CAMERA_FOCUS, "Focus", "Fokus") \
-    /* 226 */ X(MSG_CAMERA_EXPOSURE, "Exposure", "Belichtung") \
-    /* 227 */ X(MSG_CAMERA_GAIN, "Gain", "Verst\344rkung") \
-    /* 228 */ X(MSG_CAMERA_BRIGHTNESS, "Brightness", "Helligkeit") \
-    /* 229 */ X(MSG_CAMERA_CONTRAST, "Contrast", "Kontrast") \
-    /* 230 */ X(MSG_CAMERA_WHITE_BALANCE, "White balance", "Wei\337abgleich") \
-    /* 231 */ X(MSG_CAMERA_ZOOM, "Zoom", "Zoom") \
-    /* 232 */ X(MSG_CAMERA_AUTO, "Auto", "Auto") \
-    /* 233 */ X(MSG_CAMERA_LOCK, "Lock for measuring", "F\374r Messungen festhalten") \
-    /* 234 */ X(MSG_CAMERA_DRIVER_PAGE, "Camera settings...", "Kameraeinstellungen...") \
-    /* 235 */ X(MSG_CAMERA_NO_SETTINGS, "This camera has none of these settings.", "Diese Kamera hat keine dieser Einstellungen.") \
-    /* 236 */ X(MSG_CAMERA_STORED_UNREADABLE, "The settings stored for this camera cannot be read and were not applied.", "Die f\374r diese Kamera gespeicherten Einstellungen sind nicht lesbar und wurden nicht angewandt.") \
-    /* 237 */ X(MSG_CAMERA_NOT_TAKEN, "The camera did not take the setting.", "Die Kamera hat die Einstellung nicht \374bernommen.") \
-    /* 238 */ X(MSG_CAMERA_LOCKED, "Focus, exposure and white balance are held for measuring.", "Fokus, Belichtung und Wei\337abgleich sind f\374r Messungen festgehalten.") \
-    /* 239 */ X(MSG_CAMERA_NO_PAGE, "The camera's settings page cannot be shown.", "Die Einstellungsseite der Kamera kann nicht angezeigt werden.") \
-    /* 240 */ X(MSG_OUTCOME_OTHER_FOCUS, "Calibration taken at another focus or zoom", "Kalibrierung bei anderem Fokus oder Zoom") /* outcome MEASURE_OTHER_FOCUS */
+    /* 223 */ X(MSG_OFFSET_FOLLOWS_Z_NOT_USABLE, "The stored values of \"Offset follows Z\" are not usable: measure the tilt again or set them in the tool window", "Die gespeicherten Werte von \"Offset folgt Z\" sind unbrauchbar: bitte die Neigung neu messen oder im Messfenster setzen") \
+    /* 224 */ X(MSG_MEASURE_OFFSET_FOLLOWS_Z, "Offset follows Z (X %+.5f, Y %+.5f per unit of Z)", "Offset folgt Z (X %+.5f, Y %+.5f pro Einheit Z)") \
+    /* 225 */ X(MSG_MEASURE_OFFSET_Z, "Offsets hold at Z", "Offsets gelten bei Z") \
+    /* 226 */ X(MSG_CAMERA_WINDOW_MENU, "Camera...", "Kamera...") \
+    /* 227 */ X(MSG_CAMERA_WINDOW_TITLE, "Camera", "Kamera") \
+    /* 228 */ X(MSG_CAMERA_FOCUS, "Focus", "Fokus") \
+    /* 229 */ X(MSG_CAMERA_EXPOSURE, "Exposure", "Belichtung") \
+    /* 230 */ X(MSG_CAMERA_GAIN, "Gain", "Verst\344rkung") \
+    /* 231 */ X(MSG_CAMERA_BRIGHTNESS, "Brightness", "Helligkeit") \
+    /* 232 */ X(MSG_CAMERA_CONTRAST, "Contrast", "Kontrast") \
+    /* 233 */ X(MSG_CAMERA_WHITE_BALANCE, "White balance", "Wei\337abgleich") \
+    /* 234 */ X(MSG_CAMERA_ZOOM, "Zoom", "Zoom") \
+    /* 235 */ X(MSG_CAMERA_AUTO, "Auto", "Auto") \
+    /* 236 */ X(MSG_CAMERA_LOCK, "Lock for measuring", "F\374r Messungen festhalten") \
+    /* 237 */ X(MSG_CAMERA_DRIVER_PAGE, "Camera settings...", "Kameraeinstellungen...") \
+    /* 238 */ X(MSG_CAMERA_NO_SETTINGS, "This camera has none of these settings.", "Diese Kamera hat keine dieser Einstellungen.") \
+    /* 239 */ X(MSG_CAMERA_STORED_UNREADABLE, "The settings stored for this camera cannot be read and were not applied.", "Die f\374r diese Kamera gespeicherten Einstellungen sind nicht lesbar und wurden nicht angewandt.") \
+    /* 240 */ X(MSG_CAMERA_NOT_TAKEN, "The camera did not take the setting.", "Die Kamera hat die Einstellung nicht \374bernommen.") \
+    /* 241 */ X(MSG_CAMERA_LOCKED, "Focus, exposure and white balance are held for measuring.", "Fokus, Belichtung und Wei\337abgleich sind f\374r Messungen festgehalten.") \
+    /* 242 */ X(MSG_CAMERA_NO_PAGE, "The camera's settings page cannot be shown.", "Die Einstellungsseite der Kamera kann nicht angezeigt werden.") \
+    /* 243 */ X(MSG_OUTCOME_OTHER_FOCUS, "Calibration taken at another focus or zoom", "Kalibrierung bei anderem Fokus oder Zoom") /* outcome MEASURE_OTHER_FOCUS */
 
 #define LORVANE_MESSAGE_ID(id, english, german) id,
 enum MessageId { LORVANE_MESSAGES(LORVANE_MESSAGE_ID) MESSAGE_COUNT };

@@ -60,7 +60,7 @@
 #define IDC_CONFIG_SHOW_DIST_A 1042
 #define IDC_CONFIG_SHOW_DIST_B 1043
 #define IDC_CONFIG_SHOW_DIST_C 1044
-#define IDC_CONFIG_CROSSHAIR_CENTERED 1045
+#define IDC_CONFIG_CROSSHAIR_CENTRED 1045
 #define IDC_CONFIG_NO_SYSTEM_MENU 1046
 #define IDC_CONFIG_FONT_NAME 1047
 #define IDC_CONFIG_FONT_HEIGHT 1048
@@ -177,7 +177,7 @@
 #define IDC_MOVE_SCROLL_Y_TEXT 1139
 #define IDC_MOVE_DRO_X_LIST 1140
 #define IDC_MOVE_DRO_Y_LIST 1141
-#define IDC_MOVE_READOUT_CENTERED 1144
+#define IDC_MOVE_READOUT_CENTRED 1144
 #define IDC_MOVE_READOUT_TOP_LEFT 1145
 #define IDC_MOVE_READOUT_MODE_GROUP 1146
 
@@ -246,6 +246,9 @@
 #define IDC_MEASURE_MODE_CORNER 1261
 #define IDC_MEASURE_SET_ZERO 1262           // the last centre found
 #define IDC_MEASURE_SESSION_ZERO 1263       // the result of the steps' mode
+#define IDC_MEASURE_OFFSET_FOLLOWS_Z 1264
+#define IDC_MEASURE_OFFSET_Z 1265
+#define IDC_MEASURE_OFFSET_Z_LABEL 1266
 
 // Camera settings window (121). Each row's controls are the first id of their kind
 // plus the row's setting (settings/camera_settings_store.h, 0 to 6: focus, exposure,
