@@ -154,7 +154,7 @@ void bench_corpus()
     std::vector<GroupFigures> per_case(corpus_case_count());
     std::vector<GroupFigures> per_look_edges(webcam_look_count()), per_look_circles(webcam_look_count());
     int missing = 0, no_truth = 0;
-    int refusal_reasons[4][MEASURE_LATER_REASON_END] = {};
+    int refusal_reasons[4][MEASURE_MODEL_REASON_END] = {};
     for (int i = 0; i < corpus_case_count(); ++i) {
         const CorpusCase *c = corpus_case(i);
         if (!corpus_picture(c->picture, 0)) {
@@ -186,7 +186,7 @@ void bench_corpus()
                         const bool base = parabola_edge(frame, crosshair, c->direction, snap_options.search_length,
                                                         snap_options.search_behind, &along);
                         const double base_error = along - (horizontal ? at.x : at.y);
-                        if (!result.found && result.reason < MEASURE_LATER_REASON_END)
+                        if (!result.found && result.reason < MEASURE_MODEL_REASON_END)
                             ++refusal_reasons[c->clear][result.reason];
                         for (GroupFigures *g : {&edges[c->clear], &per_case[i], &per_look_edges[l]}) {
                             g->product.add(result.found, error, which);
@@ -198,7 +198,7 @@ void bench_corpus()
                         MeasurePoint ellipse = {0, 0};
                         const bool base = canny_ellipse_centre(frame, crosshair, 1.6 * truth.radius, &ellipse);
                         // Per axis: x and y errors are each one sample of the axis' spread.
-                        if (!result.found && result.reason < MEASURE_LATER_REASON_END)
+                        if (!result.found && result.reason < MEASURE_MODEL_REASON_END)
                             ++refusal_reasons[2 + c->clear][result.reason];
                         for (GroupFigures *g : {&circles[c->clear], &per_case[i], &per_look_circles[l]}) {
                             g->product.add(result.found, result.centre.x - at.x, which);
@@ -214,7 +214,7 @@ void bench_corpus()
     static const char *const groups[4] = {"hard edges", "clear edges", "hard circles", "clear circles"};
     for (int g = 0; g < 4; ++g) {
         printf("  refusals of the %s by reason:", groups[g]);
-        for (int r = 0; r < MEASURE_LATER_REASON_END; ++r)
+        for (int r = 0; r < MEASURE_MODEL_REASON_END; ++r)
             if (refusal_reasons[g][r])
                 printf(" %d: %d", r, refusal_reasons[g][r]);
         printf("\n");

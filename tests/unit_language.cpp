@@ -81,7 +81,7 @@ TEST(CatalogueTexts, NumberOutsideTheCatalogueGivesAnEmptyText)
     EXPECT_STREQ("No camera signal", catalogue_text(MSG_NO_CAMERA_SIGNAL));
     EXPECT_STREQ("Setting the zero is not possible while machine coordinates are shown",
                  catalogue_text(MSG_SET_ZERO_MACHINE_COORDS));
-    EXPECT_STREQ("Offsets hold at Z", catalogue_text(MSG_MEASURE_OFFSET_Z));
+    EXPECT_STREQ("Calibration taken at another focus or zoom", catalogue_text(MSG_OUTCOME_OTHER_FOCUS));
     EXPECT_STREQ(", out of round %.2f px", catalogue_text(MESSAGE_COUNT - 1));
 }
 

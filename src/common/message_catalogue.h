@@ -18,7 +18,7 @@ extern std::atomic<int32_t> Language;
 // From MSG_OUTCOME_MEASURED on, one text per outcome of a measurement, in the order
 // of measure/measure_types.h's reasons, then capture/measure_job.h's outcomes; the
 // core's reasons added later (numbered from 30) have theirs from MSG_OUTCOME_POINTS_TOO_CLOSE,
-// those from MEASURE_PROFILE_NOT_EXPLAINED (32) on from MSG_OUTCOME_PROFILE_NOT_EXPLAINED.
+// those from MEASURE_MODEL_REASON_FIRST (33) on from MSG_OUTCOME_PROFILE_NOT_EXPLAINED.
 #define LORVANE_MESSAGES(X) \
     /*   0 */ X(MSG_START_CAMERA, "Start camera", "Kamera starten") \
     /*   1 */ X(MSG_MOVE_POSITION_WINDOWS_INSIGHT, "Move position windows insight", "Positions Fenster in Sichtbereich verschieben") \
@@ -246,15 +246,33 @@ extern std::atomic<int32_t> Language;
     /* 223 */ X(MSG_OFFSET_FOLLOWS_Z_NOT_USABLE, "The stored values of \"Offset follows Z\" are not usable: measure the tilt again or set them in the tool window", "Die gespeicherten Werte von \"Offset folgt Z\" sind unbrauchbar: bitte die Neigung neu messen oder im Messfenster setzen") \
     /* 224 */ X(MSG_MEASURE_OFFSET_FOLLOWS_Z, "Offset follows Z (X %+.5f, Y %+.5f per unit of Z)", "Offset folgt Z (X %+.5f, Y %+.5f pro Einheit Z)") \
     /* 225 */ X(MSG_MEASURE_OFFSET_Z, "Offsets hold at Z", "Offsets gelten bei Z") \
-    /* 226 */ X(MSG_OUTCOME_PROFILE_NOT_EXPLAINED, "No clear edge: the profile is not one clean edge (a halo, texture, a corner)", "Keine klare Kante: das Profil ist keine saubere Kante (Lichthof, Struktur, Ecke)") /* the core's later reasons from 32 on, in their order */ \
-    /* 227 */ X(MSG_OUTCOME_EDGES_TOO_CLOSE, "No clear edge: a second edge too close beside it", "Keine klare Kante: eine zweite Kante zu nah daneben") \
-    /* 228 */ X(MSG_OUTCOME_TOO_UNCERTAIN, "Too uncertain: the spread of the result is above the limit", "Zu unsicher: die Streuung des Ergebnisses liegt \374ber der Grenze") \
-    /* 229 */ X(MSG_OUTCOME_TOO_MANY_POINTS_GIVEN, "More points than the fit takes", "Mehr Punkte als die Ausgleichsrechnung aufnimmt") \
-    /* 230 */ X(MSG_MEASURE_SEARCH_LENGTH, "Snap search along the arm (px)", "Suche entlang des Arms (px)") \
-    /* 231 */ X(MSG_MEASURE_DRO_UNCERTAINTY, "DRO uncertainty", "DRO Unsicherheit") \
-    /* 232 */ X(MSG_MEASURE_UNCERTAINTY_PIXELS, "+-%.3f px (2 sigma)", "+-%.3f px (2 Sigma)") \
-    /* 233 */ X(MSG_MEASURE_UNCERTAINTY_MACHINE, "+-%.3f px, +-%.5f (2 sigma)", "+-%.3f px, +-%.5f (2 Sigma)") \
-    /* 234 */ X(MSG_MEASURE_OUT_OF_ROUND, ", out of round %.2f px", ", Unrundheit %.2f px")
+    /* 226 */ X(MSG_CAMERA_WINDOW_MENU, "Camera...", "Kamera...") \
+    /* 227 */ X(MSG_CAMERA_WINDOW_TITLE, "Camera", "Kamera") \
+    /* 228 */ X(MSG_CAMERA_FOCUS, "Focus", "Fokus") \
+    /* 229 */ X(MSG_CAMERA_EXPOSURE, "Exposure", "Belichtung") \
+    /* 230 */ X(MSG_CAMERA_GAIN, "Gain", "Verst\344rkung") \
+    /* 231 */ X(MSG_CAMERA_BRIGHTNESS, "Brightness", "Helligkeit") \
+    /* 232 */ X(MSG_CAMERA_CONTRAST, "Contrast", "Kontrast") \
+    /* 233 */ X(MSG_CAMERA_WHITE_BALANCE, "White balance", "Wei\337abgleich") \
+    /* 234 */ X(MSG_CAMERA_ZOOM, "Zoom", "Zoom") \
+    /* 235 */ X(MSG_CAMERA_AUTO, "Auto", "Auto") \
+    /* 236 */ X(MSG_CAMERA_LOCK, "Lock for measuring", "F\374r Messungen festhalten") \
+    /* 237 */ X(MSG_CAMERA_DRIVER_PAGE, "Camera settings...", "Kameraeinstellungen...") \
+    /* 238 */ X(MSG_CAMERA_NO_SETTINGS, "This camera has none of these settings.", "Diese Kamera hat keine dieser Einstellungen.") \
+    /* 239 */ X(MSG_CAMERA_STORED_UNREADABLE, "The settings stored for this camera cannot be read and were not applied.", "Die f\374r diese Kamera gespeicherten Einstellungen sind nicht lesbar und wurden nicht angewandt.") \
+    /* 240 */ X(MSG_CAMERA_NOT_TAKEN, "The camera did not take the setting.", "Die Kamera hat die Einstellung nicht \374bernommen.") \
+    /* 241 */ X(MSG_CAMERA_LOCKED, "Focus, exposure and white balance are held for measuring.", "Fokus, Belichtung und Wei\337abgleich sind f\374r Messungen festgehalten.") \
+    /* 242 */ X(MSG_CAMERA_NO_PAGE, "The camera's settings page cannot be shown.", "Die Einstellungsseite der Kamera kann nicht angezeigt werden.") \
+    /* 243 */ X(MSG_OUTCOME_OTHER_FOCUS, "Calibration taken at another focus or zoom", "Kalibrierung bei anderem Fokus oder Zoom") /* outcome MEASURE_OTHER_FOCUS */ \
+    /* 244 */ X(MSG_OUTCOME_PROFILE_NOT_EXPLAINED, "No clear edge: the profile is not one clean edge (a halo, texture, a corner)", "Keine klare Kante: das Profil ist keine saubere Kante (Lichthof, Struktur, Ecke)") /* the core's reasons from 33 on, in their order */ \
+    /* 245 */ X(MSG_OUTCOME_EDGES_TOO_CLOSE, "No clear edge: a second edge too close beside it", "Keine klare Kante: eine zweite Kante zu nah daneben") \
+    /* 246 */ X(MSG_OUTCOME_TOO_UNCERTAIN, "Too uncertain: the spread of the result is above the limit", "Zu unsicher: die Streuung des Ergebnisses liegt \374ber der Grenze") \
+    /* 247 */ X(MSG_OUTCOME_TOO_MANY_POINTS_GIVEN, "More points than the fit takes", "Mehr Punkte als die Ausgleichsrechnung aufnimmt") \
+    /* 248 */ X(MSG_MEASURE_SEARCH_LENGTH, "Snap search along the arm (px)", "Suche entlang des Arms (px)") \
+    /* 249 */ X(MSG_MEASURE_DRO_UNCERTAINTY, "DRO uncertainty", "DRO Unsicherheit") \
+    /* 250 */ X(MSG_MEASURE_UNCERTAINTY_PIXELS, "+-%.3f px (2 sigma)", "+-%.3f px (2 Sigma)") \
+    /* 251 */ X(MSG_MEASURE_UNCERTAINTY_MACHINE, "+-%.3f px, +-%.5f (2 sigma)", "+-%.3f px, +-%.5f (2 Sigma)") \
+    /* 252 */ X(MSG_MEASURE_OUT_OF_ROUND, ", out of round %.2f px", ", Unrundheit %.2f px")
 
 #define LORVANE_MESSAGE_ID(id, english, german) id,
 enum MessageId { LORVANE_MESSAGES(LORVANE_MESSAGE_ID) MESSAGE_COUNT };
