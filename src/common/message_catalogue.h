@@ -244,7 +244,12 @@ extern std::atomic<int32_t> Language;
     /* 222 */ X(MSG_SET_ZERO_MACHINE_COORDS, "Setting the zero is not possible while machine coordinates are shown", "Nullpunkt setzen ist nicht m\366glich, solange Maschinenkoordinaten angezeigt werden") \
     /* 223 */ X(MSG_OFFSET_FOLLOWS_Z_NOT_USABLE, "The stored values of \"Offset follows Z\" are not usable: measure the tilt again or set them in the tool window", "Die gespeicherten Werte von \"Offset folgt Z\" sind unbrauchbar: bitte die Neigung neu messen oder im Messfenster setzen") \
     /* 224 */ X(MSG_MEASURE_OFFSET_FOLLOWS_Z, "Offset follows Z (X %+.5f, Y %+.5f per unit of Z)", "Offset folgt Z (X %+.5f, Y %+.5f pro Einheit Z)") \
-    /* 225 */ X(MSG_MEASURE_OFFSET_Z, "Offsets hold at Z", "Offsets gelten bei Z")
+    /* 225 */ X(MSG_MEASURE_OFFSET_Z, "Offsets hold at Z", "Offsets gelten bei Z") \
+    /* 226 */ X(MSG_MEASURE_ALIGN, "Align part (G68)", "Werkst\374ck ausrichten (G68)") \
+    /* 227 */ X(MSG_MEASURE_CANCEL_ROTATION, "Cancel rotation (G69)", "Drehung aufheben (G69)") \
+    /* 228 */ X(MSG_ALIGN_QUESTION, "Turn the coordinates by the part's angle?\n\nG68: %+.4f deg about X %.4f Y %.4f\n\nWhile the rotation is in effect the plug-in moves nothing, sets no zero and gives no positions in machine units: cancel it in the tool window first.\n\n                       Continue?", "Die Koordinaten um den Winkel des Werkst\374cks drehen?\n\nG68: %+.4f\260 um X %.4f Y %.4f\n\nSolange die Drehung gilt, f\344hrt das Plugin nichts, setzt keinen Nullpunkt und gibt keine Positionen in Maschineneinheiten: zuerst im Messfenster aufheben.\n\n                       Fortfahren?") \
+    /* 229 */ X(MSG_OUTCOME_ROTATION_IN_EFFECT, "A coordinate rotation (G68) of the plug-in is in effect: cancel it in the tool window first", "Eine Drehung der Koordinaten (G68) des Plugins gilt: zuerst im Messfenster aufheben") \
+    /* 230 */ X(MSG_MEASURE_ROTATION_SHOWN, "Rotation in effect: %+.4f deg about X %.4f Y %.4f", "Drehung gilt: %+.4f\260 um X %.4f Y %.4f")
 
 #define LORVANE_MESSAGE_ID(id, english, german) id,
 enum MessageId { LORVANE_MESSAGES(LORVANE_MESSAGE_ID) MESSAGE_COUNT };

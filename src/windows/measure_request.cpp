@@ -2,6 +2,7 @@
 
 #include "common/host_access.h"
 #include "common/message_catalogue.h"
+#include "motion/coordinate_rotation.h"
 #include "motion/offset_move.h"
 #include "settings/measure_settings.h"
 #include "settings/settings_table.h"
@@ -57,6 +58,9 @@ void fill_measure_request(const MeasureKind *kind, int trigger_led, MeasureReque
     // The stored tilt of "offset follows Z" is set again in the tool window.
     if (q->spindle_reason == MEASURE_OK && !offset_follows_z_usable())
         q->spindle_reason = MEASURE_BAD_LIMIT;
+    // In the turned frame of a rotation of ours the offsets and the calibration do not hold.
+    if (q->spindle_reason == MEASURE_OK && rotation_in_effect())
+        q->spindle_reason = MEASURE_ROTATION_IN_EFFECT;
     // An offset or a DRO that is no number would give positions that are none.
     if (q->spindle_reason == MEASURE_OK && !(isfinite(x) && isfinite(y)))
         q->spindle_reason = MEASURE_BAD_INPUT;
@@ -119,6 +123,8 @@ int measure_message()
 
 int outcome_text_id(int outcome)
 {
+    if (outcome == MEASURE_ROTATION_IN_EFFECT)
+        return MSG_OUTCOME_ROTATION_IN_EFFECT;
     if (outcome >= MEASURE_LATER_REASON_FIRST && outcome < MEASURE_LATER_REASON_END)
         return MSG_MEASURE_LATER_OUTCOME_FIRST + outcome - MEASURE_LATER_REASON_FIRST;
     if (outcome < 0 || outcome >= MEASURE_OUTCOME_COUNT)
