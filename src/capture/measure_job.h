@@ -66,10 +66,15 @@ enum MeasureJobOutcome {
     MEASURE_BAD_CALIBRATION,      // the stored calibration is no usable matrix
     MEASURE_TOO_MANY_POINTS,      // the point list is full
     MEASURE_BAD_LIMIT,            // a measuring limit in the settings is out of its range
-    MEASURE_OUTCOME_COUNT,
-    // Outcomes added later, after the core's later reasons (30 and 31), each with a
-    // text of its own at the catalogue's end.
-    MEASURE_ROTATION_IN_EFFECT = MEASURE_LATER_REASON_END,   // a rotation of ours (G68) is in effect
+    MEASURE_OUTCOME_COUNT
+};
+
+// Outcomes of the product added after the core's later reasons (measure_types.h),
+// numbered on from them so that every status a macro has been given keeps its
+// meaning; their texts are at the catalogue's end.
+enum MeasureLaterOutcome {
+    MEASURE_OTHER_FOCUS = MEASURE_LATER_REASON_END,  // the calibration was taken at another focus or zoom
+    MEASURE_ROTATION_IN_EFFECT,   // a rotation of ours (G68) is in effect
 };
 
 enum {
