@@ -61,6 +61,33 @@ TEST_F(MoveCrosshair, OpensOnceTopmostWithItsTextsAndTheImageSizeAsRange)
     EXPECT_EQ(move_crosshair_dialog(), dialog_);
 }
 
+// A camera that changes its frame size on its own while the dialog is open: the
+// worker tells the dialog, which reaches its scroll bars to the new size, and the
+// centre buttons centre on it.
+TEST_F(MoveCrosshair, AnOpenDialogFollowsACameraChangingItsSize)
+{
+    SyntheticCameraScript script = fixed_size_camera(640, 480);
+    script.resize_after = 4;
+    script.resize_to = {320, 240};
+    ASSERT_NO_FATAL_FAILURE(start_synthetic(script));
+    ASSERT_NO_FATAL_FAILURE(start_camera());
+    ASSERT_NO_FATAL_FAILURE(press(IDC_FRAME_MOVE_CROSSHAIR));
+    dialog_ = move_crosshair_dialog();
+    ASSERT_NE(dialog_, (HWND)NULL);
+    int low = -1, high = -1;
+    GetScrollRange(GetDlgItem(dialog_, IDC_MOVE_SCROLL_X), SB_CTL, &low, &high);
+    ASSERT_EQ(high, 640) << "the camera changed its size before the dialog opened";
+
+    run_updates(10, 40);
+    GetScrollRange(GetDlgItem(dialog_, IDC_MOVE_SCROLL_X), SB_CTL, &low, &high);
+    EXPECT_EQ(high, 320);
+    GetScrollRange(GetDlgItem(dialog_, IDC_MOVE_SCROLL_Y), SB_CTL, &low, &high);
+    EXPECT_EQ(high, 240);
+    click(dialog_, IDC_MOVE_CENTRE_X);
+    EXPECT_EQ(GetScrollPos(GetDlgItem(dialog_, IDC_MOVE_SCROLL_X), SB_CTL), 160);
+    EXPECT_EQ(scroll(IDC_MOVE_SCROLL_Y, SB_PAGEDOWN), 240) << "steps stop at the new size";
+}
+
 // Line steps stop at 0 and at the image size itself, page steps likewise; the thumb
 // puts the crosshair where it is dragged.
 TEST_F(MoveCrosshair, StepsStopAtZeroAndAtTheImageSize)

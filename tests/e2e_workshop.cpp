@@ -405,3 +405,47 @@ TEST_F(WorkshopZeroTest, TheCornerOfThePlateBecomesTheWorkZeroOfXAndY)
     EXPECT_NEAR(y - plate.y, standin_dro(801), 0.01);
     watchdog_stop();
 }
+
+// The camera leans, so its offset is exact at Z 0 only. With the tilt stored and
+// "Offset follows Z" on, Move offset at Z 5 from the crosshair over the scribed cross
+// brings the spindle over it; switched off, it misses by the lean.
+TEST_F(WorkshopMeasureTest, MoveOffsetAtAnotherHeightFollowsTheStoredTilt)
+{
+    watchdog_start(60, "offset follows Z");
+    const WorkshopCamera &camera = standin_workshop_scene().camera;
+    double dx0, dy0, dx5, dy5;
+    workshop_offset_at(camera, WIDTH, HEIGHT, 0, &dx0, &dy0);
+    workshop_offset_at(camera, WIDTH, HEIGHT, 5, &dx5, &dy5);
+    write_registry_double("Lorvane Measure offset change X per Z", (dx5 - dx0) / 5);
+    write_registry_double("Lorvane Measure offset change Y per Z", (dy5 - dy0) / 5);
+    registry_write_dword("Lorvane Measure offset follows Z", 1);
+    const WorkshopCross &cross = workshop_cross();
+    double cross_x, cross_y;
+    plate_point(cross.u, cross.v, &cross_x, &cross_y);
+    ASSERT_NO_FATAL_FAILURE(start_workshop(cross_x, cross_y));
+
+    for (int follows = 1; follows >= 0; --follows) {
+        if (!follows) {
+            ASSERT_NO_FATAL_FAILURE(choose(IDM_MEASURE_CALIBRATE));
+            click(IDC_MEASURE_OFFSET_FOLLOWS_Z);
+            EXPECT_EQ(0u, registry_dword("Lorvane Measure offset follows Z"));
+        }
+        // The crosshair over the cross at Z 5.
+        standin_set_dro(800, cross_x - dx5);
+        standin_set_dro(801, cross_y - dy5);
+        standin_set_dro(802, 5);
+        ASSERT_NO_FATAL_FAILURE(settle());
+        standin_clear_gcode_log();
+        press(IDC_FRAME_MOVE_OFFSET);
+        ASSERT_EQ(2u, standin_gcode_log().size());
+        ASSERT_NO_FATAL_FAILURE(settle());
+        double x, y;
+        spindle(&x, &y);
+        if (follows)
+            EXPECT_LT(hypot(x - cross_x, y - cross_y), 0.006) << "spindle at " << x << ", " << y;
+        else
+            EXPECT_NEAR(hypot(dx5 - dx0, dy5 - dy0), hypot(x - cross_x, y - cross_y), 0.006);
+    }
+    EXPECT_GT(hypot(dx5 - dx0, dy5 - dy0), 0.02);
+    watchdog_stop();
+}

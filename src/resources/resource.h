@@ -244,3 +244,6 @@
 #define IDC_MEASURE_MODE_CORNER 1261
 #define IDC_MEASURE_SET_ZERO 1262           // the last centre found
 #define IDC_MEASURE_SESSION_ZERO 1263       // the result of the steps' mode
+#define IDC_MEASURE_OFFSET_FOLLOWS_Z 1264
+#define IDC_MEASURE_OFFSET_Z 1265
+#define IDC_MEASURE_OFFSET_Z_LABEL 1266
