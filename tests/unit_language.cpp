@@ -82,6 +82,7 @@ TEST(CatalogueTexts, NumberOutsideTheCatalogueGivesAnEmptyText)
     EXPECT_STREQ("Setting the zero is not possible while machine coordinates are shown",
                  catalogue_text(MSG_SET_ZERO_MACHINE_COORDS));
     EXPECT_STREQ("Calibration taken at another focus or zoom", catalogue_text(MSG_OUTCOME_OTHER_FOCUS));
+    EXPECT_STREQ("Rotation in effect: %+.4f deg about X %.4f Y %.4f", catalogue_text(MSG_MEASURE_ROTATION_SHOWN));
     EXPECT_STREQ(", out of round %.2f px", catalogue_text(MESSAGE_COUNT - 1));
 }
 

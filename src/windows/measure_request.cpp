@@ -3,6 +3,7 @@
 #include "capture/camera_settings.h"
 #include "common/host_access.h"
 #include "common/message_catalogue.h"
+#include "motion/coordinate_rotation.h"
 #include "motion/offset_move.h"
 #include "settings/measure_settings.h"
 #include "settings/settings_table.h"
@@ -19,7 +20,7 @@ static_assert(MSG_MEASURE_LATER_OUTCOME_FIRST + MEASURE_LATER_REASON_END - MEASU
                   MSG_MEASURE_MODE_EDGE_LINE,
               "one catalogue text per later reason of the core");
 static_assert((int)MEASURE_OTHER_FOCUS == (int)MEASURE_LATER_REASON_END, "the product's later outcomes follow the core's");
-static_assert((int)MEASURE_OTHER_FOCUS < (int)MEASURE_MODEL_REASON_FIRST, "the core's model reasons follow the product's");
+static_assert((int)MEASURE_LATER_OUTCOME_END <= (int)MEASURE_MODEL_REASON_FIRST, "the core's model reasons follow the product's");
 static_assert(MSG_OUTCOME_PROFILE_NOT_EXPLAINED + MEASURE_MODEL_REASON_END - MEASURE_MODEL_REASON_FIRST ==
                   MSG_MEASURE_SEARCH_LENGTH,
               "one catalogue text per reason of the core from MEASURE_MODEL_REASON_FIRST on");
@@ -63,6 +64,9 @@ void fill_measure_request(const MeasureKind *kind, int trigger_led, MeasureReque
     // The stored tilt of "offset follows Z" is set again in the tool window.
     if (q->spindle_reason == MEASURE_OK && !offset_follows_z_usable())
         q->spindle_reason = MEASURE_BAD_LIMIT;
+    // In the turned frame of a rotation of ours the offsets and the calibration do not hold.
+    if (q->spindle_reason == MEASURE_OK && rotation_in_effect())
+        q->spindle_reason = MEASURE_ROTATION_IN_EFFECT;
     // An offset or a DRO that is no number would give positions that are none.
     if (q->spindle_reason == MEASURE_OK && !(isfinite(x) && isfinite(y)))
         q->spindle_reason = MEASURE_BAD_INPUT;
@@ -158,6 +162,8 @@ int outcome_text_id(int outcome)
     // Texts of the product's later outcomes came at the catalogue's end.
     if (outcome == MEASURE_OTHER_FOCUS)
         return MSG_OUTCOME_OTHER_FOCUS;
+    if (outcome == MEASURE_ROTATION_IN_EFFECT)
+        return MSG_OUTCOME_ROTATION_IN_EFFECT;
     if (outcome >= MEASURE_LATER_REASON_FIRST && outcome < MEASURE_LATER_REASON_END)
         return MSG_MEASURE_LATER_OUTCOME_FIRST + outcome - MEASURE_LATER_REASON_FIRST;
     if (outcome >= MEASURE_MODEL_REASON_FIRST && outcome < MEASURE_MODEL_REASON_END)
