@@ -9,7 +9,7 @@
 #include "capture/camera_device.h"
 #include "capture/central_thread.h"
 #include "capture/frame_cycle.h"
-#include "capture/synthetic_camera.h"
+#include "synthetic/synthetic_camera.h"
 #include "common/host_access.h"
 #include "common/shared_state.h"
 #include "common/window_handles.h"

@@ -5,7 +5,7 @@
 #include "measure/edge_snap.h"
 #include "measure/hole_centre.h"
 #include "measure/mark_tracking.h"
-#include "measure/measure_scenes.h"
+#include "synthetic/measure_scenes.h"
 
 #include <opencv2/imgproc.hpp>
 

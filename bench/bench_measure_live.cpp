@@ -6,12 +6,13 @@
 #include "capture/camera_capture.h"
 #include "capture/central_thread.h"
 #include "capture/measure_job.h"
-#include "capture/synthetic_camera.h"
+#include "synthetic/synthetic_camera.h"
 #include "common/host_access.h"
 #include "common/shared_state.h"
 #include "common/window_handles.h"
 #include "display/overlay_resources.h"
 #include "settings/settings_table.h"
+#include "windows/measurements.h"
 #include "windows/window_classes.h"
 
 #include <stdio.h>
@@ -93,9 +94,9 @@ static Figures bench_scene(int scene, int kind)
     std::vector<double> bare, waiting, measured;
     for (int i = 0; i < FRAMES; ++i)
         bare.push_back(run_cycle());
-    if (kind == MEASURE_JOB_TRACK_MARK) {
+    if (kind == MEASURE_KIND_CALIBRATION_POINT) {
         MeasureRequest take = {};
-        take.kind = MEASURE_JOB_TAKE_MARK;
+        take.kind = measure_kind(MEASURE_KIND_CALIBRATION_MARK);
         mark_track_default_options(&take.track);
         measure_job_request(&take);
         MeasureResult result;
@@ -104,7 +105,7 @@ static Figures bench_scene(int scene, int kind)
     }
     for (int i = 0; i < FRAMES; ++i) {
         MeasureRequest request = {};
-        request.kind = kind;
+        request.kind = measure_kind(kind);
         request.direction = EDGE_RIGHT;
         edge_snap_default_options(&request.snap);
         circle_find_default_options(&request.circle);
@@ -162,9 +163,9 @@ int main()
     printf("| %-7s | %-15s | %12s | %12s | %12s | %12s | %7s |\n", "scene", "measurement", "cycle", "cycle, waits",
            "measuring", "worker/frame", "period");
     printf("|---------|-----------------|--------------|--------------|--------------|--------------|---------|\n");
-    print_figures("edge", "snap", bench_scene(SYNTHETIC_SCENE_EDGE, MEASURE_JOB_SNAP));
-    print_figures("hole", "centre fit", bench_scene(SYNTHETIC_SCENE_CIRCLE, MEASURE_JOB_CENTRE));
-    print_figures("mark", "mark tracking", bench_scene(SYNTHETIC_SCENE_MARK, MEASURE_JOB_TRACK_MARK));
+    print_figures("edge", "snap", bench_scene(SYNTHETIC_SCENE_EDGE, MEASURE_KIND_SNAP));
+    print_figures("hole", "centre fit", bench_scene(SYNTHETIC_SCENE_CIRCLE, MEASURE_KIND_CENTRE));
+    print_figures("mark", "mark tracking", bench_scene(SYNTHETIC_SCENE_MARK, MEASURE_KIND_CALIBRATION_POINT));
     printf("cycle: a frame cycle with nothing to measure (the synthetic camera drawing its scene is part of it);\n"
            "cycle, waits: with a measurement waiting (the frame copied for it); measuring: the measurement on the\n"
            "worker after the cycle, outside the cycle lock; worker/frame: both together, against the 100 ms\n"

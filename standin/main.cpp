@@ -21,7 +21,7 @@
 // camera delivers FRAMES frames after it is first opened and none after any later
 // opening. --host-hidden keeps the host's window off the screen: without a window
 // manager its window and menu bar may be drawn over the plug-in's windows.
-#include "capture/synthetic_camera.h"
+#include "synthetic/synthetic_camera.h"
 #include "standin_host.h"
 
 #include <stdio.h>

@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
 # Checks the built library's file format: PE32 for i386, the host's 21 exports with
-# undecorated names, and imports of Windows system libraries only.
+# undecorated names and imports of Windows system libraries only; and, given the
+# libraries of the test cameras and of the OpenCV back end, that the library (not yet
+# stripped) holds none of the test cameras' code: no symbol of theirs but the camera
+# device interface, which the OpenCV back end defines as well.
+#   check_dll.sh <dll> [objdump] [nm <test cameras' library> <OpenCV back end's library>]
 set -euo pipefail
 dll=$1
 objdump=${2:-i686-w64-mingw32-objdump}
+nm=${3:-}
+test_cameras=${4:-}
+opencv_camera=${5:-}
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
@@ -24,6 +31,26 @@ done
 
 grep -q 'V3.11c' <(strings -el "$dll") || fail "no version resource with V3.11c"
 grep -q 'Needs Windows Vista or later' <(strings -el "$dll") || fail "the version resource names no Windows requirement"
+
+defined_symbols() { "$nm" -g --defined-only "$1" | awk 'NF == 3 {print $3}' | sort -u; }
+# What the test cameras define themselves: not the interface both back ends define, not
+# the library code (the runtime's and OpenCV's inline functions and type information)
+# that any file using it carries.
+test_camera_symbols() {
+    local symbol demangled
+    comm -23 <(defined_symbols "$test_cameras") <(defined_symbols "$opencv_camera") |
+        while IFS= read -r symbol; do
+            demangled=$(c++filt -_ "$symbol")
+            [[ $demangled =~ ^((typeinfo|typeinfo\ name|vtable)\ for\ )?(std|cv|__gnu_cxx):: ]] || echo "$symbol"
+        done
+}
+if [ -n "$nm" ]; then
+    own_symbols=$(test_camera_symbols)
+    [ -n "$own_symbols" ] || fail "no symbols found in $test_cameras"
+    while IFS= read -r symbol; do
+        fail "the library contains the test cameras' $(c++filt -_ "$symbol")"
+    done < <(comm -12 <(echo "$own_symbols") <(defined_symbols "$dll"))
+fi
 
 [ "$failures" -eq 0 ] || exit 1
 echo "library format checks passed"

@@ -1,7 +1,7 @@
 // The synthetic camera's scripted behaviour and the JPEG screenshot writer.
 #include "capture/camera_device.h"
 #include "capture/jpeg_file.h"
-#include "capture/synthetic_camera.h"
+#include "synthetic/synthetic_camera.h"
 
 #include <gtest/gtest.h>
 #include <opencv2/core.hpp>

@@ -4,7 +4,7 @@
 #include "measure/calibration.h"
 #include "measure/camera_tilt.h"
 #include "measure/mark_tracking.h"
-#include "measure/measure_scenes.h"
+#include "synthetic/measure_scenes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Hole and boss centres from rays, and circles through machine points of a bore.
 #include "measure/circle_fit.h"
 #include "measure/hole_centre.h"
-#include "measure/measure_scenes.h"
+#include "synthetic/measure_scenes.h"
 
 #include <opencv2/imgproc.hpp>
 

@@ -1,7 +1,7 @@
 // Edge snap along the crosshair's arms, on frames drawn with known truth.
 #include "measure/edge_profile.h"
 #include "measure/edge_snap.h"
-#include "measure/measure_scenes.h"
+#include "synthetic/measure_scenes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The frames with known truth that the measurements are judged on.
-#include "measure/measure_scenes.h"
+#include "synthetic/measure_scenes.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "capture/camera_capture.h"
 #include "capture/camera_device.h"
 #include "capture/frame_cycle.h"
-#include "capture/synthetic_camera.h"
+#include "synthetic/synthetic_camera.h"
 #include "common/shared_state.h"
 #include "common/window_handles.h"
 #include "display/overlay_drawing.h"

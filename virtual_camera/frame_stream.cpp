@@ -9,7 +9,7 @@
 #include <exception>
 
 #include "capture_filter.h"
-#include "capture/test_pattern.h"
+#include "synthetic/test_pattern.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The small camera device interface under the capture code. One back end is linked
 // into each build of the library: camera_backend_opencv.cpp (OpenCV's capture, the
-// shipped library) or camera_backend_synthetic.cpp (a scripted test pattern, for the
-// demo and the tests). No exception leaves these functions.
+// shipped library) or src/synthetic/synthetic_camera.cpp (a scripted test pattern, for
+// the demo, the tests and the benchmarks). No exception leaves these functions.
 #pragma once
 
 #include <stddef.h>

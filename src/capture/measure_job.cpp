@@ -6,8 +6,6 @@
 
 #include <opencv2/core.hpp>
 
-#include <math.h>
-
 #include <initializer_list>
 
 std::atomic<HWND> g_measure_result_window;
@@ -35,13 +33,12 @@ MeasureRequest g_request;
 MeasureResult g_result;
 ULONGLONG g_requested_at;
 
-// Worker only: the frame measured and the marks' templates, kept from call to call.
+// Worker only: the frame measured, kept from call to call.
 cv::Mat g_frame;
-MarkTemplate g_marks[MARK_SLOT_COUNT];
 
-bool needs_frame(int kind)
+bool needs_frame(const MeasureKind *kind)
 {
-    return kind != MEASURE_JOB_SOLVE && kind != MEASURE_JOB_BORE;
+    return kind && kind->needs_frame;
 }
 
 bool frame_usable(const CameraFrame *frame)
@@ -96,147 +93,12 @@ void copy_frame(const CameraFrame *frame)
         device.copyTo(g_frame);
 }
 
-// The request's matrix at height z, for this frame.
-int matrix_at(double z, PixelMatrix *matrix)
-{
-    const MeasureRequest &q = g_request;
-    if (q.calibration_reason != MEASURE_OK)
-        return q.calibration_reason;
-    if (q.calibration_count <= 0)
-        return MEASURE_NO_CALIBRATION;
-    if (q.calibration_width != g_result.frame_width || q.calibration_height != g_result.frame_height)
-        return MEASURE_OTHER_IMAGE_SIZE;
-    return pixel_matrix_at_z(q.calibrations, q.calibration_count, z, matrix);
-}
-
-// The matrix for a point seen now, and the crosshair's point it is measured from.
-int machine_conversion(PixelMatrix *matrix)
-{
-    int reason = matrix_at(g_request.dro[2], matrix);
-    if (reason == MEASURE_OK)
-        reason = g_request.spindle_reason;
-    g_result.machine_reason = reason;
-    return reason;
-}
-
-int measure_snap()
-{
-    snap_edge(g_frame, g_result.crosshair_pixel.x, g_result.crosshair_pixel.y, g_request.direction, &g_request.snap,
-              &g_result.edge);
-    if (!g_result.edge.found)
-        return g_result.edge.reason;
-    PixelMatrix matrix;
-    if (machine_conversion(&matrix) == MEASURE_OK) {
-        g_result.machine =
-            pixel_to_machine(&matrix, g_request.crosshair_machine, g_result.crosshair_pixel, g_result.edge.position);
-        g_result.machine_distance = hypot(g_result.machine.x - g_request.crosshair_machine.x,
-                                          g_result.machine.y - g_request.crosshair_machine.y);
-        g_result.in_machine_units = 1;
-    }
-    return MEASURE_OK;
-}
-
-int measure_centre()
-{
-    find_circle_centre(g_frame, g_result.crosshair_pixel.x, g_result.crosshair_pixel.y, &g_request.circle,
-                       &g_result.circle);
-    if (!g_result.circle.found)
-        return g_result.circle.reason;
-    PixelMatrix matrix;
-    if (machine_conversion(&matrix) == MEASURE_OK) {
-        MachineCircle circle;
-        circle_in_machine_units(&g_result.circle, &matrix, g_request.crosshair_machine, g_result.crosshair_pixel,
-                                &circle);
-        if (circle.found) {
-            g_result.machine = circle.centre;
-            g_result.machine_diameter = circle.diameter;
-            g_result.in_machine_units = 1;
-        } else {
-            g_result.machine_reason = circle.reason;
-        }
-    }
-    return MEASURE_OK;
-}
-
-bool slot_valid(int slot)
-{
-    return slot >= 0 && slot < MARK_SLOT_COUNT;
-}
-
-int take_mark()
-{
-    if (!slot_valid(g_request.mark_slot))
-        return MEASURE_BAD_INPUT;
-    MarkTemplate &mark = g_marks[g_request.mark_slot];
-    int reason = take_mark_template(g_frame, g_result.crosshair_pixel.x, g_result.crosshair_pixel.y,
-                                    &g_request.track, &mark);
-    if (reason != MEASURE_OK) {
-        mark.patch.release();
-        return reason;
-    }
-    g_result.mark.found = 1;
-    g_result.mark.position = mark.origin;
-    g_result.mark.scale = 1;
-    g_result.mark.score = 1;
-    return MEASURE_OK;
-}
-
-int track(int slot)
-{
-    if (!slot_valid(slot) || g_marks[slot].patch.empty())
-        return MEASURE_NO_MARK;
-    track_mark(g_frame, &g_marks[slot], &g_request.track, &g_result.mark);
-    return g_result.mark.found ? MEASURE_OK : g_result.mark.reason;
-}
-
-int measure_camera_tilt()
-{
-    int reason = track(MARK_SLOT_TILT);
-    if (reason != MEASURE_OK)
-        return reason;
-    TiltSighting sighting = g_request.tilt;
-    reason = matrix_at(sighting.first_z, &sighting.first_matrix);
-    if (reason != MEASURE_OK)
-        return reason;
-    sighting.second_pixel = g_result.mark.position;
-    sighting.second_scale = g_result.mark.scale;
-    sighting.crosshair = g_result.crosshair_pixel;
-    measure_tilt(&sighting, &g_result.tilt);
-    return g_result.tilt.found ? MEASURE_OK : g_result.tilt.reason;
-}
-
-int solve()
-{
-    solve_calibration(g_request.points, g_request.point_count, &g_request.calibration, &g_result.calibration);
-    return g_result.calibration.found ? MEASURE_OK : g_result.calibration.reason;
-}
-
-int bore()
-{
-    fit_bore(g_request.bore_points, g_request.bore_count, &g_request.bore, &g_result.bore);
-    return g_result.bore.found ? MEASURE_OK : g_result.bore.reason;
-}
-
 int measure()
 {
-    switch (g_request.kind) {
-    case MEASURE_JOB_SNAP:
-        return measure_snap();
-    case MEASURE_JOB_CENTRE:
-        return measure_centre();
-    case MEASURE_JOB_TAKE_MARK:
-        return take_mark();
-    case MEASURE_JOB_TRACK_MARK:
-        return track(g_request.mark_slot);
-    case MEASURE_JOB_TILT:
-        return measure_camera_tilt();
-    case MEASURE_JOB_SOLVE:
-        return solve();
-    case MEASURE_JOB_BORE:
-        return bore();
-    default:
+    if (!g_request.kind || !g_request.kind->run)
         return MEASURE_BAD_INPUT;
-    }
+    static const cv::Mat no_frame;
+    return g_request.kind->run(g_request.kind->needs_frame ? g_frame : no_frame, g_request, &g_result);
 }
 
 } // namespace
@@ -336,4 +198,48 @@ void measure_job_run()
     }
     g_result.seconds = counter_seconds(start, counter_now());
     finish(reason);
+}
+
+int measure_matrix_at(const MeasureRequest &request, const MeasureResult &result, double z, PixelMatrix *matrix)
+{
+    if (request.calibration_reason != MEASURE_OK)
+        return request.calibration_reason;
+    if (request.calibration_count <= 0)
+        return MEASURE_NO_CALIBRATION;
+    if (request.calibration_width != result.frame_width || request.calibration_height != result.frame_height)
+        return MEASURE_OTHER_IMAGE_SIZE;
+    return pixel_matrix_at_z(request.calibrations, request.calibration_count, z, matrix);
+}
+
+int measure_machine_conversion(const MeasureRequest &request, MeasureResult *result, PixelMatrix *matrix)
+{
+    int reason = measure_matrix_at(request, *result, request.dro[2], matrix);
+    if (reason == MEASURE_OK)
+        reason = request.spindle_reason;
+    result->machine_reason = reason;
+    return reason;
+}
+
+int measure_take_mark(const cv::Mat &frame, const MeasureRequest &request, MeasureResult *result, MarkTemplate *mark)
+{
+    int reason =
+        take_mark_template(frame, result->crosshair_pixel.x, result->crosshair_pixel.y, &request.track, mark);
+    if (reason != MEASURE_OK) {
+        mark->patch.release();
+        return reason;
+    }
+    result->mark.found = 1;
+    result->mark.position = mark->origin;
+    result->mark.scale = 1;
+    result->mark.score = 1;
+    return MEASURE_OK;
+}
+
+int measure_track_mark(const cv::Mat &frame, const MeasureRequest &request, const MarkTemplate &mark,
+                       MeasureResult *result)
+{
+    if (mark.patch.empty())
+        return MEASURE_NO_MARK;
+    track_mark(frame, &mark, &request.track, &result->mark);
+    return result->mark.found ? MEASURE_OK : result->mark.reason;
 }

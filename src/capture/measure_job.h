@@ -29,18 +29,28 @@
 #include <windows.h>
 
 #include <atomic>
+#include <stddef.h>
 
-enum MeasureJobKind {
-    MEASURE_JOB_SNAP = 1,      // the edge along the arm `direction`
-    MEASURE_JOB_CENTRE,        // the hole or boss round the crosshair
-    MEASURE_JOB_TAKE_MARK,     // the mark's template at the crosshair, into `mark_slot`
-    MEASURE_JOB_TRACK_MARK,    // where the mark of `mark_slot` is now
-    MEASURE_JOB_TILT,          // the tilt mark tracked after a Z jog, and the tilt
-    MEASURE_JOB_SOLVE,         // the calibration through `points` (no frame)
-    MEASURE_JOB_BORE,          // the bore through `bore_points` (no frame)
+struct MeasureRequest;
+struct MeasureResult;
+
+// One kind of measurement: whether it needs a frame, and what each thread does for
+// it. The kinds are one table (windows/measure_kinds.h lists them); a request carries
+// its kind's entry, so the worker measures without knowing the kinds.
+struct MeasureKind {
+    bool needs_frame;   // served by a frame grabbed after the request; false: run at the next cycle
+    // Host's thread, before the request is handed over: the kind's own fields of the
+    // request. MEASURE_OK, or the outcome that refuses the request. NULL: nothing to add.
+    int (*prepare)(MeasureRequest *request);
+    // Worker, after the cycle: the measurement on `frame` (the copied frame, empty for a
+    // kind without one) into `result`. MEASURE_OK, or why there is no result.
+    int (*run)(const cv::Mat &frame, const MeasureRequest &request, MeasureResult *result);
+    // Host's thread: what the result leads to.
+    void (*deliver)(const MeasureResult &result);
+    // Host's thread: the lines of the tool window's result box for a result it shows
+    // (edges and centres); NULL for a kind whose result shows elsewhere.
+    void (*text)(const MeasureResult &result, char *text, size_t size);
 };
-
-enum MeasureMarkSlot { MARK_SLOT_CALIBRATION = 0, MARK_SLOT_TILT = 1, MARK_SLOT_COUNT = 2 };
 
 // Outcomes beyond the measuring core's reasons (measure/measure_types.h), numbered on
 // from them. Each outcome has its text at MSG_MEASURE_OUTCOME_FIRST + outcome, and it
@@ -66,11 +76,10 @@ enum {
 };
 
 struct MeasureRequest {
-    int kind;                       // MeasureJobKind
+    const MeasureKind *kind;
     unsigned session;               // the requester's count of camera openings, to tell an old result
     int trigger_led;                // a macro's LED, put out once the result is delivered; 0: the operator's
-    int direction;                  // EdgeDirection, for MEASURE_JOB_SNAP
-    int mark_slot;                  // MeasureMarkSlot, for the mark jobs
+    int direction;                  // EdgeDirection, for the edge snap
     double dro[3];                  // X, Y and Z as the host showed them at the request
     int spindle_reason;             // MEASURE_OK when crosshair_machine holds the crosshair's point
     MeasurePoint crosshair_machine; // the crosshair's point in spindle coordinates
@@ -106,7 +115,7 @@ struct MeasureResult {
     double machine_diameter;
     EdgeResult edge;
     CircleResult circle;
-    MarkPosition mark;              // for MEASURE_JOB_TAKE_MARK: the template's origin, scale 1
+    MarkPosition mark;              // for a mark taken: the template's origin, scale 1
     TiltResult tilt;
     CalibrationResult calibration;
     BoreResult bore;
@@ -134,3 +143,16 @@ void measure_job_cancel();
 void measure_job_offer_frame(const CameraFrame *frame);
 // The worker, after each cycle and outside the lock: the measurement, if one waits.
 void measure_job_run();
+
+// For the kinds' run functions, on the worker. The request's calibration at height z
+// for the frame measured: MEASURE_OK or why there is none.
+int measure_matrix_at(const MeasureRequest &request, const MeasureResult &result, double z, PixelMatrix *matrix);
+// The matrix for a point seen in the frame now; its outcome also goes to
+// result->machine_reason, and includes whether the crosshair's point is known.
+int measure_machine_conversion(const MeasureRequest &request, MeasureResult *result, PixelMatrix *matrix);
+// The mark at the crosshair into `mark` (released when none is usable), and the
+// result's mark set to it.
+int measure_take_mark(const cv::Mat &frame, const MeasureRequest &request, MeasureResult *result, MarkTemplate *mark);
+// Where `mark` is in the frame now: MEASURE_NO_MARK without a template.
+int measure_track_mark(const cv::Mat &frame, const MeasureRequest &request, const MarkTemplate &mark,
+                       MeasureResult *result);

@@ -5,205 +5,241 @@
 #include <atomic>
 #include <stdint.h>
 
-enum { MESSAGE_COUNT = 211, LANGUAGE_GERMAN = 0, LANGUAGE_ENGLISH = 1 };
+enum { LANGUAGE_GERMAN = 0, LANGUAGE_ENGLISH = 1 };
 
 // The live value of the setting "Lorvane Language" (the settings table points its row
 // here): every message box of every layer is worded by it.
 extern std::atomic<int32_t> Language;
+
+// The one list of the catalogue, in number order: one line per message with its id,
+// its English and its German text. A number stays with its text for good, so a new
+// message goes at the end. Numbers 2, 8, 52, 57-59, 64-67, 89, 97, 104 and 123 are
+// shown nowhere; they keep their place so that every other number stays fixed.
+// From MSG_OUTCOME_MEASURED on, one text per outcome of a measurement, in the order
+// of measure/measure_types.h's reasons, then capture/measure_job.h's outcomes.
+#define LORVANE_MESSAGES(X) \
+    /*   0 */ X(MSG_START_CAMERA, "Start camera", "Kamera starten") \
+    /*   1 */ X(MSG_MOVE_POSITION_WINDOWS_INSIGHT, "Move position windows insight", "Positions Fenster in Sichtbereich verschieben") \
+    /*   2 */ X(MSG_START_CAMERA_2, "Start camera", "Kamera starten") /* shown nowhere */ \
+    /*   3 */ X(MSG_HELP_FOR_LORVANE, "Help for Lorvane", "Hilfe f\374r Lorvane") \
+    /*   4 */ X(MSG_NO_HELP_AVAILABLE, "Application path == 0\n\r No help available", "Application path == 0\n\r Hilfe nicht verf\374gbar") \
+    /*   5 */ X(MSG_UNABLE_TO_CONNECT_TO_CAMERA, "Unable to connect to camera", "Es kann keine Verbindung zur Kamera hergestellt werden") \
+    /*   6 */ X(MSG_PLEASE_SELECT_A_CAMERA, "Please select a camera", "Bitte eine Kamera ausw\344hlen") \
+    /*   7 */ X(MSG_CAMERA_WINDOW_MUST_BE_CLOSED, "Camera window must be closed", "Camera Fentser muss geschlossen sein") \
+    /*   8 */ X(MSG_SHOW_ADDITIONAL_ERROR, "Show additional error", "Show additional error") /* shown nowhere */ \
+    /*   9 */ X(MSG_VERFAHREN, "Verfahren", "Verfahren") \
+    /*  10 */ X(MSG_TERMINATING_NOT_POSSIBLE, "Terminating currently not possible. \"Move offsett\" busy!", "Beenden zur Zeit nicht m\366glich, da \"Verrechnung\" noch l\344uft!") \
+    /*  11 */ X(MSG_SET_DRO_TO_0_AFTER_OFFSETTING, "Set DRO to 0 after offsetting", "DRO nach verfahren auf 0 setzen") \
+    /*  12 */ X(MSG_SET_DRO_TO_0_AT_TERMINATION, "Set DRO to 0 at plugin termination", "DRO bei Plugin Beendigung auf 0 setzen") \
+    /*  13 */ X(MSG_MOVING_OFFSET_MACHINE_COORDS, "\"Moving offset\" not possible if Machine coords selected", "(\"Offset Verrechnung\" nicht m\366glich, wenn Maschinenkoordinaten ausgew\344hlt!") \
+    /*  14 */ X(MSG_SHOW_BUTTON_MOVE_OFFSET, "Show button \"Move Offset\" on main window", "Button \"Offset Verrechnen\" auf Haupfenster") \
+    /*  15 */ X(MSG_ZERO_DRO_NEEDS_LPT, "\"Reset DRO to 0 after offsetting \" is only available, if machine is controled by the LPT interface", "\"DRO nach verfahren auf 0 setzen\" ist nur m\366glich wenn die Maschine \374ber die LPT Schnittstelle gesteuert wird") \
+    /*  16 */ X(MSG_TERMINATE_NEEDS_LPT, "\"Terminate plugin after offseting\" is only available, if machine is controled by the LPT interface", "\"Plugin beenden nach Offset verfahren\" ist nur m\366glich wenn die Maschine \374ber die LPT Schnittstelle gesteuert wird") \
+    /*  17 */ X(MSG_LPT_INTERFCAE_IS_USED, "LPT interfcae is used", "LPT Schnittstelle wird benutzt") \
+    /*  18 */ X(MSG_TERMINATE_PLUGIN_AFTER_OFFSETTING, "Terminate Plugin after Offsetting", "Nach Offset verrechnen Plugin beenden") \
+    /*  19 */ X(MSG_DRO_X_CROSSHAIR, "DRO X Crosshair", "DRO X Fadenkreuz") \
+    /*  20 */ X(MSG_DRO_Y_CROSSHAIR, "DRO Y Crosshair", "DRO Y Fadenkreuz") \
+    /*  21 */ X(MSG_DRO_DIAMETER, "DRO Diameter", "DRO Durchmesser") \
+    /*  22 */ X(MSG_SCREENSHOT_PATH, "ScreenShot Path", "Bildschirm Foto Pfad") \
+    /*  23 */ X(MSG_SCREENSHOT, "ScreenShot", "Bildschirm Foto") \
+    /*  24 */ X(MSG_LED_NMB_TRIGGER_SCREENSHOT, "LED Nmb Trigger ScreenShot", "LED Nr Trigger Bildschirm Foto") \
+    /*  25 */ X(MSG_IMAGE_SCALABLE, "Image scalable", "Bild skalierbarr") \
+    /*  26 */ X(MSG_ORDER, "Order", "Reihenfolge") \
+    /*  27 */ X(MSG_RECTANGLE, "Rectangle", "Rechteck") \
+    /*  28 */ X(MSG_NO_SYSTEM_MENU_BAR, "No system menu bar", "Keine System Men\374 Leiste") \
+    /*  29 */ X(MSG_SHOW_POS, "Show Pos", "Pos anzeigen") \
+    /*  30 */ X(MSG_SHOW_DISTANCES, "Show Distance(s)", "Distanz(en) anzeigen") \
+    /*  31 */ X(MSG_DISTANCE, "Distance", "Distanz") \
+    /*  32 */ X(MSG_SHOW_STARTPOINT, "Show Startpoint", "Startpunkt ein") \
+    /*  33 */ X(MSG_SYSTEM_UNIT, "System Unit", "System Einheit") \
+    /*  34 */ X(MSG_UNKNOWN_UNIT, "Unknown unit", "Unbekannte Einheit") \
+    /*  35 */ X(MSG_NO_DIRECTION, "No Add or Sub direction specified. No execution!\n\rPlease specify in CONFIG Dialog", "Es wurde keine Add- oder Sub Richtung angegeben. Keine Ausf\374hrung!\n\rBitte in CONFIG Dialog festlegen") \
+    /*  36 */ X(MSG_FIRST_START_WARNING, "Attention! If Mach3 is terminated while the plugin is open, Mach3 messenges may be covered by the plugin window.\n Please terminate plugin first.", "Achtung ! Wenn Mach3 beendet wird, w\344hrend das Lorvane ge\366ffnet ist, k\366nnen Mach3 Meldungen \"unter\" dem Kamera Fenster verdeckt werden.\nDaher bitte erst das Plugin beenden.") \
+    /*  37 */ X(MSG_RESET_QUESTION, "Do you really want to change all settings to their default values?", "Alle Programm Einstellungen auf Standard Werte setzen?") \
+    /*  38 */ X(MSG_ONLY_ADD_OR_SUB, "Only Add OR Sub Button allowed. For savety reasons both are reset", "Nur Add ODER Sub Button erlaubt. Beide wurde sicherheitshalber zur\374ckgesetzt") \
+    /*  39 */ X(MSG_RESET_SETTINGS_TO_DEFAULT, "Reset Settings to Default", "Werte auf Standard zur\374ckstellen") \
+    /*  40 */ X(MSG_NO_SSE, "Can't find SSE-processor feature!", "Kann SSE-Prozessor Feature nicht finden!") \
+    /*  41 */ X(MSG_NO_SSE2, "Can't find SSE2-processor feature!", "Kann SSE2-Prozessor Feature nicht finden!") \
+    /*  42 */ X(MSG_NO_MMX, "Can't find MMX-processor feature!", "Kann MMX-Prozessor Features nicht finden!") \
+    /*  43 */ X(MSG_DIFF_0, "Diff = 0", "Diff = 0") \
+    /*  44 */ X(MSG_REGISTRY_KEY_NOT_FOUND, "Registry key not found", "Registry Schl\374ssel nicht gefunden") \
+    /*  45 */ X(MSG_CENTER, "Center", "Mitte") \
+    /*  46 */ X(MSG_TOP_LEFT, "top, left", "Links, oben") \
+    /*  47 */ X(MSG_CROSSHAIR_POSITION_RELATIVE, "Crosshair position relative", "Fadenkreuz Position relative:") \
+    /*  48 */ X(MSG_HELP_FILE, "C:\\Lorvane_Quellbrin\\LorvaneHelpEng.chm", "C:\\Lorvane_Quellbrin\\LorvaneHelpGer.chm") \
+    /*  49 */ X(MSG_HELP_FILE_NOT_FOUND, "Help file not found", "Hilfe Datei nicht gefunden") \
+    /*  50 */ X(MSG_MOVE_CROSSHAIR, "Move Crosshair", "Fadenkreuz verschieben") \
+    /*  51 */ X(MSG_MACH3_CONFIG, "Mach3 Config", "Mach3 Config") \
+    /*  52 */ X(MSG_CAMERA_SELECTION, "Camera Selection", "Camera Selection") /* shown nowhere */ \
+    /*  53 */ X(MSG_KAMERA_AUFLOESUNG, "Kamera Aufl\366sung", "Kamera Aufl\366sung") \
+    /*  54 */ X(MSG_CAMERA_RESOLUTIONS, "Camera Resolutions", "Kamera Aufl\366sungungen") \
+    /*  55 */ X(MSG_SETTINGS, "Settings", "Einstellungen") \
+    /*  56 */ X(MSG_PLUGIN_SETTINGS, "Plugin Settings", "Plugin Einstellungen") \
+    /*  57 */ X(MSG_PICTURE_SIZE, "Picture size", "Picture size") /* shown nowhere */ \
+    /*  58 */ X(MSG_WIDTH, "Width", "Width") /* shown nowhere */ \
+    /*  59 */ X(MSG_HEIGHT, "Height", "Height") /* shown nowhere */ \
+    /*  60 */ X(MSG_FONT, "Font", "Schrift") \
+    /*  61 */ X(MSG_CHANGE, "change", "\344ndern") \
+    /*  62 */ X(MSG_PLUGIN_FILE_NOT_FOUND, "Plugin file Lorvane.dll not found", "Plugin Datei Lorvane.dll nicht gefunden") \
+    /*  63 */ X(MSG_RICHED_NOT_FOUND, "File RichEd20.dll not found", "Datei RichEd20.dll nicht gefunden") \
+    /*  64 */ X(MSG_NO_CAMERA_FOUND, "No camera found", "No camera found") /* shown nowhere */ \
+    /*  65 */ X(MSG_NO_CAMERA_DRIVER_FOUND, "No camera driver found", "No camera driver found") /* shown nowhere */ \
+    /*  66 */ X(MSG_SEARCHING_FOR_CAMERAS, "Searching for cameras", "Searching for cameras") /* shown nowhere */ \
+    /*  67 */ X(MSG_WAITING_FOR_CAMERA, "Waiting for response of camera", "Waiting for response of camera") /* shown nowhere */ \
+    /*  68 */ X(MSG_PLEASE_WAIT, "Please wait", "Bitte warten") \
+    /*  69 */ X(MSG_DETERMINING_CAMERA_RESOLUTIONS, "Determining camera resolutions", "Ermitteln der Kamera Aufl\366sungen") \
+    /*  70 */ X(MSG_LORVANE_ERROR, "Lorvane ERROR", "Lorvane FEHLER") \
+    /*  71 */ X(MSG_LORVANE_WARNING, "Lorvane warning", "Lorvane Warnung") \
+    /*  72 */ X(MSG_LORVANE_INFO, "Lorvane info", "Lorvane Info") \
+    /*  73 */ X(MSG_MACHINE_IS_IN_EMERGANCY_STOP, "Machine is in emergancy stop", "Maschine ist in Nothalt") \
+    /*  74 */ X(MSG_SHOW_COORDINATES, "Show coordinates", "Koordinaten anzeigen") \
+    /*  75 */ X(MSG_SHOW_DISTANCE, "Show distance", "Distanz anzeigen") \
+    /*  76 */ X(MSG_SHOW_STARTPOINT_76, "Show Startpoint", "Startpunkt ein") \
+    /*  77 */ X(MSG_SHOW_CROSSHAIR_POS, "Show crosshair pos", "Fadenkreuz Pos anzeigen") \
+    /*  78 */ X(MSG_SHOW_CROSSHAIR, "Show crosshair", "Faden-  kreuz ein") \
+    /*  79 */ X(MSG_SHOW_CIRCLE, "Show circle", "Kreis ein") \
+    /*  80 */ X(MSG_SHOW_RECTANGLE, "Show Rectangle", "Rechteck ein") \
+    /*  81 */ X(MSG_CIRCLE, "Circle", "Kreis") \
+    /*  82 */ X(MSG_ANGLE, "Angle", "Winkel") \
+    /*  83 */ X(MSG_FRAMERATE, "Framerate", "Abtastrate") \
+    /*  84 */ X(MSG_CIRCLE_84, "Circle", "Kreis") \
+    /*  85 */ X(MSG_CROSSHAIR, "Crosshair", "Fadenkreuz") \
+    /*  86 */ X(MSG_RECTANGLE_86, "Rectangle", "Rechteck") \
+    /*  87 */ X(MSG_CROSSHAIR_INTERRUPTED, "Crosshair interrupted", "Fadenkreuz unterbrochen") \
+    /*  88 */ X(MSG_CROSSHAIR_GAP, "Crosshair gap", "Fadenkreuz L\374cke") \
+    /*  89 */ X(MSG_SELECT_CAMERA, "Select Camera", "Select Camera") /* shown nowhere */ \
+    /*  90 */ X(MSG_CAM_SETTINGS, "Cam settings", "Kamera Einst.") \
+    /*  91 */ X(MSG_CLOSE, "Close", "schlie\337en") \
+    /*  92 */ X(MSG_ANOTHER_JOB_BUSY, "Another job busy", "Momentan l\344uft noch ein anderer Auftrag") \
+    /*  93 */ X(MSG_TERMINATE, "Terminate", "Beenden") \
+    /*  94 */ X(MSG_DIALOG_SETTINGS, "Dialog settings", "Dialog Einst") \
+    /*  95 */ X(MSG_OK, "OK", "OK") \
+    /*  96 */ X(MSG_CANCEL, "Cancel", "abbrechen") \
+    /*  97 */ X(MSG_IMAGE_COVERS_WINDOW, "Warning, image covers underlaying window.. Continue?", "Warning, image covers underlaying window.. Continue?") /* shown nowhere */ \
+    /*  98 */ X(MSG_MOVE_OFFSET, "Move offset", "Offset verrechnen") \
+    /*  99 */ X(MSG_MORE_THEN_1_DELIMITER, "More then 1 delimiter", "Mehr als 1 Trennzeichen") \
+    /* 100 */ X(MSG_INVALID_ENTRY, "Invalid entry", "Invalid entry") /* a number field whose text cannot be taken */ \
+    /* 101 */ X(MSG_INVALID_CHARACTER, "Invalid character", "Ung\374ltiges Zeichen") \
+    /* 102 */ X(MSG_INVALID_SPEED_VALUE, "Invalid speed value", "Ung\374ltige Geschwindigkeit") \
+    /* 103 */ X(MSG_INVALID_SPEED_VALUE_103, "Invalid speed value", "Ung\374ltige Geschwindigkeit") \
+    /* 104 */ X(MSG_CAMERA_SELECTION_104, "Camera selection", "Camera selection") /* shown nowhere */ \
+    /* 105 */ X(MSG_MOVE_CONFIRMATION, "Attention !\nThis operations moves the mill head!\nThe distance is determined by the actuell adressing mode G90 / G91 (incremental or absolute)\n\n Z-axis isn't moved\n\n                       Continue?", "Achtung ! \nDiese Operation bewegt den Fr\344skopf!\nDer Weg wird durch die momentane Adressierungsart G90 / G91 (inkrementell oder absolut) festgelegt!\n\n Z-Achse wird nicht bewegt!\n                         Durchf\374hren?") \
+    /* 106 */ X(MSG_AXIS_MUST_BE_ENABLED, "At least one axis must be enabled in Config dialog", "Es muss mindestens eine Achse im Config Dialog \"Enabled\" sein.") \
+    /* 107 */ X(MSG_AXIS_MUST_BE_SELECTED, "At least one axis must be selecetd in the config dialog", "Es muss mindestens eine Achse im Config Dialog ausgew\344hlt sein.") \
+    /* 108 */ X(MSG_NO_RESOLUTION_SELECTED, "No resolution selected", "Keine Aufl\366sung ausgew\344hlt.") \
+    /* 109 */ X(MSG_SHOW_WARNING, "Show warning", "Warnung anzeigen") \
+    /* 110 */ X(MSG_KEEP_FOCUS_ON_MACH, "Keep focus on Mach", "Fokus auf Mach belassen") \
+    /* 111 */ X(MSG_CROSSHAIR_CENTERED, "Crosshair centered", "Fadenkreuz zentriert") \
+    /* 112 */ X(MSG_SPEED_F, "Speed (F)", "Geschwindigkeit (F)") \
+    /* 113 */ X(MSG_REMEMBER_WINDOW_POSITIONS, "Remember window positions", "Wnd Positionen merken") \
+    /* 114 */ X(MSG_FONT_NAME, "Font name", "Schrift Name") \
+    /* 115 */ X(MSG_FONT_HEIGHT, "Font height", "Schrift H\366he") \
+    /* 116 */ X(MSG_FONT_WIDTH, "Font width", "Schrift Breite") \
+    /* 117 */ X(MSG_FONT_WEIGHT, "Font weight", "Schrift St\344rke") \
+    /* 118 */ X(MSG_MACRO_CONTROLLED, "Macro controlled", "Makro gesteuert") \
+    /* 119 */ X(MSG_LED_NUMBER_FOR_CAMERA_ON, "LED number for camera on", "LED Nummer f\374r Kamera ein") \
+    /* 120 */ X(MSG_LED_NUMBER_FOR_CAMERA_OFF, "LED number for camera off", "LED Nummer f\374r Kamera aus") \
+    /* 121 */ X(MSG_LED_NUMBER_FOR_CAMERA_ON_OFF, "LED number for camera on / off", "LED Nummer f\374r Kamera ein / aus") \
+    /* 122 */ X(MSG_MACRO_CONTROL_ON, "Macro control on", "Makro Steuerung ein") \
+    /* 123 */ X(MSG_OUT_OF_MEMORY_HEAP, "Out of memory (Heap)", "Out of memory (Heap)") /* shown nowhere */ \
+    /* 124 */ X(MSG_SAVE_SCROLL_OFFSET, "Save Scroll Offset", "Scroll Offset speichern") \
+    /* 125 */ X(MSG_SCROLL_OFFSET_X_CENTER, "Set Scroll Offset X center of image", "Scroll Offset X auf Bildmitte") \
+    /* 126 */ X(MSG_SCROLL_OFFSET_Y_CENTER, "Set Scroll Offset Y center of image", "Scroll Offset Y auf Bildmitte") /* names the axis its button moves */ \
+    /* 127 */ X(MSG_MOVE_CROSSHAIR_127, "Move crosshair", "Fadenkreuz verschieben") \
+    /* 128 */ X(MSG_CROSSHAIR_SCOLLING_ENABLED, "Crosshair scolling enabled", "Fadenkreuz verschieben") \
+    /* 129 */ X(MSG_CENTERED_AND_SCROLLING, "Crosshair centered AND Move crosshair not allowed", "Fadenkreuz zentriert UND Fadenkreuz verschieben nicht erlaubt") \
+    /* 130 */ X(MSG_OUTCOME_MEASURED, "Measured", "Gemessen") \
+    /* 131 */ X(MSG_OUTCOME_BAD_FRAME, "The frame cannot be read", "Bild nicht lesbar") \
+    /* 132 */ X(MSG_OUTCOME_BAD_INPUT, "The measurement's values are not usable", "Messung mit unbrauchbaren Werten") \
+    /* 133 */ X(MSG_OUTCOME_OUT_OF_VIEW, "It reaches past the edge of the image", "Reicht \374ber den Bildrand") \
+    /* 134 */ X(MSG_OUTCOME_NO_CLEAR_EDGE, "No clear edge", "Keine klare Kante") \
+    /* 135 */ X(MSG_OUTCOME_CONTRAST_TOO_LOW, "No clear edge: contrast too low", "Keine klare Kante: Kontrast zu gering") \
+    /* 136 */ X(MSG_OUTCOME_AMBIGUOUS_EDGE, "No clear edge: two edges of similar strength", "Keine klare Kante: zwei \344hnlich starke Kanten") \
+    /* 137 */ X(MSG_OUTCOME_EDGE_AT_SEARCH_END, "No clear edge: it lies at the end of the search", "Keine klare Kante: sie liegt am Ende der Suche") \
+    /* 138 */ X(MSG_OUTCOME_TOO_FEW_EDGES, "Too few edge points found", "Zu wenige Kantenpunkte gefunden") \
+    /* 139 */ X(MSG_OUTCOME_POOR_COVERAGE, "The edge points cover too little of the circle", "Die Kantenpunkte decken zu wenig vom Kreis ab") \
+    /* 140 */ X(MSG_OUTCOME_RESIDUAL_TOO_LARGE, "Residual too large", "Restfehler zu gro\337") \
+    /* 141 */ X(MSG_OUTCOME_CENTRE_OUTSIDE, "The crosshair is not inside the circle", "Das Fadenkreuz liegt nicht im Kreis") \
+    /* 142 */ X(MSG_OUTCOME_TOO_FEW_POINTS, "Too few points (at least 3)", "Zu wenige Punkte (mindestens 3)") \
+    /* 143 */ X(MSG_OUTCOME_COLLINEAR_POINTS, "The points lie on one line", "Die Punkte liegen auf einer Linie") \
+    /* 144 */ X(MSG_OUTCOME_Z_CHANGED, "Z changed between the points", "Z hat sich zwischen den Punkten ge\344ndert") \
+    /* 145 */ X(MSG_OUTCOME_NO_MARK, "No mark at the crosshair", "Keine Marke am Fadenkreuz") \
+    /* 146 */ X(MSG_OUTCOME_MARK_NOT_FOUND, "Mark not found", "Marke nicht gefunden") \
+    /* 147 */ X(MSG_OUTCOME_MARK_AMBIGUOUS, "Mark found in two places", "Marke an zwei Stellen gefunden") \
+    /* 148 */ X(MSG_OUTCOME_NO_CALIBRATION, "No calibration", "Keine Kalibrierung") \
+    /* 149 */ X(MSG_OUTCOME_Z_STEP_TOO_SMALL, "Z step too small", "Z-Schritt zu klein") \
+    /* 150 */ X(MSG_OUTCOME_NO_MEMORY, "Out of memory for the measurement", "Kein Speicher f\374r die Messung") \
+    /* 151 */ X(MSG_OUTCOME_NO_FRAME, "No frame from the camera", "Kein Bild von der Kamera") \
+    /* 152 */ X(MSG_OUTCOME_BUSY, "A measurement is still under way", "Eine Messung l\344uft noch") \
+    /* 153 */ X(MSG_OUTCOME_OTHER_IMAGE_SIZE, "The calibration was taken at another image size", "Die Kalibrierung wurde bei einer anderen Bildgr\366\337e aufgenommen") \
+    /* 154 */ X(MSG_OUTCOME_NO_OFFSET_DIRECTION, "No offset direction (Add / Sub) set: no spindle position", "Keine Offset Richtung (Add / Sub) eingestellt: keine Spindelposition") \
+    /* 155 */ X(MSG_OUTCOME_XY_MOVED, "Only Z may move between the two points", "Nur Z darf sich zwischen den beiden Punkten bewegen") \
+    /* 156 */ X(MSG_OUTCOME_NO_EDGE_TO_ADD, "Snap to an edge first, calibrated", "Zuerst kalibriert an einer Kante einrasten") \
+    /* 157 */ X(MSG_OUTCOME_BAD_CALIBRATION, "The stored calibration is not usable", "Die gespeicherte Kalibrierung ist unbrauchbar") \
+    /* 158 */ X(MSG_OUTCOME_TOO_MANY_POINTS, "No more points can be added", "Keine weiteren Punkte m\366glich") \
+    /* 159 */ X(MSG_OUTCOME_BAD_LIMIT, "A measuring limit is not usable: set it again in the tool window", "Ein Grenzwert der Messungen ist unbrauchbar: bitte im Messfenster neu setzen") \
+    /* 160 */ X(MSG_MEASURE_SNAP_TO_EDGE, "Snap to edge", "An Kante einrasten") \
+    /* 161 */ X(MSG_MEASURE_LEFT, "Left", "Links") \
+    /* 162 */ X(MSG_MEASURE_RIGHT, "Right", "Rechts") \
+    /* 163 */ X(MSG_MEASURE_UP, "Up", "Oben") \
+    /* 164 */ X(MSG_MEASURE_DOWN, "Down", "Unten") \
+    /* 165 */ X(MSG_MEASURE_FIND_CENTRE, "Find centre", "Mitte finden") \
+    /* 166 */ X(MSG_MEASURE_CALIBRATE, "Calibrate...", "Kalibrieren...") \
+    /* 167 */ X(MSG_MEASURE_TILT_MENU, "Measure tilt...", "Neigung messen...") \
+    /* 168 */ X(MSG_MEASURE_TITLE, "Measure", "Messen") \
+    /* 169 */ X(MSG_MEASURE_RESULT_GROUP, "Result", "Ergebnis") \
+    /* 170 */ X(MSG_MEASURE_STEPS_GROUP, "Steps", "Schritte") \
+    /* 171 */ X(MSG_MEASURE_MODE_CALIBRATION, "Calibration", "Kalibrierung") \
+    /* 172 */ X(MSG_MEASURE_MODE_TILT, "Tilt", "Neigung") \
+    /* 173 */ X(MSG_MEASURE_MODE_BORE, "Bore from points", "Bohrung aus Punkten") \
+    /* 174 */ X(MSG_MEASURE_ADD_POINT, "Add point", "Punkt hinzuf\374gen") \
+    /* 175 */ X(MSG_MEASURE_SOLVE, "Solve", "Berechnen") \
+    /* 176 */ X(MSG_MEASURE_CLEAR, "Clear points", "Punkte l\366schen") \
+    /* 177 */ X(MSG_MEASURE_FORGET, "Forget calibration", "Kalibrierung l\366schen") \
+    /* 178 */ X(MSG_MEASURE_MOVE_TO_EDGE, "Move to edge", "Zur Kante fahren") \
+    /* 179 */ X(MSG_MEASURE_MOVE_TO_CENTRE, "Move to centre", "Zur Mitte fahren") \
+    /* 180 */ X(MSG_MEASURE_MACRO_GROUP, "Macro: LED and DRO numbers", "Makro: LED und DRO Nummern") \
+    /* 181 */ X(MSG_MEASURE_LIMITS_GROUP, "Limits", "Grenzen") \
+    /* 182 */ X(MSG_MEASURE_LED_LEFT, "LED edge left", "LED Kante links") \
+    /* 183 */ X(MSG_MEASURE_LED_RIGHT, "LED edge right", "LED Kante rechts") \
+    /* 184 */ X(MSG_MEASURE_LED_UP, "LED edge up", "LED Kante oben") \
+    /* 185 */ X(MSG_MEASURE_LED_DOWN, "LED edge down", "LED Kante unten") \
+    /* 186 */ X(MSG_MEASURE_LED_CENTRE, "LED centre", "LED Mitte") \
+    /* 187 */ X(MSG_MEASURE_DRO_X, "DRO X", "DRO X") \
+    /* 188 */ X(MSG_MEASURE_DRO_Y, "DRO Y", "DRO Y") \
+    /* 189 */ X(MSG_MEASURE_DRO_DIAMETER, "DRO diameter", "DRO Durchmesser") \
+    /* 190 */ X(MSG_MEASURE_DRO_STATUS, "DRO status", "DRO Status") \
+    /* 191 */ X(MSG_MEASURE_MIN_CONTRAST, "Min. contrast (levels)", "Min. Kontrast (Stufen)") \
+    /* 192 */ X(MSG_MEASURE_BAND_WIDTH, "Band width (px)", "Bandbreite (px)") \
+    /* 193 */ X(MSG_MEASURE_MAX_RESIDUAL, "Max. calibration residual (px)", "Max. Restfehler Kalibrierung (px)") \
+    /* 194 */ X(MSG_MEASURE_BORE_RESIDUAL, "Max. bore residual (mm)", "Max. Restfehler Bohrung (mm)") \
+    /* 195 */ X(MSG_MEASURE_MIN_Z_STEP, "Min. Z step for tilt (mm)", "Min. Z-Schritt Neigung (mm)") \
+    /* 196 */ X(MSG_MEASURE_EDGE_PIXELS, "Edge %s: %.2f px from the crosshair (x %.2f, y %.2f), contrast %.0f", "Kante %s: %.2f px vom Fadenkreuz (x %.2f, y %.2f), Kontrast %.0f") \
+    /* 197 */ X(MSG_MEASURE_EDGE_MACHINE, "X %.4f  Y %.4f  (%.4f from the crosshair)", "X %.4f  Y %.4f  (%.4f vom Fadenkreuz)") \
+    /* 198 */ X(MSG_MEASURE_CENTRE_PIXELS, "Centre x %.2f, y %.2f px, diameter %.2f px, residual %.3f px, %d rays", "Mitte x %.2f, y %.2f px, Durchmesser %.2f px, Restfehler %.3f px, %d Strahlen") \
+    /* 199 */ X(MSG_MEASURE_CENTRE_MACHINE, "X %.4f  Y %.4f  diameter %.4f", "X %.4f  Y %.4f  Durchmesser %.4f") \
+    /* 200 */ X(MSG_MEASURE_NOT_IN_MACHINE_UNITS, "Not in machine units: %s", "Nicht in Maschineneinheiten: %s") \
+    /* 201 */ X(MSG_MEASURE_COST, "Measured in %.1f ms", "Gemessen in %.1f ms") \
+    /* 202 */ X(MSG_MEASURE_CALIBRATION_RESULT, "Scale %.6f / %.6f per px, rotation %.3f deg, skew %.3f deg, %s; residual %.5f (%.3f px), %d points", "Ma\337stab %.6f / %.6f pro px, Drehung %.3f\260, Schr\344ge %.3f\260, %s; Restfehler %.5f (%.3f px), %d Punkte") \
+    /* 203 */ X(MSG_MEASURE_MIRRORED, "mirrored", "gespiegelt") \
+    /* 204 */ X(MSG_MEASURE_NOT_MIRRORED, "not mirrored", "nicht gespiegelt") \
+    /* 205 */ X(MSG_MEASURE_CALIBRATIONS_STORED, "Calibrations at Z %s", "Kalibrierungen bei Z %s") \
+    /* 206 */ X(MSG_MEASURE_NO_CALIBRATION_STORED, "No calibration stored", "Keine Kalibrierung gespeichert") \
+    /* 207 */ X(MSG_MEASURE_TILT_RESULT, "Tilt %.3f deg towards %.1f deg; the offset changes by X %.5f Y %.5f per unit of Z; scale %.3f %% per unit of Z", "Neigung %.3f\260 Richtung %.1f\260; der Offset \344ndert sich um X %.5f Y %.5f pro Einheit Z; Ma\337stab %.3f %% pro Einheit Z") \
+    /* 208 */ X(MSG_MEASURE_BORE_RESULT, "Bore X %.4f Y %.4f, diameter %.4f, residual %.5f, %d points", "Bohrung X %.4f Y %.4f, Durchmesser %.4f, Restfehler %.5f, %d Punkte") \
+    /* 209 */ X(MSG_MEASURE_POINT_NOT_USED, "not used", "nicht verwendet") \
+    /* 210 */ X(MSG_NO_CAMERA_SIGNAL, "No camera signal", "Kein Kamerasignal") /* over the picture of a camera that no longer delivers */
+
+#define LORVANE_MESSAGE_ID(id, english, german) id,
+enum MessageId { LORVANE_MESSAGES(LORVANE_MESSAGE_ID) MESSAGE_COUNT };
+#undef LORVANE_MESSAGE_ID
+enum { MSG_MEASURE_OUTCOME_FIRST = MSG_OUTCOME_MEASURED };
 
 struct TextPair {
     const char *text[2];
 };
 
 extern const TextPair MessageCatalogue[MESSAGE_COUNT];
-
-enum MessageId {
-    MSG_START_CAMERA = 0,
-    MSG_MOVE_POSITION_WINDOWS_INSIGHT = 1,
-    MSG_START_CAMERA_2 = 2,
-    MSG_HELP_FOR_LORVANE = 3,
-    MSG_NO_HELP_AVAILABLE = 4,
-    MSG_UNABLE_TO_CONNECT_TO_CAMERA = 5,
-    MSG_PLEASE_SELECT_A_CAMERA = 6,
-    MSG_CAMERA_WINDOW_MUST_BE_CLOSED = 7,
-    MSG_SHOW_ADDITIONAL_ERROR = 8,
-    MSG_VERFAHREN = 9,
-    MSG_TERMINATING_NOT_POSSIBLE = 10,
-    MSG_SET_DRO_TO_0_AFTER_OFFSETTING = 11,
-    MSG_SET_DRO_TO_0_AT_TERMINATION = 12,
-    MSG_MOVING_OFFSET_MACHINE_COORDS = 13,
-    MSG_SHOW_BUTTON_MOVE_OFFSET = 14,
-    MSG_ZERO_DRO_NEEDS_LPT = 15,
-    MSG_TERMINATE_NEEDS_LPT = 16,
-    MSG_LPT_INTERFCAE_IS_USED = 17,
-    MSG_TERMINATE_PLUGIN_AFTER_OFFSETTING = 18,
-    MSG_DRO_X_CROSSHAIR = 19,
-    MSG_DRO_Y_CROSSHAIR = 20,
-    MSG_DRO_DIAMETER = 21,
-    MSG_SCREENSHOT_PATH = 22,
-    MSG_SCREENSHOT = 23,
-    MSG_LED_NMB_TRIGGER_SCREENSHOT = 24,
-    MSG_IMAGE_SCALABLE = 25,
-    MSG_ORDER = 26,
-    MSG_RECTANGLE = 27,
-    MSG_NO_SYSTEM_MENU_BAR = 28,
-    MSG_SHOW_POS = 29,
-    MSG_SHOW_DISTANCES = 30,
-    MSG_DISTANCE = 31,
-    MSG_SHOW_STARTPOINT = 32,
-    MSG_SYSTEM_UNIT = 33,
-    MSG_UNKNOWN_UNIT = 34,
-    MSG_NO_DIRECTION = 35,
-    MSG_FIRST_START_WARNING = 36,
-    MSG_RESET_QUESTION = 37,
-    MSG_ONLY_ADD_OR_SUB = 38,
-    MSG_RESET_SETTINGS_TO_DEFAULT = 39,
-    MSG_NO_SSE = 40,
-    MSG_NO_SSE2 = 41,
-    MSG_NO_MMX = 42,
-    MSG_DIFF_0 = 43,
-    MSG_REGISTRY_KEY_NOT_FOUND = 44,
-    MSG_CENTER = 45,
-    MSG_TOP_LEFT = 46,
-    MSG_CROSSHAIR_POSITION_RELATIVE = 47,
-    MSG_HELP_FILE = 48,
-    MSG_HELP_FILE_NOT_FOUND = 49,
-    MSG_MOVE_CROSSHAIR = 50,
-    MSG_MACH3_CONFIG = 51,
-    MSG_CAMERA_SELECTION = 52,
-    MSG_KAMERA_AUFLOESUNG = 53,
-    MSG_CAMERA_RESOLUTIONS = 54,
-    MSG_SETTINGS = 55,
-    MSG_PLUGIN_SETTINGS = 56,
-    MSG_PICTURE_SIZE = 57,
-    MSG_WIDTH = 58,
-    MSG_HEIGHT = 59,
-    MSG_FONT = 60,
-    MSG_CHANGE = 61,
-    MSG_PLUGIN_FILE_NOT_FOUND = 62,
-    MSG_RICHED_NOT_FOUND = 63,
-    MSG_NO_CAMERA_FOUND = 64,
-    MSG_NO_CAMERA_DRIVER_FOUND = 65,
-    MSG_SEARCHING_FOR_CAMERAS = 66,
-    MSG_WAITING_FOR_CAMERA = 67,
-    MSG_PLEASE_WAIT = 68,
-    MSG_DETERMINING_CAMERA_RESOLUTIONS = 69,
-    MSG_LORVANE_ERROR = 70,
-    MSG_LORVANE_WARNING = 71,
-    MSG_LORVANE_INFO = 72,
-    MSG_MACHINE_IS_IN_EMERGANCY_STOP = 73,
-    MSG_SHOW_COORDINATES = 74,
-    MSG_SHOW_DISTANCE = 75,
-    MSG_SHOW_STARTPOINT_76 = 76,
-    MSG_SHOW_CROSSHAIR_POS = 77,
-    MSG_SHOW_CROSSHAIR = 78,
-    MSG_SHOW_CIRCLE = 79,
-    MSG_SHOW_RECTANGLE = 80,
-    MSG_CIRCLE = 81,
-    MSG_ANGLE = 82,
-    MSG_FRAMERATE = 83,
-    MSG_CIRCLE_84 = 84,
-    MSG_CROSSHAIR = 85,
-    MSG_RECTANGLE_86 = 86,
-    MSG_CROSSHAIR_INTERRUPTED = 87,
-    MSG_CROSSHAIR_GAP = 88,
-    MSG_SELECT_CAMERA = 89,
-    MSG_CAM_SETTINGS = 90,
-    MSG_CLOSE = 91,
-    MSG_ANOTHER_JOB_BUSY = 92,
-    MSG_TERMINATE = 93,
-    MSG_DIALOG_SETTINGS = 94,
-    MSG_OK = 95,
-    MSG_CANCEL = 96,
-    MSG_IMAGE_COVERS_WINDOW = 97,
-    MSG_MOVE_OFFSET = 98,
-    MSG_MORE_THEN_1_DELIMITER = 99,
-    MSG_INVALID_ENTRY = 100,
-    MSG_INVALID_CHARACTER = 101,
-    MSG_INVALID_SPEED_VALUE = 102,
-    MSG_INVALID_SPEED_VALUE_103 = 103,
-    MSG_CAMERA_SELECTION_104 = 104,
-    MSG_MOVE_CONFIRMATION = 105,
-    MSG_AXIS_MUST_BE_ENABLED = 106,
-    MSG_AXIS_MUST_BE_SELECTED = 107,
-    MSG_NO_RESOLUTION_SELECTED = 108,
-    MSG_SHOW_WARNING = 109,
-    MSG_KEEP_FOCUS_ON_MACH = 110,
-    MSG_CROSSHAIR_CENTERED = 111,
-    MSG_SPEED_F = 112,
-    MSG_REMEMBER_WINDOW_POSITIONS = 113,
-    MSG_FONT_NAME = 114,
-    MSG_FONT_HEIGHT = 115,
-    MSG_FONT_WIDTH = 116,
-    MSG_FONT_WEIGHT = 117,
-    MSG_MACRO_CONTROLLED = 118,
-    MSG_LED_NUMBER_FOR_CAMERA_ON = 119,
-    MSG_LED_NUMBER_FOR_CAMERA_OFF = 120,
-    MSG_LED_NUMBER_FOR_CAMERA_ON_OFF = 121,
-    MSG_MACRO_CONTROL_ON = 122,
-    MSG_OUT_OF_MEMORY_HEAP = 123,
-    MSG_SAVE_SCROLL_OFFSET = 124,
-    MSG_SCROLL_OFFSET_X_CENTER = 125,
-    MSG_SCROLL_OFFSET_Y_CENTER = 126,
-    MSG_MOVE_CROSSHAIR_127 = 127,
-    MSG_CROSSHAIR_SCOLLING_ENABLED = 128,
-    MSG_CENTERED_AND_SCROLLING = 129,
-    // The measuring texts. From MSG_MEASURE_OUTCOME_FIRST on, one text per outcome of a
-    // measurement (measure/measure_types.h's reasons, then capture/measure_job.h's).
-    MSG_MEASURE_OUTCOME_FIRST = 130,
-    MSG_MEASURE_SNAP_TO_EDGE = 160,
-    MSG_MEASURE_LEFT = 161,
-    MSG_MEASURE_RIGHT = 162,
-    MSG_MEASURE_UP = 163,
-    MSG_MEASURE_DOWN = 164,
-    MSG_MEASURE_FIND_CENTRE = 165,
-    MSG_MEASURE_CALIBRATE = 166,
-    MSG_MEASURE_TILT_MENU = 167,
-    MSG_MEASURE_TITLE = 168,
-    MSG_MEASURE_RESULT_GROUP = 169,
-    MSG_MEASURE_STEPS_GROUP = 170,
-    MSG_MEASURE_MODE_CALIBRATION = 171,
-    MSG_MEASURE_MODE_TILT = 172,
-    MSG_MEASURE_MODE_BORE = 173,
-    MSG_MEASURE_ADD_POINT = 174,
-    MSG_MEASURE_SOLVE = 175,
-    MSG_MEASURE_CLEAR = 176,
-    MSG_MEASURE_FORGET = 177,
-    MSG_MEASURE_MOVE_TO_EDGE = 178,
-    MSG_MEASURE_MOVE_TO_CENTRE = 179,
-    MSG_MEASURE_MACRO_GROUP = 180,
-    MSG_MEASURE_LIMITS_GROUP = 181,
-    MSG_MEASURE_LED_LEFT = 182,
-    MSG_MEASURE_LED_RIGHT = 183,
-    MSG_MEASURE_LED_UP = 184,
-    MSG_MEASURE_LED_DOWN = 185,
-    MSG_MEASURE_LED_CENTRE = 186,
-    MSG_MEASURE_DRO_X = 187,
-    MSG_MEASURE_DRO_Y = 188,
-    MSG_MEASURE_DRO_DIAMETER = 189,
-    MSG_MEASURE_DRO_STATUS = 190,
-    MSG_MEASURE_MIN_CONTRAST = 191,
-    MSG_MEASURE_BAND_WIDTH = 192,
-    MSG_MEASURE_MAX_RESIDUAL = 193,
-    MSG_MEASURE_BORE_RESIDUAL = 194,
-    MSG_MEASURE_MIN_Z_STEP = 195,
-    MSG_MEASURE_EDGE_PIXELS = 196,
-    MSG_MEASURE_EDGE_MACHINE = 197,
-    MSG_MEASURE_CENTRE_PIXELS = 198,
-    MSG_MEASURE_CENTRE_MACHINE = 199,
-    MSG_MEASURE_NOT_IN_MACHINE_UNITS = 200,
-    MSG_MEASURE_COST = 201,
-    MSG_MEASURE_CALIBRATION_RESULT = 202,
-    MSG_MEASURE_MIRRORED = 203,
-    MSG_MEASURE_NOT_MIRRORED = 204,
-    MSG_MEASURE_CALIBRATIONS_STORED = 205,
-    MSG_MEASURE_NO_CALIBRATION_STORED = 206,
-    MSG_MEASURE_TILT_RESULT = 207,
-    MSG_MEASURE_BORE_RESULT = 208,
-    MSG_MEASURE_POINT_NOT_USED = 209,
-    // Over the picture of a camera that no longer delivers.
-    MSG_NO_CAMERA_SIGNAL = 210,
-};
 
 // Text of message `id` in the current language. A language other than 0 or 1 shows
 // English; an id outside the catalogue gives "".

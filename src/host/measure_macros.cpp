@@ -2,7 +2,9 @@
 
 #include "capture/measure_job.h"
 #include "common/host_access.h"
+#include "settings/measure_settings.h"
 #include "settings/settings_table.h"
+#include "windows/measure_edge.h"
 #include "windows/measurements.h"
 
 namespace {
@@ -14,11 +16,11 @@ struct MeasureLed {
 };
 
 const MeasureLed MEASURE_LEDS[] = {
-    {ROW_MEASURE_LED_SNAP_LEFT, MEASURE_JOB_SNAP, EDGE_LEFT},
-    {ROW_MEASURE_LED_SNAP_RIGHT, MEASURE_JOB_SNAP, EDGE_RIGHT},
-    {ROW_MEASURE_LED_SNAP_UP, MEASURE_JOB_SNAP, EDGE_UP},
-    {ROW_MEASURE_LED_SNAP_DOWN, MEASURE_JOB_SNAP, EDGE_DOWN},
-    {ROW_MEASURE_LED_CENTRE, MEASURE_JOB_CENTRE, 0},
+    {ROW_MEASURE_LED_SNAP_LEFT, MEASURE_KIND_SNAP, EDGE_LEFT},
+    {ROW_MEASURE_LED_SNAP_RIGHT, MEASURE_KIND_SNAP, EDGE_RIGHT},
+    {ROW_MEASURE_LED_SNAP_UP, MEASURE_KIND_SNAP, EDGE_UP},
+    {ROW_MEASURE_LED_SNAP_DOWN, MEASURE_KIND_SNAP, EDGE_DOWN},
+    {ROW_MEASURE_LED_CENTRE, MEASURE_KIND_CENTRE, 0},
 };
 
 // The first lit LED in the table's order starts its measurement; the LED stays lit
@@ -31,7 +33,7 @@ void start_measurement_by_led()
         int led = measure_number(trigger.row);
         if (!led || !host_led_lit(led))
             continue;
-        if (trigger.kind == MEASURE_JOB_SNAP)
+        if (trigger.kind == MEASURE_KIND_SNAP)
             measure_snap(trigger.direction, led);
         else
             measure_centre(led);

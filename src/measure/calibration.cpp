@@ -12,11 +12,6 @@ const double MIN_SCALE_MOVE = 0.1;
 // Calibrations closer in z than this are not interpolated between.
 const double MIN_Z_APART = 1e-3;
 
-bool finite(double value)
-{
-    return value - value == 0;
-}
-
 double wrapped_degrees(double angle)
 {
     while (angle > 180)
@@ -28,8 +23,8 @@ double wrapped_degrees(double angle)
 
 bool point_valid(const CalibrationPoint &p)
 {
-    return finite(p.machine_x) && finite(p.machine_y) && finite(p.machine_z) && finite(p.pixel_x) &&
-           finite(p.pixel_y);
+    return is_finite(p.machine_x) && is_finite(p.machine_y) && is_finite(p.machine_z) && is_finite(p.pixel_x) &&
+           is_finite(p.pixel_y);
 }
 
 // The spread of the used points across their best line over the spread along it.
@@ -100,8 +95,8 @@ PixelMatrix interpolated(const Calibration &a, const Calibration &b, double z)
 
 bool calibration_valid(const Calibration &c)
 {
-    return finite(c.z) && finite(c.matrix.xx) && finite(c.matrix.xy) && finite(c.matrix.yx) && finite(c.matrix.yy) &&
-           c.matrix.xx * c.matrix.yy - c.matrix.xy * c.matrix.yx != 0;
+    return is_finite(c.z) && is_finite(c.matrix.xx) && is_finite(c.matrix.xy) && is_finite(c.matrix.yx) &&
+           is_finite(c.matrix.yy) && c.matrix.xx * c.matrix.yy - c.matrix.xy * c.matrix.yx != 0;
 }
 
 // The calibration nearest z on the side `side` (-1 below or at z, +1 above it), and
@@ -245,7 +240,7 @@ void solve_calibration(const CalibrationPoint *points, int count, const Calibrat
     a.yx = -(mqyx * qyy - mqyy * qxy) / qdet;
     a.yy = -(-mqyx * qxy + mqyy * qxx) / qdet;
     const double det = a.xx * a.yy - a.xy * a.yx;
-    if (!(fabs(det) > 0) || !finite(det)) {
+    if (!(fabs(det) > 0) || !is_finite(det)) {
         result->reason = MEASURE_COLLINEAR_POINTS;
         return;
     }
@@ -278,7 +273,7 @@ void solve_calibration(const CalibrationPoint *points, int count, const Calibrat
 
 int pixel_matrix_at_z(const Calibration *calibrations, int count, double z, PixelMatrix *matrix)
 {
-    if (!calibrations || count <= 0 || !matrix || !finite(z))
+    if (!calibrations || count <= 0 || !matrix || !is_finite(z))
         return MEASURE_NO_CALIBRATION;
     int below = nearest_on_side(calibrations, count, z, -1, NULL);
     int above = nearest_on_side(calibrations, count, z, +1, NULL);

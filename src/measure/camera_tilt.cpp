@@ -6,25 +6,20 @@ namespace {
 
 const double DEGREES_PER_RADIAN = 57.295779513082320877;
 
-bool finite(double value)
-{
-    return value - value == 0;
-}
-
 } // namespace
 
 void measure_tilt(const TiltSighting *s, TiltResult *result)
 {
     *result = TiltResult();
-    if (!s || !finite(s->first_z) || !finite(s->second_z) || !finite(s->first_pixel.x) || !finite(s->first_pixel.y) ||
-        !finite(s->second_pixel.x) || !finite(s->second_pixel.y) || !finite(s->crosshair.x) ||
-        !finite(s->crosshair.y) || !(s->second_scale > 0 && s->second_scale < 1e6) || !(s->min_z_step > 0)) {
+    if (!s || !is_finite(s->first_z) || !is_finite(s->second_z) || !is_finite(s->first_pixel.x) ||
+        !is_finite(s->first_pixel.y) || !is_finite(s->second_pixel.x) || !is_finite(s->second_pixel.y) ||
+        !is_finite(s->crosshair.x) || !is_finite(s->crosshair.y) || !(s->second_scale > 0 && s->second_scale < 1e6) || !(s->min_z_step > 0)) {
         result->reason = MEASURE_BAD_INPUT;
         return;
     }
     const PixelMatrix &a = s->first_matrix;
     const double det = a.xx * a.yy - a.xy * a.yx;
-    if (!finite(det) || det == 0) {
+    if (!is_finite(det) || det == 0) {
         result->reason = MEASURE_NO_CALIBRATION;
         return;
     }

@@ -32,14 +32,9 @@ const double MAX_OUTLIER_SHARE = 0.25;
 
 double g_work[MEASURE_MAX_CIRCLE_POINTS];
 
-bool finite(double value)
-{
-    return value - value == 0;
-}
-
 bool finite_point(const MeasurePoint &p)
 {
-    return finite(p.x) && finite(p.y);
+    return is_finite(p.x) && is_finite(p.y);
 }
 
 int used_count(const unsigned char *used, int count)
@@ -121,7 +116,7 @@ bool algebraic_circle(const MeasurePoint *points, int count, const unsigned char
     *a = mx + scale * cx;
     *b = my + scale * cy;
     *r = scale * sqrt(r2);
-    return finite(*a) && finite(*b) && finite(*r);
+    return is_finite(*a) && is_finite(*b) && is_finite(*r);
 }
 
 double geometric_cost(const MeasurePoint *points, int count, const unsigned char *used, double a, double b, double r)
@@ -169,7 +164,7 @@ void geometric_circle(const MeasurePoint *points, int count, const unsigned char
             const cv::Vec3d step = damped.solve(slope, cv::DECOMP_LU);
             const double ta = *a + step[0], tb = *b + step[1], tr = *r + step[2];
             const double trial = geometric_cost(points, count, used, ta, tb, tr);
-            if (finite(trial) && trial <= cost) {
+            if (is_finite(trial) && trial <= cost) {
                 largest_step = std::max(fabs(step[0]), std::max(fabs(step[1]), fabs(step[2])));
                 *a = ta;
                 *b = tb;

@@ -17,11 +17,6 @@ const int MAX_BAND_WIDTH = 201;
 std::vector<float> g_profile;
 cv::Mat g_grey;
 
-bool finite(double value)
-{
-    return value - value == 0;
-}
-
 } // namespace
 
 void edge_snap_default_options(EdgeSnapOptions *options)
@@ -40,7 +35,7 @@ void snap_edge(const cv::Mat &frame, double centre_x, double centre_y, int direc
         result->reason = MEASURE_BAD_FRAME;
         return;
     }
-    if (!options || direction < EDGE_LEFT || direction > EDGE_DOWN || !finite(centre_x) || !finite(centre_y) ||
+    if (!options || direction < EDGE_LEFT || direction > EDGE_DOWN || !is_finite(centre_x) || !is_finite(centre_y) ||
         !(options->band_width >= 1 && options->band_width <= MAX_BAND_WIDTH) ||
         !(options->search_length >= 0 && options->search_length < 1e9) ||
         !(options->search_behind >= 0 && options->search_behind < 1e9)) {

@@ -19,11 +19,6 @@ const double MAX_OUTLIER_SHARE = 0.25;
 std::vector<float> g_ray;
 cv::Mat g_grey;
 
-bool finite(double value)
-{
-    return value - value == 0;
-}
-
 bool options_valid(const CircleFindOptions *o)
 {
     return o && o->ray_count >= 8 && o->ray_count <= MEASURE_MAX_RAYS && o->ray_lines >= 1 && o->ray_lines <= 9 &&
@@ -87,7 +82,7 @@ void find_circle_centre(const cv::Mat &frame, double centre_x, double centre_y, 
         result->reason = MEASURE_BAD_FRAME;
         return;
     }
-    if (!options_valid(options) || !finite(centre_x) || !finite(centre_y)) {
+    if (!options_valid(options) || !is_finite(centre_x) || !is_finite(centre_y)) {
         result->reason = MEASURE_BAD_INPUT;
         return;
     }
@@ -229,7 +224,7 @@ void circle_in_machine_units(const CircleResult *found, const PixelMatrix *matri
         return;
     }
     const double det = matrix ? matrix->xx * matrix->yy - matrix->xy * matrix->yx : 0;
-    if (!finite(det) || det == 0) {
+    if (!is_finite(det) || det == 0) {
         circle->reason = MEASURE_NO_CALIBRATION;
         return;
     }

@@ -24,11 +24,6 @@ cv::Mat g_grey;
 cv::Mat g_scores;
 cv::Mat g_smoothed;
 
-bool finite(double value)
-{
-    return value - value == 0;
-}
-
 bool options_valid(const MarkTrackOptions *o)
 {
     return o && o->template_size >= MIN_TEMPLATE && o->template_size <= MAX_TEMPLATE && o->template_size % 2 == 0 &&
@@ -161,7 +156,7 @@ bool align_patch(const cv::Mat &grey, const cv::Mat &patch, MeasurePoint *positi
         s -= step[2];
         contrast -= step[3];
         brightness -= step[4];
-        if (!finite(px) || !finite(py) || !(s > MIN_SCALE && s < MAX_SCALE))
+        if (!is_finite(px) || !is_finite(py) || !(s > MIN_SCALE && s < MAX_SCALE))
             return false;
         if (fabs(step[0]) < ALIGN_CONVERGED && fabs(step[1]) < ALIGN_CONVERGED &&
             fabs(step[2]) * size < ALIGN_CONVERGED) {
@@ -191,7 +186,7 @@ int take_mark_template(const cv::Mat &frame, double x, double y, const MarkTrack
 {
     if (!measurable_frame(frame))
         return MEASURE_BAD_FRAME;
-    if (!options_valid(options) || !mark || !finite(x) || !finite(y) || fabs(x) > 1e6 || fabs(y) > 1e6)
+    if (!options_valid(options) || !mark || !is_finite(x) || !is_finite(y) || fabs(x) > 1e6 || fabs(y) > 1e6)
         return MEASURE_BAD_INPUT;
     const int size = options->template_size;
     const double middle = 0.5 * (size - 1);
@@ -224,8 +219,8 @@ void track_mark(const cv::Mat &frame, const MarkTemplate *mark, const MarkTrackO
         return;
     }
     if (!options_valid(options) || !mark || mark->patch.empty() || mark->patch.type() != CV_8UC1 ||
-        mark->patch.rows != mark->patch.cols || mark->patch.rows < MIN_TEMPLATE || !finite(mark->origin.x) ||
-        !finite(mark->origin.y)) {
+        mark->patch.rows != mark->patch.cols || mark->patch.rows < MIN_TEMPLATE || !is_finite(mark->origin.x) ||
+        !is_finite(mark->origin.y)) {
         position->reason = MEASURE_BAD_INPUT;
         return;
     }

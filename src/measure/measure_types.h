@@ -10,6 +10,8 @@
 // measurement functions are for one caller at a time: the thread that measures.
 #pragma once
 
+#include <cmath>
+
 // Why a measurement gave no result. The texts belong to the message catalogue.
 enum MeasureReason {
     MEASURE_OK = 0,
@@ -40,3 +42,10 @@ struct MeasurePoint {
     double x;
     double y;
 };
+
+// Neither infinite nor NaN. Defined once for the whole core: a helper of its own named
+// finite() would clash with the one glibc declares.
+inline bool is_finite(double value)
+{
+    return std::isfinite(value);
+}

@@ -4,6 +4,7 @@
 #include "common/host_access.h"
 #include "settings/registry_store.h"
 
+#include <math.h>
 
 static const int CALIBRATION_ROWS[] = {
     ROW_MEASURE_CALIBRATIONS,      ROW_MEASURE_CALIBRATION_WIDTH, ROW_MEASURE_CALIBRATION_HEIGHT,
@@ -65,4 +66,71 @@ void set_stored_calibration(int index, const StoredCalibration *calibration)
 double machine_units_from_mm(double millimetres)
 {
     return host_works_in_inches() ? millimetres / MILLIMETRES_PER_INCH : millimetres;
+}
+
+bool measure_setting_valid(int row, double value)
+{
+    switch (row) {
+    case ROW_MEASURE_MIN_CONTRAST:
+        return value >= 1 && value <= MEASURE_LEVELS_MAX;
+    case ROW_MEASURE_BAND_WIDTH:
+        return value >= 1 && value <= MEASURE_BAND_WIDTH_MAX;
+    case ROW_MEASURE_MAX_RESIDUAL_PIXELS:
+    case ROW_MEASURE_BORE_MAX_RESIDUAL_MM:
+    case ROW_MEASURE_MIN_Z_STEP_MM:
+        return value > 0 && value <= MEASURE_LIMIT_MAX;
+    default:
+        return value >= 0 && value <= MEASURE_NUMBER_MAX;
+    }
+}
+
+int measure_number(int row)
+{
+    int number = setting_word(row);
+    return number >= 1 && number <= MEASURE_NUMBER_MAX ? number : 0;
+}
+
+bool measure_limits_usable()
+{
+    static const int rows[] = {ROW_MEASURE_MIN_CONTRAST, ROW_MEASURE_BAND_WIDTH, ROW_MEASURE_MAX_RESIDUAL_PIXELS,
+                               ROW_MEASURE_BORE_MAX_RESIDUAL_MM, ROW_MEASURE_MIN_Z_STEP_MM};
+    for (int row : rows) {
+        const SettingEntry *entry = setting_row(row);
+        double value = entry->type == REG_DWORD ? (double)setting_word(row) : *static_cast<const double *>(entry->live);
+        if (!measure_setting_valid(row, value))
+            return false;
+    }
+    return true;
+}
+
+// The factor from a length stored in `units` to the machine's unit now.
+static double unit_factor(int units)
+{
+    int now = host_works_in_inches() ? UNITS_INCH : UNITS_MM;
+    if (units == now)
+        return 1;
+    return now == UNITS_INCH ? 1 / MILLIMETRES_PER_INCH : MILLIMETRES_PER_INCH;
+}
+
+bool stored_calibrations_in_machine_units(StoredCalibration *calibrations, int *count)
+{
+    *count = 0;
+    int stored = g_settings.measure_calibrations;
+    int units = g_settings.measure_calibration_units;
+    if (stored == 0)
+        return true;
+    if (stored < 0 || stored > MEASURE_STORED_CALIBRATIONS || (units != UNITS_MM && units != UNITS_INCH))
+        return false;
+    const double factor = unit_factor(units);
+    for (int i = 0; i < stored; ++i) {
+        StoredCalibration c;
+        get_stored_calibration(i, &c);
+        const double det = c.xx * c.yy - c.xy * c.yx;
+        if (!isfinite(c.xx) || !isfinite(c.xy) || !isfinite(c.yx) || !isfinite(c.yy) || !isfinite(c.z) || !isfinite(det) ||
+            det == 0)
+            return false;
+        calibrations[i] = {c.xx * factor, c.xy * factor, c.yx * factor, c.yy * factor, c.z * factor};
+    }
+    *count = stored;
+    return true;
 }

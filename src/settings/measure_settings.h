@@ -1,5 +1,6 @@
-// The measuring settings (rows 116 to 145 of the settings list): their group write
-// and the conversion of their millimetre limits into the machine's unit.
+// The measuring settings (rows 116 to 145 of the settings list): their group write,
+// the values they may hold, the stored calibrations and the conversion of their
+// millimetre limits into the machine's unit.
 #pragma once
 
 // Stores every measuring setting through one key, in table order, stopping at the
@@ -26,3 +27,19 @@ const double MILLIMETRES_PER_INCH = 25.4;
 // A length limit stored in millimetres, in the machine's unit: divided by 25.4 when
 // the host works in inches.
 double machine_units_from_mm(double millimetres);
+
+// The values the measuring settings may hold: LED and DRO numbers 0 (none) to
+// MEASURE_NUMBER_MAX, the edge contrast 1 to 255 levels, the band width 1 to 99
+// pixels, the other limits above 0 up to 1000. The limits are checked again before
+// every measurement, since an edited registry may hold anything.
+enum { MEASURE_NUMBER_MAX = 65535, MEASURE_LEVELS_MAX = 255, MEASURE_BAND_WIDTH_MAX = 99, MEASURE_LIMIT_MAX = 1000 };
+bool measure_setting_valid(int row, double value);
+// An LED or DRO number setting of `row` when usable, otherwise 0 (none).
+int measure_number(int row);
+// Every limit as the tool window's fields accept it.
+bool measure_limits_usable();
+
+// The stored calibrations in the machine's unit: false for values a registry edit or
+// an old version left that are no matrix (the count, a unit, a number that is none, a
+// matrix without inverse). `calibrations` has room for MEASURE_STORED_CALIBRATIONS.
+bool stored_calibrations_in_machine_units(StoredCalibration *calibrations, int *count);

@@ -11,8 +11,11 @@
 #include "common/window_title.h"
 #include "resources/resource.h"
 #include "settings/host_rules.h"
+#include "settings/measure_settings.h"
 #include "settings/registry_store.h"
 #include "windows/decimal_entry.h"
+#include "windows/measure_edge.h"
+#include "windows/measure_request.h"
 #include "windows/measurements.h"
 
 #include <stdio.h>
@@ -234,7 +237,7 @@ void window_command(HWND window, int id, int code)
         measure_clear_points(g_mode);
         break;
     case IDC_MEASURE_FORGET:
-        forget_calibrations();
+        forget_measure_calibrations();
         break;
     case IDC_MEASURE_MOVE:
         // The move gives the focus back as the offset move does.

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "capture/synthetic_camera.h"
+#include "synthetic/synthetic_camera.h"
 
 HWND camera_frame_window();                 // "LorvaneFrame", or NULL
 HWND camera_image_window();                 // the "Lorvane" child of the frame, or NULL

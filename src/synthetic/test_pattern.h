@@ -1,5 +1,5 @@
 // The moving test pattern of the synthetic camera and of the virtual DirectShow
-// camera (src/capture/synthetic_camera.h describes its layout), drawn by one function
+// camera (src/synthetic/synthetic_camera.h describes its layout), drawn by one function
 // so that the tests read the frame counter and the marker of both the same way.
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "capture/test_pattern.h"
+#include "synthetic/test_pattern.h"
 
 #include <opencv2/imgproc.hpp>
 

@@ -26,7 +26,7 @@
 // and the frame's step says so.
 //
 // Instead of the pattern a script may name a scene with known truth for the
-// measurements (measure/measure_scenes.h draws them): a straight edge, a circle, or a
+// measurements (synthetic/measure_scenes.h draws them): a straight edge, a circle, or a
 // mark on the table seen by a camera that follows the machine. The scenes' look (blur,
 // noise, JPEG, lighting) is the script's; frame n gets noise seed noise_seed + n, so
 // that no two frames have the same noise. The mark scene asks machine_position for X,

@@ -1,4 +1,4 @@
-#include "measure/measure_scenes.h"
+#include "synthetic/measure_scenes.h"
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
@@ -29,11 +29,6 @@ cv::Mat g_noise;
 cv::Mat g_levels;      // 8 bits, grey
 std::vector<unsigned char> g_jpeg;
 
-bool finite(double value)
-{
-    return value - value == 0;
-}
-
 bool level_valid(double level)
 {
     return level >= 0 && level <= 255;
@@ -43,15 +38,15 @@ bool look_valid(const SceneFrame *look)
 {
     return look && look->width >= 1 && look->width <= MAX_SCENE_SIDE && look->height >= 1 &&
            look->height <= MAX_SCENE_SIDE && (look->channels == 1 || look->channels == 3) &&
-           finite(look->gradient_x) && finite(look->gradient_y) && look->blur_sigma >= 0 && look->blur_sigma <= 100 &&
-           look->noise_sigma >= 0 && look->noise_sigma <= 255 && look->jpeg_quality >= 0 && look->jpeg_quality <= 100;
+           is_finite(look->gradient_x) && is_finite(look->gradient_y) && look->blur_sigma >= 0 &&
+           look->blur_sigma <= 100 && look->noise_sigma >= 0 && look->noise_sigma <= 255 && look->jpeg_quality >= 0 && look->jpeg_quality <= 100;
 }
 
 bool flaws_valid(const SceneFlaws &f)
 {
     return f.chamfer_width >= 0 && f.chamfer_width < 1e4 && f.burr_offset >= 0 && f.burr_offset < 1e4 &&
-           f.burr_width >= 0 && f.burr_width < 1e4 && level_valid(f.burr_level) && finite(f.reflection.x) &&
-           finite(f.reflection.y) && f.reflection_radius >= 0 && f.reflection_radius < 1e5;
+           f.burr_width >= 0 && f.burr_width < 1e4 && level_valid(f.burr_level) && is_finite(f.reflection.x) &&
+           is_finite(f.reflection.y) && f.reflection_radius >= 0 && f.reflection_radius < 1e5;
 }
 
 // Distribution function, at u, of the distance along a direction (a = |cos|, b = |sin|
@@ -256,9 +251,9 @@ double mark_level(const MarkScene *scene, double softness, double x, double y)
 bool mark_scene_valid(const MarkScene *s)
 {
     const double det = s->matrix.xx * s->matrix.yy - s->matrix.xy * s->matrix.yx;
-    return finite(det) && det != 0 && finite(s->reference_z) && s->working_distance > 0 && finite(s->tilt_x) &&
-           finite(s->tilt_y) && finite(s->crosshair.x) && finite(s->crosshair.y) && finite(s->mark.x) &&
-           finite(s->mark.y) && s->mark_size > 0 && s->line_width > 0 && s->edge_softness > 0 &&
+    return is_finite(det) && det != 0 && is_finite(s->reference_z) && s->working_distance > 0 && is_finite(s->tilt_x) &&
+           is_finite(s->tilt_y) && is_finite(s->crosshair.x) && is_finite(s->crosshair.y) && is_finite(s->mark.x) &&
+           is_finite(s->mark.y) && s->mark_size > 0 && s->line_width > 0 && s->edge_softness > 0 &&
            level_valid(s->background) && level_valid(s->ink);
 }
 
@@ -274,8 +269,8 @@ void scene_frame_default(SceneFrame *frame)
 
 int render_edge_scene(const EdgeScene *scene, const SceneFrame *look, cv::Mat &frame)
 {
-    if (!scene || !look_valid(look) || !finite(scene->point.x) || !finite(scene->point.y) ||
-        !finite(scene->normal_deg) || !level_valid(scene->dark) || !level_valid(scene->bright) ||
+    if (!scene || !look_valid(look) || !is_finite(scene->point.x) || !is_finite(scene->point.y) ||
+        !is_finite(scene->normal_deg) || !level_valid(scene->dark) || !level_valid(scene->bright) ||
         !flaws_valid(scene->flaws))
         return MEASURE_BAD_INPUT;
     try {
@@ -302,7 +297,7 @@ int render_edge_scene(const EdgeScene *scene, const SceneFrame *look, cv::Mat &f
 
 int render_circle_scene(const CircleScene *scene, const SceneFrame *look, cv::Mat &frame)
 {
-    if (!scene || !look_valid(look) || !finite(scene->centre.x) || !finite(scene->centre.y) ||
+    if (!scene || !look_valid(look) || !is_finite(scene->centre.x) || !is_finite(scene->centre.y) ||
         !(scene->radius > 0 && scene->radius < 1e5) || !level_valid(scene->inside) || !level_valid(scene->outside) ||
         !flaws_valid(scene->flaws))
         return MEASURE_BAD_INPUT;
@@ -350,8 +345,8 @@ MeasurePoint mark_scene_pixel(const MarkScene *scene, double machine_x, double m
 int render_mark_scene(const MarkScene *scene, const SceneFrame *look, double machine_x, double machine_y,
                       double machine_z, cv::Mat &frame)
 {
-    if (!scene || !look_valid(look) || !mark_scene_valid(scene) || !finite(machine_x) || !finite(machine_y) ||
-        !finite(machine_z) || !(scene->working_distance + machine_z - scene->reference_z > 0))
+    if (!scene || !look_valid(look) || !mark_scene_valid(scene) || !is_finite(machine_x) || !is_finite(machine_y) ||
+        !is_finite(machine_z) || !(scene->working_distance + machine_z - scene->reference_z > 0))
         return MEASURE_BAD_INPUT;
     const PixelMatrix a = mark_scene_matrix(scene, machine_z);
     const double rise = machine_z - scene->reference_z;

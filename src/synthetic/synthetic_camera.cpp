@@ -2,9 +2,9 @@
 // and the script). Like OpenCV's capture it is not safe for calls from two threads at
 // once; the capture code serialises its calls.
 #include "capture/camera_device.h"
-#include "capture/synthetic_camera.h"
-#include "capture/test_pattern.h"
-#include "measure/measure_scenes.h"
+#include "synthetic/synthetic_camera.h"
+#include "synthetic/test_pattern.h"
+#include "synthetic/measure_scenes.h"
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>

@@ -1,0 +1,210 @@
+#include "windows/measure_edge.h"
+
+#include "common/host_access.h"
+#include "common/message_catalogue.h"
+#include "display/measure_marks.h"
+#include "motion/offset_move.h"
+#include "settings/measure_settings.h"
+#include "settings/settings_table.h"
+#include "windows/measure_request.h"
+
+#include <math.h>
+
+namespace {
+
+// A DRO change smaller than this leaves the marks where they are.
+const double MARK_POSITION_TOLERANCE = 1e-9;
+
+// The last edge or centre, while it is the one shown.
+bool g_have_last;
+MeasureResult g_last;
+bool g_last_added_to_bore;
+
+// The DROs where the marks were measured.
+double g_marks_dro[3];
+
+bool is_snap(const MeasureResult &r)
+{
+    return r.request.kind && r.request.kind->run == run_snap;
+}
+
+double to_picture(double frame_coordinate, double scale)
+{
+    return (frame_coordinate + 0.5) * scale - 0.5;
+}
+
+void show_marks(const MeasureResult &r)
+{
+    for (int axis = 0; axis < 3; ++axis)
+        g_marks_dro[axis] = r.request.dro[axis];
+    if (is_snap(r))
+        show_edge_mark(to_picture(r.edge.position.x, r.picture_scale_x), to_picture(r.edge.position.y, r.picture_scale_y),
+                       r.request.direction);
+    else
+        show_circle_mark(to_picture(r.circle.centre.x, r.picture_scale_x),
+                         to_picture(r.circle.centre.y, r.picture_scale_y), r.circle.radius * r.picture_scale_x,
+                         r.circle.radius * r.picture_scale_y);
+}
+
+// The status DRO gets 0 for a result in machine units, otherwise why not; the
+// positions only come with a result in machine units. The status goes last, so a
+// macro reading it finds the positions already there.
+void write_result_dros(const MeasureResult &r)
+{
+    int status = r.reason;
+    if (status == MEASURE_OK && !r.in_machine_units)
+        status = r.machine_reason;
+    if (r.in_machine_units) {
+        if (int dro = measure_number(ROW_MEASURE_DRO_X))
+            host_set_dro(dro, r.machine.x);
+        if (int dro = measure_number(ROW_MEASURE_DRO_Y))
+            host_set_dro(dro, r.machine.y);
+        int diameter = measure_number(ROW_MEASURE_DRO_DIAMETER);
+        if (!is_snap(r) && diameter)
+            host_set_dro(diameter, r.machine_diameter);
+    }
+    if (int dro = measure_number(ROW_MEASURE_DRO_STATUS))
+        host_set_dro(dro, status);
+}
+
+const char *direction_text(int direction)
+{
+    static const int words[] = {MSG_MEASURE_LEFT, MSG_MEASURE_RIGHT, MSG_MEASURE_UP, MSG_MEASURE_DOWN};
+    return direction >= 0 && direction < 4 ? catalogue_text(words[direction]) : "";
+}
+
+// The result's second and third lines: where it is in machine units, and its cost.
+void machine_and_cost_lines(const MeasureResult &r, char *text, size_t size)
+{
+    append_text(text, size, "\n");
+    if (!r.in_machine_units)
+        append_text(text, size, catalogue_text(MSG_MEASURE_NOT_IN_MACHINE_UNITS), outcome_text(r.machine_reason));
+    else if (is_snap(r))
+        append_text(text, size, catalogue_text(MSG_MEASURE_EDGE_MACHINE), r.machine.x, r.machine.y, r.machine_distance);
+    else
+        append_text(text, size, catalogue_text(MSG_MEASURE_CENTRE_MACHINE), r.machine.x, r.machine.y,
+                    r.machine_diameter);
+    append_text(text, size, "\n");
+    append_text(text, size, catalogue_text(MSG_MEASURE_COST), r.seconds * 1000);
+}
+
+} // namespace
+
+int run_snap(const cv::Mat &frame, const MeasureRequest &request, MeasureResult *result)
+{
+    snap_edge(frame, result->crosshair_pixel.x, result->crosshair_pixel.y, request.direction, &request.snap,
+              &result->edge);
+    if (!result->edge.found)
+        return result->edge.reason;
+    PixelMatrix matrix;
+    if (measure_machine_conversion(request, result, &matrix) == MEASURE_OK) {
+        result->machine =
+            pixel_to_machine(&matrix, request.crosshair_machine, result->crosshair_pixel, result->edge.position);
+        result->machine_distance =
+            hypot(result->machine.x - request.crosshair_machine.x, result->machine.y - request.crosshair_machine.y);
+        result->in_machine_units = 1;
+    }
+    return MEASURE_OK;
+}
+
+int run_centre(const cv::Mat &frame, const MeasureRequest &request, MeasureResult *result)
+{
+    find_circle_centre(frame, result->crosshair_pixel.x, result->crosshair_pixel.y, &request.circle,
+                       &result->circle);
+    if (!result->circle.found)
+        return result->circle.reason;
+    PixelMatrix matrix;
+    if (measure_machine_conversion(request, result, &matrix) == MEASURE_OK) {
+        MachineCircle circle;
+        circle_in_machine_units(&result->circle, &matrix, request.crosshair_machine, result->crosshair_pixel,
+                                &circle);
+        if (circle.found) {
+            result->machine = circle.centre;
+            result->machine_diameter = circle.diameter;
+            result->in_machine_units = 1;
+        } else {
+            result->machine_reason = circle.reason;
+        }
+    }
+    return MEASURE_OK;
+}
+
+void deliver_edge_or_centre(const MeasureResult &r)
+{
+    write_result_dros(r);
+    if (r.reason != MEASURE_OK) {
+        show_measure_message(outcome_text_id(r.reason));
+        return;
+    }
+    g_last = r;
+    g_have_last = true;
+    g_last_added_to_bore = false;
+    show_marks(r);
+}
+
+void edge_text(const MeasureResult &r, char *text, size_t size)
+{
+    append_text(text, size, catalogue_text(MSG_MEASURE_EDGE_PIXELS), direction_text(r.request.direction),
+                r.edge.distance, r.edge.position.x, r.edge.position.y, r.edge.contrast);
+    machine_and_cost_lines(r, text, size);
+}
+
+void centre_text(const MeasureResult &r, char *text, size_t size)
+{
+    append_text(text, size, catalogue_text(MSG_MEASURE_CENTRE_PIXELS), r.circle.centre.x, r.circle.centre.y,
+                2 * r.circle.radius, r.circle.residual, r.circle.rays_used);
+    machine_and_cost_lines(r, text, size);
+}
+
+const MeasureResult *shown_measure_result()
+{
+    return g_have_last ? &g_last : NULL;
+}
+
+void forget_shown_measure_result()
+{
+    clear_measure_marks();
+    g_have_last = false;
+}
+
+int shown_edge_for_bore(MeasurePoint *point)
+{
+    if (!g_have_last || !is_snap(g_last) || !g_last.in_machine_units || g_last_added_to_bore)
+        return MEASURE_NO_EDGE_TO_ADD;
+    *point = g_last.machine;
+    return MEASURE_OK;
+}
+
+void shown_edge_added_to_bore()
+{
+    g_last_added_to_bore = true;
+}
+
+void drop_marks_after_machine_moved()
+{
+    if (!measure_marks_shown())
+        return;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (fabs(host_get_dro(DRO_AXIS_X + axis) - g_marks_dro[axis]) > MARK_POSITION_TOLERANCE) {
+            clear_measure_marks();
+            return;
+        }
+    }
+}
+
+void move_to_measured_point()
+{
+    if (measured_point_available())
+        move_spindle_to(g_last.machine.x, g_last.machine.y);
+}
+
+bool measured_point_available()
+{
+    return g_have_last && g_last.in_machine_units;
+}
+
+int measured_point_move_text()
+{
+    return g_have_last && g_last.request.kind && g_last.request.kind->run == run_centre ? MSG_MEASURE_MOVE_TO_CENTRE
+                                                                                        : MSG_MEASURE_MOVE_TO_EDGE;
+}

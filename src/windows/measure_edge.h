@@ -1,0 +1,36 @@
+// The edge snap and the hole or boss centre: their measurement, the result they show
+// (the tool window's result box, the marks over the live image, the result DROs) and
+// the move to the point found. Host's thread, except the run functions (the worker).
+#pragma once
+
+#include "capture/measure_job.h"
+
+#include <stddef.h>
+
+int run_snap(const cv::Mat &frame, const MeasureRequest &request, MeasureResult *result);
+int run_centre(const cv::Mat &frame, const MeasureRequest &request, MeasureResult *result);
+// The result DROs, and a result found becomes the one shown, with its marks.
+void deliver_edge_or_centre(const MeasureResult &result);
+void edge_text(const MeasureResult &result, char *text, size_t size);
+void centre_text(const MeasureResult &result, char *text, size_t size);
+
+// The edge or centre shown, NULL for none.
+const MeasureResult *shown_measure_result();
+// A new edge or centre was asked for, or the camera closes: the one shown and its
+// marks go.
+void forget_shown_measure_result();
+// The edge shown as a point of a bore: MEASURE_OK, or MEASURE_NO_EDGE_TO_ADD without
+// a fresh edge in machine units (none, a centre, not in machine units, or added
+// already, which shown_edge_added_to_bore records).
+int shown_edge_for_bore(MeasurePoint *point);
+void shown_edge_added_to_bore();
+// The marks over the image go once the machine has moved away from where they were
+// measured.
+void drop_marks_after_machine_moved();
+
+// The spindle to the edge or centre shown, through the offset move's checks; nothing
+// without one in machine units.
+void move_to_measured_point();
+// The move button: whether there is a point to move to, and its caption's text id.
+bool measured_point_available();
+int measured_point_move_text();

@@ -1,0 +1,23 @@
+// The kinds of measurement, one line each: its id, whether it needs a frame, and the
+// functions of its tool's file that prepare its request, measure (on the worker),
+// deliver its result and write its result's text (capture/measure_job.h's
+// MeasureKind). windows/measurements.cpp expands the list into the table; a new tool
+// adds its lines here and its functions in a file of its own.
+#pragma once
+
+#define LORVANE_MEASURE_KINDS(X) \
+    X(MEASURE_KIND_SNAP, true, NULL, run_snap, deliver_edge_or_centre, edge_text) \
+    X(MEASURE_KIND_CENTRE, true, NULL, run_centre, deliver_edge_or_centre, centre_text) \
+    X(MEASURE_KIND_CALIBRATION_MARK, true, prepare_calibration_point, run_calibration_mark, deliver_calibration_mark, NULL) \
+    X(MEASURE_KIND_CALIBRATION_POINT, true, prepare_calibration_point, run_calibration_point, deliver_calibration_point, NULL) \
+    X(MEASURE_KIND_CALIBRATION_SOLVE, false, prepare_calibration_solve, run_calibration_solve, deliver_calibration_solve, NULL) \
+    X(MEASURE_KIND_TILT_MARK, true, NULL, run_tilt_mark, deliver_tilt_mark, NULL) \
+    X(MEASURE_KIND_TILT, true, prepare_tilt, run_tilt, deliver_tilt, NULL) \
+    X(MEASURE_KIND_BORE, false, prepare_bore, run_bore, deliver_bore, NULL)
+
+#define LORVANE_MEASURE_KIND_ID(id, needs_frame, prepare, run, deliver, text) id,
+enum MeasureKindId { LORVANE_MEASURE_KINDS(LORVANE_MEASURE_KIND_ID) MEASURE_KIND_COUNT };
+#undef LORVANE_MEASURE_KIND_ID
+
+// A mode's step that starts no measurement.
+enum { MEASURE_KIND_NONE = -1 };

@@ -1,0 +1,126 @@
+#include "windows/measure_request.h"
+
+#include "common/host_access.h"
+#include "common/message_catalogue.h"
+#include "motion/offset_move.h"
+#include "settings/measure_settings.h"
+#include "settings/settings_table.h"
+
+#include <math.h>
+#include <stdarg.h>
+#include <stdio.h>
+#include <string.h>
+
+static_assert(MSG_MEASURE_OUTCOME_FIRST + MEASURE_OUTCOME_COUNT == MSG_MEASURE_SNAP_TO_EDGE,
+              "one catalogue text per outcome of a measurement");
+static_assert((int)MEASURE_MAX_CALIBRATIONS == (int)MEASURE_STORED_CALIBRATIONS, "as many calibrations as are stored");
+
+namespace {
+
+// Limits of the core that are lengths, in millimetres (the machine's unit follows).
+const double CALIBRATION_Z_SPREAD_MM = 0.005;
+const double BORE_OUTLIER_FLOOR_MM = 0.02;
+
+unsigned g_session;
+int g_message;
+
+} // namespace
+
+unsigned measure_session()
+{
+    return g_session;
+}
+
+void begin_measure_session()
+{
+    ++g_session;
+}
+
+void fill_measure_request(const MeasureKind *kind, int trigger_led, MeasureRequest *q)
+{
+    *q = MeasureRequest();
+    q->kind = kind;
+    q->session = g_session;
+    q->trigger_led = trigger_led;
+    for (int axis = 0; axis < 3; ++axis)
+        q->dro[axis] = host_get_dro(DRO_AXIS_X + axis);
+    double x, y;
+    q->spindle_reason = offset_targets(&x, &y) ? (int)MEASURE_OK : (int)MEASURE_NO_OFFSET_DIRECTION;
+    // An offset or a DRO that is no number would give positions that are none.
+    if (q->spindle_reason == MEASURE_OK && !(isfinite(x) && isfinite(y)))
+        q->spindle_reason = MEASURE_BAD_INPUT;
+    q->crosshair_machine.x = x;
+    q->crosshair_machine.y = y;
+    q->calibration_reason = stored_calibrations(q->calibrations, &q->calibration_count);
+    q->calibration_width = g_settings.measure_calibration_width;
+    q->calibration_height = g_settings.measure_calibration_height;
+
+    edge_snap_default_options(&q->snap);
+    q->snap.band_width = g_settings.measure_band_width;
+    q->snap.fit.min_contrast = g_settings.measure_min_contrast;
+    circle_find_default_options(&q->circle);
+    q->circle.fit.min_contrast = g_settings.measure_min_contrast;
+    mark_track_default_options(&q->track);
+    calibration_default_options(&q->calibration);
+    q->calibration.max_residual_pixels = g_settings.measure_max_residual_pixels;
+    q->calibration.max_z_spread = machine_units_from_mm(CALIBRATION_Z_SPREAD_MM);
+    bore_default_options(&q->bore);
+    q->bore.max_residual = machine_units_from_mm(g_settings.measure_bore_max_residual_mm);
+    q->bore.outlier_floor = machine_units_from_mm(BORE_OUTLIER_FLOOR_MM);
+    q->tilt.min_z_step = machine_units_from_mm(g_settings.measure_min_z_step_mm);
+}
+
+int stored_calibrations(Calibration *calibrations, int *count)
+{
+    StoredCalibration stored[MEASURE_STORED_CALIBRATIONS];
+    if (!stored_calibrations_in_machine_units(stored, count))
+        return MEASURE_BAD_CALIBRATION;
+    for (int i = 0; i < *count; ++i) {
+        calibrations[i].matrix = {stored[i].xx, stored[i].xy, stored[i].yx, stored[i].yy};
+        calibrations[i].z = stored[i].z;
+    }
+    return MEASURE_OK;
+}
+
+void refuse_measurement(int outcome, int trigger_led)
+{
+    show_measure_message(outcome_text_id(outcome));
+    if (trigger_led) {
+        if (int status = measure_number(ROW_MEASURE_DRO_STATUS))
+            host_set_dro(status, outcome);
+        host_set_led(trigger_led, 0);
+    }
+}
+
+void show_measure_message(int text_id)
+{
+    g_message = text_id;
+}
+
+int measure_message()
+{
+    return g_message;
+}
+
+int outcome_text_id(int outcome)
+{
+    if (outcome < 0 || outcome >= MEASURE_OUTCOME_COUNT)
+        outcome = MEASURE_BAD_INPUT;
+    return MSG_MEASURE_OUTCOME_FIRST + outcome;
+}
+
+const char *outcome_text(int outcome)
+{
+    return catalogue_text(outcome_text_id(outcome));
+}
+
+void append_text(char *text, size_t size, const char *format, ...)
+{
+    size_t used = strnlen(text, size);
+    if (used + 1 >= size)
+        return;
+    va_list arguments;
+    va_start(arguments, format);
+    vsnprintf(text + used, size - used, format, arguments);
+    va_end(arguments);
+}

@@ -1,0 +1,114 @@
+#include "windows/measure_tilt.h"
+
+#include "common/message_catalogue.h"
+#include "settings/measure_settings.h"
+#include "windows/measure_kinds.h"
+#include "windows/measure_request.h"
+
+#include <math.h>
+
+namespace {
+
+// How far X and Y may wander between the tilt's two sightings.
+const double TILT_XY_TOLERANCE_MM = 0.005;
+
+struct TiltSession {
+    bool first_taken;
+    double dro[3];
+    MeasurePoint pixel;
+    int frame_width, frame_height;
+    bool measured;
+    TiltResult result;
+};
+
+TiltSession g_tilt;
+
+// Worker only: the mark taken at the first Z.
+MarkTemplate g_mark;
+
+} // namespace
+
+int run_tilt_mark(const cv::Mat &frame, const MeasureRequest &request, MeasureResult *result)
+{
+    return measure_take_mark(frame, request, result, &g_mark);
+}
+
+void deliver_tilt_mark(const MeasureResult &r)
+{
+    if (r.reason != MEASURE_OK)
+        return show_measure_message(outcome_text_id(r.reason));
+    g_tilt = TiltSession();
+    g_tilt.first_taken = true;
+    for (int axis = 0; axis < 3; ++axis)
+        g_tilt.dro[axis] = r.request.dro[axis];
+    g_tilt.pixel = r.mark.position;
+    g_tilt.frame_width = r.frame_width;
+    g_tilt.frame_height = r.frame_height;
+}
+
+int prepare_tilt(MeasureRequest *q)
+{
+    const double tolerance = machine_units_from_mm(TILT_XY_TOLERANCE_MM);
+    if (fabs(q->dro[0] - g_tilt.dro[0]) > tolerance || fabs(q->dro[1] - g_tilt.dro[1]) > tolerance)
+        return MEASURE_XY_MOVED;
+    q->tilt.first_z = g_tilt.dro[2];
+    q->tilt.second_z = q->dro[2];
+    q->tilt.first_pixel = g_tilt.pixel;
+    return MEASURE_OK;
+}
+
+int run_tilt(const cv::Mat &frame, const MeasureRequest &request, MeasureResult *result)
+{
+    int reason = measure_track_mark(frame, request, g_mark, result);
+    if (reason != MEASURE_OK)
+        return reason;
+    TiltSighting sighting = request.tilt;
+    reason = measure_matrix_at(request, *result, sighting.first_z, &sighting.first_matrix);
+    if (reason != MEASURE_OK)
+        return reason;
+    sighting.second_pixel = result->mark.position;
+    sighting.second_scale = result->mark.scale;
+    sighting.crosshair = result->crosshair_pixel;
+    measure_tilt(&sighting, &result->tilt);
+    return result->tilt.found ? MEASURE_OK : result->tilt.reason;
+}
+
+void deliver_tilt(const MeasureResult &r)
+{
+    if (r.reason != MEASURE_OK)
+        return show_measure_message(outcome_text_id(r.reason));
+    if (r.frame_width != g_tilt.frame_width || r.frame_height != g_tilt.frame_height)
+        return show_measure_message(outcome_text_id(MEASURE_OTHER_IMAGE_SIZE));
+    g_tilt.measured = true;
+    g_tilt.result = r.tilt;
+}
+
+int tilt_add_point_kind()
+{
+    return g_tilt.first_taken ? MEASURE_KIND_TILT : MEASURE_KIND_TILT_MARK;
+}
+
+void clear_tilt_points()
+{
+    g_tilt = TiltSession();
+}
+
+void tilt_session_text(char *text, size_t size)
+{
+    if (!g_tilt.measured)
+        return;
+    const TiltResult &t = g_tilt.result;
+    append_text(text, size, catalogue_text(MSG_MEASURE_TILT_RESULT), t.tilt_deg, t.tilt_direction_deg, t.offset_change_x,
+                t.offset_change_y, 100 * t.scale_change_per_z);
+}
+
+int tilt_point_count()
+{
+    return g_tilt.first_taken ? 1 : 0;
+}
+
+void tilt_point_text(int, char *text, size_t size)
+{
+    append_text(text, size, "Z1: X %.4f  Y %.4f  Z %.4f  (%.2f, %.2f) px", g_tilt.dro[0], g_tilt.dro[1], g_tilt.dro[2],
+                g_tilt.pixel.x, g_tilt.pixel.y);
+}

@@ -1,0 +1,21 @@
+// The camera's tilt: the mark taken at the first Z (on the worker), tracked after a
+// Z jog, and the tilt it gives. Host's thread, except the run functions (the worker).
+#pragma once
+
+#include "capture/measure_job.h"
+
+#include <stddef.h>
+
+int run_tilt_mark(const cv::Mat &frame, const MeasureRequest &request, MeasureResult *result);
+void deliver_tilt_mark(const MeasureResult &result);
+// Refuses a second point at which X or Y moved.
+int prepare_tilt(MeasureRequest *request);
+int run_tilt(const cv::Mat &frame, const MeasureRequest &request, MeasureResult *result);
+void deliver_tilt(const MeasureResult &result);
+
+// The tool window's steps: the kind "Add point" starts, and "Clear points".
+int tilt_add_point_kind();
+void clear_tilt_points();
+void tilt_session_text(char *text, size_t size);
+int tilt_point_count();
+void tilt_point_text(int index, char *text, size_t size);
