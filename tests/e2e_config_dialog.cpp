@@ -503,3 +503,29 @@ TEST_F(ConfigDialog, TheWarningSignIsASixteenPixelTrueColourTriangle)
         click(dialog, IDC_CONFIG_CANCEL);
     });
 }
+
+// The offsets and the speed show the machine's unit, in the dialog's language.
+TEST_F(ConfigDialog, OffsetsAndSpeedShowTheMachinesUnit)
+{
+    ASSERT_NO_FATAL_FAILURE(start_plugin());
+    struct Case {
+        unsigned units;
+        const char *length[2], *speed[2];  // German, English
+    } const cases[] = {
+        {0, {"mm", "mm"}, {"mm/min", "mm/min"}},
+        {1, {"Zoll", "inch"}, {"Zoll/min", "inch/min"}},
+        {7, {"", ""}, {"", ""}},
+    };
+    for (const Case &c : cases) {
+        standin_set_units(c.units);
+        run_config([&c](HWND dialog) {
+            for (int language : {0, 1}) {
+                click(dialog, language == 0 ? IDC_CONFIG_LANGUAGE_GERMAN : IDC_CONFIG_LANGUAGE_ENGLISH);
+                EXPECT_EQ(item_text(dialog, IDC_CONFIG_OFFSET_X_UNIT), c.length[language]) << c.units;
+                EXPECT_EQ(item_text(dialog, IDC_CONFIG_OFFSET_Y_UNIT), c.length[language]) << c.units;
+                EXPECT_EQ(item_text(dialog, IDC_CONFIG_SPEED_UNIT), c.speed[language]) << c.units;
+            }
+            click(dialog, IDC_CONFIG_CANCEL);
+        });
+    }
+}

@@ -215,9 +215,24 @@ static void show_camera_size(HWND dialog, uint32_t width, uint32_t height)
     SetDlgItemTextA(dialog, IDC_CONFIG_CAMERA_SIZE_Y, text);
 }
 
+// The machine's unit beside the offsets and the speed; none for a unit the host
+// does not name.
+static void show_units(HWND dialog)
+{
+    uint32_t units = host_units_code();
+    const char *length = units == 0 ? catalogue_text(MSG_UNIT_MM) : units == 1 ? catalogue_text(MSG_UNIT_INCH) : "";
+    const char *speed = units == 0   ? catalogue_text(MSG_UNIT_MM_PER_MINUTE)
+                        : units == 1 ? catalogue_text(MSG_UNIT_INCH_PER_MINUTE)
+                                     : "";
+    SetDlgItemTextA(dialog, IDC_CONFIG_OFFSET_X_UNIT, length);
+    SetDlgItemTextA(dialog, IDC_CONFIG_OFFSET_Y_UNIT, length);
+    SetDlgItemTextA(dialog, IDC_CONFIG_SPEED_UNIT, speed);
+}
+
 static void set_config_texts(HWND dialog)
 {
     set_control_texts(dialog, CONFIG_TEXTS, COUNT_OF(CONFIG_TEXTS));
+    show_units(dialog);
 }
 
 // Items 1 and 2; the edit field shows the setting, whatever number it is.

@@ -28,7 +28,7 @@ void end_resolution_dialog()
         EndDialog(dialog, -1);
 }
 
-// One entry per pair, in list order, up to the end pair; none selected.
+// One entry per pair, in list order, up to the end pair; the current size selected.
 static void resolution_dialog_opened(HWND dialog)
 {
     g_resolution_dialog = dialog;
@@ -42,6 +42,8 @@ static void resolution_dialog_opened(HWND dialog)
         snprintf(entry, sizeof entry, "%d x %d", (int)g_resolutions[i].width, (int)g_resolutions[i].height);
         SendMessageA(list, LB_ADDSTRING, 0, (LPARAM)entry);
     }
+    // An index past the entries selects none.
+    SendMessageA(list, LB_SETCURSEL, (WPARAM)g_settings.resolution_index.load(), 0);
 }
 
 // The chosen size is stored as the index at once and becomes the image size; the
@@ -83,7 +85,8 @@ INT_PTR CALLBACK resolution_dialog_proc(HWND dialog, UINT message, WPARAM wparam
         resolution_dialog_opened(dialog);
         return TRUE;
     case WM_COMMAND:
-        if (LOWORD(wparam) == IDOK) {
+        // A double-click on an entry chooses it, as OK does.
+        if (LOWORD(wparam) == IDOK || (LOWORD(wparam) == IDC_RESOLUTION_LIST && HIWORD(wparam) == LBN_DBLCLK)) {
             resolution_chosen(dialog);
             return TRUE;
         }
