@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The main job: the stand-in host with the shipped plug-in (build/bin/LorvaneV3.dll),
-# whose OpenCV capture opens the virtual camera registered in the prefix; the camera
-# is started through the plug-in's menu item and the live image shown.
+# The main job, the workshop: the stand-in host with its simulated machine and the
+# shipped plug-in (build/bin/LorvaneV3.dll), whose OpenCV capture opens the virtual
+# camera registered in the prefix; the camera looks at the plate on the machine's
+# table, is started through the plug-in's menu item and the live image shown beside
+# the host's window.
 # With a display it runs until the host window is closed. Without one it runs in a
 # private Xvfb display for a few seconds and saves a picture of the screen as
 # build/screen.png.
@@ -12,21 +14,54 @@ bash "$here/scripts/build.sh" >/dev/null
 
 . "$here/scripts/wine_env.sh"
 cd "$build/bin"
+
+# The plug-in's settings for the workshop, unless the prefix has its own: the
+# simulated camera's offsets (28 and 12 mm, added), a feed the machine carries out in
+# seconds (600 mm/min), no first-start warning, the axis positions shown, and the
+# plug-in's windows on the left of the screen, beside the host's at its right edge.
+workshop_settings() {
+    wine reg query 'HKCU\Software\Quellbrin\Mach3Lorvane' /v 'Lorvane Offset X' >/dev/null 2>&1 && return 0
+    cat >"$build/workshop.reg" <<EOF
+REGEDIT4
+
+[HKEY_CURRENT_USER\Software\Quellbrin\Mach3Lorvane]
+"Lorvane warning shown german"=dword:00000001
+"Lorvane warning shown english"=dword:00000001
+"Lorvane Offset X"=hex:00,00,00,00,00,00,3c,40
+"Lorvane Offset Y"=hex:00,00,00,00,00,00,28,40
+"Lorvane Offset X add"=dword:00000001
+"Lorvane Offset Y add"=dword:00000001
+"Lorvane F speed"=dword:$(printf %08x 600)
+"Lorvane Remember window position"=dword:00000001
+"Lorvane Wnd frame camera left"=dword:$(printf %08x 10)
+"Lorvane Wnd frame camera top"=dword:$(printf %08x 10)
+"Lorvane Positions Wnd X"=dword:$(printf %08x 10)
+"Lorvane Positions Wnd Y"=dword:$(printf %08x 600)
+"Lorvane Crosshair wnd pos X"=dword:$(printf %08x 230)
+"Lorvane Crosshair wnd pos Y"=dword:$(printf %08x 600)
+"Show button Move Offset on main window"=dword:00000001
+"Lorvane Show coords"=dword:00000001
+"Lorvane Show pos of axis X"=dword:00000001
+"Lorvane Show pos of axis Y"=dword:00000001
+"Lorvane Show pos of axis Z"=dword:00000001
+EOF
+    wine regedit "Z:$build/workshop.reg" >/dev/null 2>&1
+    rm -f "$build/workshop.reg"
+}
+
 if [ -n "${DISPLAY:-}" ]; then
     export LORVANE_KEEP_DISPLAY=1 LORVANE_WINEPREFIX=${LORVANE_WINEPREFIX:-$build/wineprefix}
     trap wine_env_cleanup EXIT
     wine_env_start
     wine_env_register_virtual_camera "$build/bin/LorvaneVirtualCamera.dll"
+    workshop_settings
     wine ./LorvaneHost.exe --plugin LorvaneV3.dll --start-camera
 else
     trap wine_env_cleanup EXIT
     wine_env_start
+    # The settings also mark the first-start warning as shown: nobody is there to confirm it.
     wine_env_register_virtual_camera "$build/bin/LorvaneVirtualCamera.dll"
-    # Nobody is there to confirm the first-start warning: mark it as shown.
-    for language in english german; do
-        wine reg add 'HKCU\Software\Quellbrin\Mach3Lorvane' /v "Lorvane warning shown $language" \
-            /t REG_DWORD /d 1 /f >/dev/null 2>&1
-    done
+    workshop_settings
     wine ./LorvaneHost.exe --plugin LorvaneV3.dll --start-camera \
         --screenshot screen.bmp --after "${LORVANE_RUN_SECONDS:-6}"
     convert screen.bmp "$build/screen.png"

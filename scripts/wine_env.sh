@@ -1,20 +1,25 @@
 # Sourced by the scripts that run Windows programs: a private X display and a fresh
-# 32-bit Wine prefix for this run, both removed again by wine_env_cleanup.
+# 32-bit Wine prefix for this run, both removed again by wine_env_cleanup. With
+# WINE_ENV_COPY_FROM set to a prefix, the fresh prefix is a copy of that one instead of a
+# new one (tests/run_in_own_wine.sh, for tests that run beside the others).
 
 wine_env_start() {
     export WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml="
     if [ -z "${LORVANE_KEEP_DISPLAY:-}" ] || [ -z "${DISPLAY:-}" ]; then
-        local n=90
-        while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-        Xvfb ":$n" -screen 0 "${LORVANE_SCREEN:-1280x1024x24}" -nolisten tcp >/dev/null 2>&1 &
+        # Xvfb picks a free display itself and names it: runs starting at the same
+        # moment never share one.
+        local number_file n i
+        number_file=$(mktemp /tmp/lorvane-display.XXXXXX)
+        Xvfb -displayfd 3 -screen 0 "${LORVANE_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
         WINE_ENV_XVFB=$!
-        export DISPLAY=":$n"
-        local i
-        for i in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-        if [ ! -e "/tmp/.X11-unix/X$n" ]; then
-            echo "wine_env: Xvfb did not start on display :$n" >&2
+        for i in $(seq 100); do [ -s "$number_file" ] && break; sleep 0.1; done
+        n=$(tr -dc 0-9 <"$number_file")
+        rm -f "$number_file"
+        if [ -z "$n" ] || [ ! -e "/tmp/.X11-unix/X$n" ]; then
+            echo "wine_env: Xvfb did not start" >&2
             return 1
         fi
+        export DISPLAY=":$n"
     fi
     if [ -n "${LORVANE_WINEPREFIX:-}" ]; then
         # A prefix of the caller's, kept after the run (settings survive restarts).
@@ -24,7 +29,16 @@ wine_env_start() {
         WINE_ENV_PREFIX=$(mktemp -d /tmp/lorvane-wine.XXXXXX)
         export WINEPREFIX=$WINE_ENV_PREFIX
     fi
-    wineboot -i >/dev/null 2>&1
+    if [ -n "${WINE_ENV_COPY_FROM:-}" ]; then
+        # The system libraries (nine tenths of a prefix) are hard links: nothing writes
+        # them. Everything else is copied, so that nothing written here reaches the
+        # original.
+        tar -C "$WINE_ENV_COPY_FROM" --exclude=./drive_c/windows/system32 -cf - . | tar -C "$WINEPREFIX" -xf -
+        cp -al "$WINE_ENV_COPY_FROM/drive_c/windows/system32" "$WINEPREFIX/drive_c/windows/" 2>/dev/null ||
+            cp -a "$WINE_ENV_COPY_FROM/drive_c/windows/system32" "$WINEPREFIX/drive_c/windows/"
+    else
+        wineboot -i >/dev/null 2>&1
+    fi
     if [ -n "${LORVANE_UNMANAGED_WINDOWS:-}" ]; then
         # Without a window manager Wine waits about two seconds whenever an active
         # window goes away; unmanaged windows close at once (the tests' setting).
@@ -39,6 +53,9 @@ wine_env_start() {
         /v Arial /d 'Liberation Sans' /f >/dev/null 2>&1
     # Folders the plug-in writes into on a user's machine.
     mkdir -p "$WINEPREFIX/drive_c/Lorvane_Quellbrin"
+    # Until the server ends, the registry lives in its memory: the prefix on disk is
+    # complete, for a copy of it, once this first server has saved it and gone.
+    wineserver -w
     # One wine server and one Windows process for the whole run keep Wine's service
     # processes up; without them every program's end waits for them to shut down.
     wineserver -p 60 >/dev/null 2>&1 || true

@@ -1,19 +1,25 @@
 // LorvaneHost.exe: a small CNC host for trying the camera plug-in by hand and for
-// unattended demo runs. It shows a main window with the host's menu, loads the
-// plug-in, starts it, calls Update every 20 ms and simulates the motion of the G-code
-// lines it is handed; on exit it stops the plug-in and unloads it. For unattended
+// unattended demo runs. It shows a main window with the host's menu and the simulated
+// machine's panel (standin_panel.h), loads the plug-in, starts it, calls Update every
+// 20 ms and carries out the G-code lines it is handed on the simulated machine
+// (standin_machine.h), which also tells the virtual camera where it stands; on exit it
+// stops the plug-in and unloads it. For unattended
 // runs (the help's pictures) it can set DROs, open the plug-in's submenu, run the
 // configure command, press buttons of the plug-in's windows, choose items of their
 // right-click menus, make the synthetic camera stop delivering, keep its own window
 // hidden and list the windows.
 //
 //   LorvaneHost [--plugin PATH] [--start-camera] [--dro NUMBER=VALUE]...
-//               [--open-plugin-menu] [--config] [--host-hidden]
+//               [--machine NAME=VALUE]... [--open-plugin-menu] [--config] [--host-hidden]
 //               [--press CONTROL-ID | --context-command COMMAND-ID@X,Y]...
 //               [--camera-stops-after FRAMES]
 //               [--screenshot FILE.bmp --after SECONDS [--window-list FILE.txt]]
 //               [--exit-after SECONDS]
 //
+// The machine starts with the camera's crosshair over the plate's scribed cross;
+// --dro 800=X (801, 802 for Y and Z) places it elsewhere before the camera starts.
+// --machine sets one of the machine's settings (the "Machine" menu's settings window
+// lists them; for example --machine backlash-x=0.01 or --machine noise=0).
 // --press clicks the control with that id in a window of the plug-in once it is shown;
 // --context-command sends what the right-click menu opened at the screen point X,Y
 // sends when its item COMMAND-ID is chosen, once a window of the plug-in is there; both
@@ -23,12 +29,16 @@
 // manager its window and menu bar may be drawn over the plug-in's windows.
 #include "synthetic/synthetic_camera.h"
 #include "standin_host.h"
+#include "standin_machine.h"
+#include "standin_panel.h"
 
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
-enum { UPDATE_PERIOD_MS = 20, MOTION_DURATION_MS = 1000 };
+enum { UPDATE_PERIOD_MS = 20 };
+// The host's window beside the plug-in's, at the screen's right edge.
+enum { HOST_WINDOW_WIDTH = 600, HOST_WINDOW_MAX_HEIGHT = 900 };
 // Between two presses the window the first one opened has time to appear.
 enum { PRESS_INTERVAL_MS = 500 };
 // Posted to the host's own thread: run the configure command from the main loop.
@@ -69,16 +79,14 @@ static DWORD g_started_at;
 static int g_exit_code = EXIT_OK;
 static bool g_in_tick;
 static bool g_screenshot_done;
-static size_t g_lines_seen;
-static bool g_moving;
-static DWORD g_moving_since;
+static DWORD g_last_tick;
 static size_t g_actions_done;
 static DWORD g_last_action;
 static bool g_first_tick_done;
 
 static const char USAGE[] =
     "Usage: LorvaneHost [--plugin PATH] [--start-camera] [--dro NUMBER=VALUE]...\n"
-    "                   [--open-plugin-menu] [--config] [--host-hidden]\n"
+    "                   [--machine NAME=VALUE]... [--open-plugin-menu] [--config] [--host-hidden]\n"
     "                   [--press CONTROL-ID | --context-command COMMAND-ID@X,Y]...\n"
     "                   [--camera-stops-after FRAMES]\n"
     "                   [--screenshot FILE.bmp --after SECONDS [--window-list FILE.txt]]\n"
@@ -163,7 +171,7 @@ static bool is_flag(const char *option)
 
 static bool takes_value(const char *option)
 {
-    static const char *const VALUED[] = {"--plugin", "--screenshot", "--after", "--exit-after", "--dro",
+    static const char *const VALUED[] = {"--plugin", "--screenshot", "--after", "--exit-after", "--dro", "--machine",
                                          "--press", "--context-command", "--camera-stops-after",
                                          "--window-list"};
     for (const char *valued : VALUED)
@@ -195,6 +203,10 @@ static std::string apply_option(const char *option, const char *value, Options *
             return std::string("--dro needs NUMBER=VALUE with a DRO number below ") +
                    std::to_string(STANDIN_DRO_COUNT) + ", not \"" + value + "\"";
         options->dros.push_back(dro);
+    } else if (strcmp(option, "--machine") == 0) {
+        std::string complaint;
+        if (!standin_machine_set_option(value, &complaint))
+            return complaint;
     } else if (strcmp(option, "--press") == 0) {
         long id;
         if (!parse_whole_number(value, 1, 0xFFFF, &id))
@@ -315,20 +327,12 @@ static bool save_screen_bmp(const char *path, std::string *error)
     return true;
 }
 
-// Lines handed over since the last move start moving on the next tick and are done
-// a second later, when the queue words agree again.
-static void simulate_motion(DWORD now)
+// The machine moves on by the time that has passed since the last tick.
+static void run_machine(DWORD now)
 {
-    size_t queued = standin_gcode_log().size();
-    if (!g_moving && queued > g_lines_seen) {
-        g_lines_seen = queued;
-        standin_motion_start();
-        g_moving = true;
-        g_moving_since = now;
-    } else if (g_moving && now - g_moving_since >= MOTION_DURATION_MS) {
-        standin_motion_finish();
-        g_moving = false;
-    }
+    standin_machine_advance((now - g_last_tick) / 1000.0);
+    g_last_tick = now;
+    standin_panel_refresh();
 }
 
 static bool time_is_up(DWORD now, double seconds)
@@ -406,7 +410,7 @@ static void CALLBACK on_tick(HWND, UINT, UINT_PTR, DWORD now)
     if (!g_in_tick) {
         g_in_tick = true;
         standin_update();
-        simulate_motion(now);
+        run_machine(now);
         g_in_tick = false;
     }
     do_next_action(now);
@@ -419,10 +423,37 @@ static void CALLBACK on_tick(HWND, UINT, UINT_PTR, DWORD now)
         quit_run();
 }
 
+static void place_over_the_cross()
+{
+    const WorkshopScene &scene = standin_workshop_scene();
+    double x, y;
+    workshop_plate_to_machine(scene, workshop_cross().u, workshop_cross().v, &x, &y);
+    standin_set_dro(800, x - scene.camera.offset_x);
+    standin_set_dro(801, y - scene.camera.offset_y);
+}
+
+// The host's window at the right edge of the screen, the machine on and its panel up.
+static bool set_up_machine(HWND main_window)
+{
+    const int screen_width = GetSystemMetrics(SM_CXSCREEN), screen_height = GetSystemMetrics(SM_CYSCREEN);
+    const int height = screen_height - 40 < HOST_WINDOW_MAX_HEIGHT ? screen_height - 40 : HOST_WINDOW_MAX_HEIGHT;
+    standin_place_main_window(screen_width - HOST_WINDOW_WIDTH, 0, HOST_WINDOW_WIDTH, height);
+    if (!standin_machine_switch(true)) {
+        report("cannot create the workshop channel to the camera");
+        return false;
+    }
+    if (!standin_panel_create(main_window)) {
+        report("cannot create the machine's controls");
+        return false;
+    }
+    return true;
+}
+
 // What the options ask of the host once the plug-in has started; false when it cannot
 // be done.
 static bool act_on_options(HWND main_window)
 {
+    place_over_the_cross();
     for (const DroValue &dro : g_options.dros)
         standin_set_dro(dro.dro, dro.value);
     if (g_options.camera_stops_after > 0 && !script_synthetic_camera((int)g_options.camera_stops_after)) {
@@ -459,6 +490,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         report("cannot create the main window");
         return EXIT_START_FAILED;
     }
+    if (!set_up_machine(main_window)) {
+        standin_destroy_main_window();
+        return EXIT_START_FAILED;
+    }
     if (!standin_load_plugin(plugin.c_str(), &error)) {
         report(error);
         standin_destroy_main_window();
@@ -468,6 +503,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 
     g_started_at = GetTickCount();
     g_last_action = g_started_at;
+    g_last_tick = g_started_at;
     UINT_PTR timer = 0;
     if (!act_on_options(main_window)) {
         g_exit_code = EXIT_BAD_OPTIONS;
@@ -478,6 +514,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
                 standin_config();
                 continue;
             }
+            if (standin_panel_key(message))
+                continue;
             TranslateMessage(&message);
             DispatchMessageA(&message);
         }
@@ -489,6 +527,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 
     standin_stop_plugin();
     standin_destroy_main_window();
+    standin_machine_switch(false);
     standin_pump_messages();  // what the closing windows posted, while their code is loaded
     standin_unload_plugin();
     return g_exit_code;

@@ -71,10 +71,12 @@ const char USB_CAMERA[] = "\\\\?\\usb#vid_046d&pid_0825&mi_00#6&2f3e5d8&0&0000#{
 
 } // namespace
 
+using CameraSignalTest = CameraTest;
+
 // Whether no frame comes or the same one again, after a second the picture is greyed
 // with "No camera signal" over it; the camera is opened again until frames return,
 // and then the live picture and its crosshair are back with every setting as it was.
-TEST_F(CameraTest, ALostSignalIsShownGreyedAndTheLivePictureResumesWhenFramesReturn)
+TEST_F(CameraSignalTest, ALostSignalIsShownGreyedAndTheLivePictureResumesWhenFramesReturn)
 {
     static const struct {
         const char *name;
@@ -121,7 +123,7 @@ TEST_F(CameraTest, ALostSignalIsShownGreyedAndTheLivePictureResumesWhenFramesRet
 
 // Opening the camera again fails until it is back: the user is told once, not at
 // every attempt, and the picture resumes once it opens.
-TEST_F(CameraTest, ACameraThatFailsToOpenAgainIsReportedOnce)
+TEST_F(CameraSignalTest, ACameraThatFailsToOpenAgainIsReportedOnce)
 {
     SyntheticCameraScript good = fixed_size_camera(320, 240);
     SyntheticCameraScript failing = good;
@@ -150,7 +152,7 @@ TEST_F(CameraTest, ACameraThatFailsToOpenAgainIsReportedOnce)
 
 // The system's notice that a capture device went counts at once: the camera is opened
 // again at the next cycle (its frame counter starts anew). Other notices change nothing.
-TEST_F(CameraTest, ACaptureDeviceRemovedIsOpenedAgainAtOnce)
+TEST_F(CameraSignalTest, ACaptureDeviceRemovedIsOpenedAgainAtOnce)
 {
     static const struct {
         const char *name;
@@ -180,7 +182,7 @@ TEST_F(CameraTest, ACaptureDeviceRemovedIsOpenedAgainAtOnce)
 
 // A camera that changes its frame size unasked: the image size and the crosshair
 // centre follow it, as after a resolution change, and the new size is stored.
-TEST_F(CameraTest, ACameraChangingItsSizeOnItsOwnIsFollowed)
+TEST_F(CameraSignalTest, ACameraChangingItsSizeOnItsOwnIsFollowed)
 {
     registry_write_dword("Lorvane Remember window position", 1);
     registry_write_dword("Lorvane Wnd frame camera width", 900);

@@ -56,7 +56,9 @@ TEST_F(PluginTest, WindowClassesAreRegisteredForThisLibrary)
     }
 }
 
-TEST_F(CameraTest, FirstOpenWarnsOnceAndStartsTheResolutionListAgain)
+using CameraWindowsTest = CameraTest;
+
+TEST_F(CameraWindowsTest, FirstOpenWarnsOnceAndStartsTheResolutionListAgain)
 {
     // A list left from an earlier installation gives way to the two sizes.
     registry_write_dword("Camera Resolution Cnt", 3);
@@ -96,7 +98,7 @@ TEST_F(CameraTest, FirstOpenWarnsOnceAndStartsTheResolutionListAgain)
     EXPECT_EQ(registry_dword("Lorvane warning shown german"), 0u);
 }
 
-TEST_F(CameraTest, FrameOpensAtTheDefaultsUnlessItsPlaceIsRemembered)
+TEST_F(CameraWindowsTest, FrameOpensAtTheDefaultsUnlessItsPlaceIsRemembered)
 {
     struct Case {
         DWORD remember;
@@ -140,7 +142,7 @@ TEST_F(CameraTest, FrameOpensAtTheDefaultsUnlessItsPlaceIsRemembered)
     }
 }
 
-TEST_F(CameraTest, NoSystemMenuBarTakesOnlyTheCaptionAway)
+TEST_F(CameraWindowsTest, NoSystemMenuBarTakesOnlyTheCaptionAway)
 {
     ASSERT_NO_FATAL_FAILURE(start_synthetic(320, 240));
     for (DWORD no_menu_bar : {0u, 1u}) {
@@ -156,7 +158,7 @@ TEST_F(CameraTest, NoSystemMenuBarTakesOnlyTheCaptionAway)
     }
 }
 
-TEST_F(CameraTest, FrameTitleAndButtonsSpeakTheLanguageAndNoProcessorWarningAppears)
+TEST_F(CameraWindowsTest, FrameTitleAndButtonsSpeakTheLanguageAndNoProcessorWarningAppears)
 {
     struct Case {
         DWORD language;
@@ -187,7 +189,7 @@ TEST_F(CameraTest, FrameTitleAndButtonsSpeakTheLanguageAndNoProcessorWarningAppe
     }
 }
 
-TEST_F(CameraTest, ButtonRowLinesUpAlongTheBottomWhenTheFrameIsResized)
+TEST_F(CameraWindowsTest, ButtonRowLinesUpAlongTheBottomWhenTheFrameIsResized)
 {
     struct Case {
         const char *name;
@@ -242,7 +244,7 @@ TEST_F(CameraTest, ButtonRowLinesUpAlongTheBottomWhenTheFrameIsResized)
     }
 }
 
-TEST_F(CameraTest, AxesSwitchedOffInTheHostLoseTheirRowsForGood)
+TEST_F(CameraWindowsTest, AxesSwitchedOffInTheHostLoseTheirRowsForGood)
 {
     static const char *const axes = "XYZABC";
     registry_write_dword("Lorvane Show coords", 1);
@@ -267,7 +269,7 @@ TEST_F(CameraTest, AxesSwitchedOffInTheHostLoseTheirRowsForGood)
     EXPECT_EQ(rect.bottom - rect.top, 15 * 4 + 25);
 }
 
-TEST_F(CameraTest, CrosshairInterruptedTogglesAndStoresEveryClick)
+TEST_F(CameraWindowsTest, CrosshairInterruptedTogglesAndStoresEveryClick)
 {
     registry_write_dword("Lorvane Crosshair broken", 1);
     ASSERT_NO_FATAL_FAILURE(start_synthetic(320, 240));
@@ -282,7 +284,7 @@ TEST_F(CameraTest, CrosshairInterruptedTogglesAndStoresEveryClick)
     }
 }
 
-TEST_F(CameraTest, DiffZeroPutsTheStartPointMarkerAtTheWholeMachinePosition)
+TEST_F(CameraWindowsTest, DiffZeroPutsTheStartPointMarkerAtTheWholeMachinePosition)
 {
     // A start-point marker 40 pixels long in pure blue, drawn on every frame.
     registry_write_dword("Lorvane Show distance", 1);
@@ -307,7 +309,7 @@ TEST_F(CameraTest, DiffZeroPutsTheStartPointMarkerAtTheWholeMachinePosition)
     EXPECT_FALSE(registry_value_exists("Lorvane difference start pnt X"));
 }
 
-TEST_F(CameraTest, ClosingTheFrameZeroesXAndYOnlyWhenAskedTo)
+TEST_F(CameraWindowsTest, ClosingTheFrameZeroesXAndYOnlyWhenAskedTo)
 {
     ASSERT_NO_FATAL_FAILURE(start_synthetic(320, 240));
     for (DWORD zero : {0u, 1u}) {
@@ -326,7 +328,7 @@ TEST_F(CameraTest, ClosingTheFrameZeroesXAndYOnlyWhenAskedTo)
     }
 }
 
-TEST_F(CameraTest, ClosingTheFrameDuringAnOffsetMoveKeepsItAndTheDros)
+TEST_F(CameraWindowsTest, ClosingTheFrameDuringAnOffsetMoveKeepsItAndTheDros)
 {
     registry_write_dword("Set DRO to 0 at plugin termination", 1);
     registry_write_dword("Show button Move Offset on main window", 1);
@@ -358,7 +360,7 @@ TEST_F(CameraTest, ClosingTheFrameDuringAnOffsetMoveKeepsItAndTheDros)
     EXPECT_EQ(camera_frame_window(), (HWND)NULL);
 }
 
-TEST_F(CameraTest, CameraThatCannotBeOpenedLeavesNoWindowAndTheNextStartWorks)
+TEST_F(CameraWindowsTest, CameraThatCannotBeOpenedLeavesNoWindowAndTheNextStartWorks)
 {
     SyntheticCameraScript script = fixed_size_camera(320, 240);
     script.fail_open = 1;
@@ -382,7 +384,7 @@ TEST_F(CameraTest, CameraThatCannotBeOpenedLeavesNoWindowAndTheNextStartWorks)
     EXPECT_NE(frame_button(IDC_FRAME_TERMINATE), (HWND)NULL);
 }
 
-TEST_F(CameraTest, ButtonsGiveTheFocusBackToTheHostWhenAskedTo)
+TEST_F(CameraWindowsTest, ButtonsGiveTheFocusBackToTheHostWhenAskedTo)
 {
     registry_write_dword("Lorvane Show distance", 1);
     ASSERT_NO_FATAL_FAILURE(start_synthetic(320, 240));

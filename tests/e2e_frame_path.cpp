@@ -19,10 +19,12 @@ struct FrameCase {
     int scalable;
 };
 
+using FramePathTest = CameraTest;
+
 // The camera delivers 320 x 240 into a 640 x 480 image window. Its red corner marker
 // covers x, y < 32: it must be at the top left whatever the row order, and cover
 // twice the size when the frame is stretched over the window.
-TEST_F(CameraTest, FramesShowUprightInGreyColourAndStretched)
+TEST_F(FramePathTest, FramesShowUprightInGreyColourAndStretched)
 {
     static const FrameCase cases[] = {
         {"colour", 3, 0, 0},
@@ -56,7 +58,7 @@ TEST_F(CameraTest, FramesShowUprightInGreyColourAndStretched)
     }
 }
 
-TEST_F(CameraTest, ScreenshotLedSavesTheFrameAsJpeg)
+TEST_F(FramePathTest, ScreenshotLedSavesTheFrameAsJpeg)
 {
     DeleteFileA(SCREENSHOT);
     ASSERT_NO_FATAL_FAILURE(start_synthetic(320, 240));
@@ -75,7 +77,7 @@ TEST_F(CameraTest, ScreenshotLedSavesTheFrameAsJpeg)
     EXPECT_EQ(height, 240);
 }
 
-TEST_F(CameraTest, ScreenshotInAFolderTooLongIsRefusedWithAMessage)
+TEST_F(FramePathTest, ScreenshotInAFolderTooLongIsRefusedWithAMessage)
 {
     std::string folder = "C:\\" + std::string(240, 'f');
     registry_write_raw("Lorvane ScreenShot Path", REG_SZ, folder.c_str(), (DWORD)folder.size() + 1);
@@ -95,7 +97,7 @@ TEST_F(CameraTest, ScreenshotInAFolderTooLongIsRefusedWithAMessage)
 // waits until that thread handles its messages. A frame cycle must not hold the cycle
 // lock across that read, or the host's thread waiting for the lock (here: closing the
 // camera) and the worker waiting for the host's thread would wait for each other.
-TEST_F(CameraTest, AHostAnsweringDroReadsOnItsOwnThreadIsNotDeadlocked)
+TEST_F(FramePathTest, AHostAnsweringDroReadsOnItsOwnThreadIsNotDeadlocked)
 {
     registry_write_dword("Lorvane Show coords", 1);
     registry_write_dword("Lorvane Show pos of axis X", 1);
@@ -114,7 +116,7 @@ TEST_F(CameraTest, AHostAnsweringDroReadsOnItsOwnThreadIsNotDeadlocked)
 // The frame and its overlays are composed off the screen and reach the window in one
 // blit, so that no frame is ever on the screen without its overlays; 1:1 and
 // stretched alike.
-TEST_F(CameraTest, EachFrameReachesTheWindowInOneBlitWithItsOverlays)
+TEST_F(FramePathTest, EachFrameReachesTheWindowInOneBlitWithItsOverlays)
 {
     static const char *const switches[] = {"Lorvane Crosshair on", "Lorvane Circle on", "Lorvane Rectangle On",
                                            "Lorvane Show coords", "Lorvane Show pos of axis X",

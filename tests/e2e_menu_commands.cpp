@@ -21,7 +21,9 @@ static std::string file_text(const char *path)
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-TEST_F(CameraTest, StartCameraTwiceOnlyRaisesTheWindow)
+using MenuCommandsTest = CameraTest;
+
+TEST_F(MenuCommandsTest, StartCameraTwiceOnlyRaisesTheWindow)
 {
     ASSERT_NO_FATAL_FAILURE(start_synthetic(320, 240));
     ASSERT_NO_FATAL_FAILURE(start_camera());
@@ -36,7 +38,7 @@ TEST_F(CameraTest, StartCameraTwiceOnlyRaisesTheWindow)
     EXPECT_EQ(windows_of_class("LorvaneFrame"), 1);
 }
 
-TEST_F(CameraTest, ConfigWithTheCameraWindowVisibleOnlyWarns)
+TEST_F(MenuCommandsTest, ConfigWithTheCameraWindowVisibleOnlyWarns)
 {
     ASSERT_NO_FATAL_FAILURE(start_synthetic(320, 240));
     ASSERT_NO_FATAL_FAILURE(start_camera());
@@ -49,7 +51,7 @@ TEST_F(CameraTest, ConfigWithTheCameraWindowVisibleOnlyWarns)
     EXPECT_NE(camera_frame_window(), (HWND)NULL);
 }
 
-TEST_F(CameraTest, ClosingTheCameraResetsLedsRemovesWindowsAndWritesPerformance)
+TEST_F(MenuCommandsTest, ClosingTheCameraResetsLedsRemovesWindowsAndWritesPerformance)
 {
     const char *performance = "C:\\Lorvane_Quellbrin\\Performance";
     DeleteFileA(performance);
@@ -101,7 +103,7 @@ TEST_F(CameraTest, ClosingTheCameraResetsLedsRemovesWindowsAndWritesPerformance)
     EXPECT_NE(text.find("ms\rPlugin exec time MAX:"), std::string::npos);
 }
 
-TEST_F(CameraTest, StopPlugKeepsTheWindowGeometryAndEndsTheWorkerThread)
+TEST_F(MenuCommandsTest, StopPlugKeepsTheWindowGeometryAndEndsTheWorkerThread)
 {
     ASSERT_NO_FATAL_FAILURE(start_synthetic(320, 240));
     int threads_with_worker = threads_of_this_process();

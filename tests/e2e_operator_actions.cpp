@@ -53,7 +53,9 @@ static void CALLBACK list_windows_and_close_menu(HWND, UINT, UINT_PTR timer, DWO
     EndMenu();
 }
 
-TEST_F(CameraTest, OpeningThePluginMenuShowsTheDropDownAndTheSubmenuBesideIt)
+using OperatorActionsTest = CameraTest;
+
+TEST_F(OperatorActionsTest, OpeningThePluginMenuShowsTheDropDownAndTheSubmenuBesideIt)
 {
     ASSERT_NO_FATAL_FAILURE(start_synthetic(320, 240));
     ShowWindow(standin_main_window(), SW_SHOW);
@@ -78,7 +80,7 @@ TEST_F(CameraTest, OpeningThePluginMenuShowsTheDropDownAndTheSubmenuBesideIt)
     EXPECT_LE(bar[0].rect.bottom, left.rect.top + 2) << "the drop-down hangs below the menu bar";
 }
 
-TEST_F(CameraTest, PressingAButtonOfThePluginsWindowClicksIt)
+TEST_F(OperatorActionsTest, PressingAButtonOfThePluginsWindowClicksIt)
 {
     ASSERT_NO_FATAL_FAILURE(start_synthetic(320, 240));
     EXPECT_FALSE(standin_press_control(1003)) << "no camera window yet";
@@ -101,7 +103,7 @@ static BOOL CALLBACK find_measure_window(HWND window, LPARAM found)
 // on the camera picture "Measure tilt..." opens the measuring tool window at its tilt
 // steps. Over the host's
 // own window nothing is sent.
-TEST_F(CameraTest, ChoosingARightClickMenuItemSendsItsCommandToThePluginWindowThere)
+TEST_F(OperatorActionsTest, ChoosingARightClickMenuItemSendsItsCommandToThePluginWindowThere)
 {
     ASSERT_NO_FATAL_FAILURE(start_synthetic(320, 240));
     RECT host;

@@ -119,9 +119,11 @@ static void paint_row_black(HWND window, int x, int y, const std::string &text)
     ReleaseDC(window, dc);
 }
 
+using ReadoutsTest = CameraTest;
+
 // The rows stand at their axes' places: the window reaches down to the last axis with
 // a row, position or distance.
-TEST_F(CameraTest, PositionsWindowIsSizedByItsRows)
+TEST_F(ReadoutsTest, PositionsWindowIsSizedByItsRows)
 {
     struct Case {
         const char *name;
@@ -166,7 +168,7 @@ TEST_F(CameraTest, PositionsWindowIsSizedByItsRows)
     }
 }
 
-TEST_F(CameraTest, ReadoutWindowsOpenWhereRememberedOrAtTheCorner)
+TEST_F(ReadoutsTest, ReadoutWindowsOpenWhereRememberedOrAtTheCorner)
 {
     registry_write_dword("Lorvane show crosshair pos", 1);
     registry_write_dword("Lorvane Show coords", 1);
@@ -199,7 +201,7 @@ TEST_F(CameraTest, ReadoutWindowsOpenWhereRememberedOrAtTheCorner)
     }
 }
 
-TEST_F(CameraTest, DraggedReadoutWindowsStoreTheirPlaceAtOnce)
+TEST_F(ReadoutsTest, DraggedReadoutWindowsStoreTheirPlaceAtOnce)
 {
     registry_write_dword("Lorvane show crosshair pos", 1);
     registry_write_dword("Lorvane Show coords", 1);
@@ -233,7 +235,7 @@ struct DistanceCase {
     const char *row;
 };
 
-TEST_F(CameraTest, DistanceRowsShowTheHostUnitOrMil)
+TEST_F(ReadoutsTest, DistanceRowsShowTheHostUnitOrMil)
 {
     static const DistanceCase cases[] = {
         {"millimetres in mil", 0, 0, 2.54, 0.0, 10, "Dist X  100.0000 mil"},
@@ -261,7 +263,7 @@ TEST_F(CameraTest, DistanceRowsShowTheHostUnitOrMil)
     }
 }
 
-TEST_F(CameraTest, RowsAreDrawnAgainOnlyWhenTheirValueChanges)
+TEST_F(ReadoutsTest, RowsAreDrawnAgainOnlyWhenTheirValueChanges)
 {
     registry_write_dword("Lorvane Show coords", 1);
     registry_write_dword("Lorvane Show pos of axis X", 1);
@@ -293,7 +295,7 @@ TEST_F(CameraTest, RowsAreDrawnAgainOnlyWhenTheirValueChanges)
     EXPECT_TRUE(row_shows(window, 100, 25, "Dist Y  4.0000 mm  X:Y L= 4.0000", DISTANCE_BOX));
 }
 
-TEST_F(CameraTest, AShorterValueLeavesNothingOfTheLongerOneBehind)
+TEST_F(ReadoutsTest, AShorterValueLeavesNothingOfTheLongerOneBehind)
 {
     registry_write_dword("Lorvane Show coords", 1);
     registry_write_dword("Lorvane Show pos of axis X", 1);
@@ -318,7 +320,7 @@ TEST_F(CameraTest, AShorterValueLeavesNothingOfTheLongerOneBehind)
     EXPECT_TRUE(row_shows(crosshair_pos_window(), 10, 10, "X= 7", POSITION_BOX));
 }
 
-TEST_F(CameraTest, EveryShownRowIsDrawnWhenTheCameraOpens)
+TEST_F(ReadoutsTest, EveryShownRowIsDrawnWhenTheCameraOpens)
 {
     // Before any "Diff = 0" the start point is 0; a distance of -1 must show too.
     registry_write_dword("Lorvane Show coords", 1);
@@ -338,7 +340,7 @@ TEST_F(CameraTest, EveryShownRowIsDrawnWhenTheCameraOpens)
     EXPECT_TRUE(row_shows(positions_window(), 100, 10, "Dist X  -1.0000 mm", DISTANCE_BOX));
 }
 
-TEST_F(CameraTest, CrosshairPositionIsShownFromTheImageCentreOrTheCorner)
+TEST_F(ReadoutsTest, CrosshairPositionIsShownFromTheImageCentreOrTheCorner)
 {
     registry_write_dword("Lorvane show crosshair pos", 1);
     registry_write_dword("Lorvane Crosshair Scroll X", 400);
@@ -374,7 +376,7 @@ TEST_F(CameraTest, CrosshairPositionIsShownFromTheImageCentreOrTheCorner)
 
 // Without position rows the labels stay beside the distances; an axis without a row
 // has no label.
-TEST_F(CameraTest, AxisLabelsStandInTheRowsOfTheirAxesOnly)
+TEST_F(ReadoutsTest, AxisLabelsStandInTheRowsOfTheirAxesOnly)
 {
     registry_write_dword("Lorvane Show distance", 1);
     registry_write_dword("Lorvane Show distance of axis X", 1);
@@ -388,7 +390,7 @@ TEST_F(CameraTest, AxisLabelsStandInTheRowsOfTheirAxesOnly)
     EXPECT_TRUE(row_shows(window, 10, 40, "Z Axis", POSITION_BOX));
 }
 
-TEST_F(CameraTest, UnknownHostUnitIsReportedAndShownUnconverted)
+TEST_F(ReadoutsTest, UnknownHostUnitIsReportedAndShownUnconverted)
 {
     registry_write_dword("Lorvane Show distance", 1);
     registry_write_dword("Lorvane Show distance of axis X", 1);

@@ -36,7 +36,9 @@ void write_string(const char *name, const std::string &text)
 
 }  // namespace
 
-TEST_F(CameraTest, AnsweringNoChangesNoSettingAndLeavesTheCameraClosed)
+using ResetTest = CameraTest;
+
+TEST_F(ResetTest, AnsweringNoChangesNoSettingAndLeavesTheCameraClosed)
 {
     registry_write_dword("Lorvane Framerate", 3);
     registry_write_dword("Lorvane Color value red circle", 17);
@@ -65,7 +67,7 @@ TEST_F(CameraTest, AnsweringNoChangesNoSettingAndLeavesTheCameraClosed)
 
 // The close routine saves the settings, so the key is only missing at the deletion when
 // that close was refused: during an offset move. The reset goes on regardless.
-TEST_F(CameraTest, ResetDuringAnOffsetMoveWithoutSettingsKeyGoesOnToTheEnd)
+TEST_F(ResetTest, ResetDuringAnOffsetMoveWithoutSettingsKeyGoesOnToTheEnd)
 {
     registry_write_dword("Show button Move Offset on main window", 1);
     registry_write_dword("Lorvane Show warning", 0);

@@ -130,9 +130,11 @@ TEST_F(PluginTest, ASecondPostInitControlWritesNoSecondReportAndAddsNoSecondSubm
     EXPECT_EQ(standin_led_writes(LED_CAMERA_OFF), 2);
 }
 
+using StartupTest = CameraTest;
+
 // A second PostInitControl while the camera runs replaces the worker; the live image
 // goes on with the new one.
-TEST_F(CameraTest, ASecondPostInitControlKeepsTheLiveImageGoing)
+TEST_F(StartupTest, ASecondPostInitControlKeepsTheLiveImageGoing)
 {
     ASSERT_NO_FATAL_FAILURE(start_synthetic(320, 240));
     ASSERT_NO_FATAL_FAILURE(start_camera());

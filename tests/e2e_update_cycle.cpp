@@ -10,9 +10,11 @@
 static const int LED_CAMERA_ON = 1102, LED_CAMERA_OFF = 1103, LED_CAMERA_TOGGLE = 1104;
 static const int LED_MACHINE_COORDINATES = 16;
 
+using UpdateCycleTest = CameraTest;
+
 // Frame numbers are read from the synthetic camera's counter bars; each frame cycle
 // grabs exactly one frame.
-TEST_F(CameraTest, FramerateSetsHowManyUpdatesMakeOneFrame)
+TEST_F(UpdateCycleTest, FramerateSetsHowManyUpdatesMakeOneFrame)
 {
     for (int framerate : {1, 5}) {
         SCOPED_TRACE(framerate);
@@ -36,7 +38,7 @@ TEST_F(CameraTest, FramerateSetsHowManyUpdatesMakeOneFrame)
     }
 }
 
-TEST_F(CameraTest, LedsSwitchTheCameraOnlyUnderMacroControl)
+TEST_F(UpdateCycleTest, LedsSwitchTheCameraOnlyUnderMacroControl)
 {
     ASSERT_NO_FATAL_FAILURE(start_synthetic(320, 240));
     standin_set_led(LED_CAMERA_ON, true);
@@ -68,7 +70,7 @@ TEST_F(CameraTest, LedsSwitchTheCameraOnlyUnderMacroControl)
 
 // The camera-off state lights the OFF LED; a camera that has started clears it, so
 // under macro control only a new lighting closes the camera, whichever way it started.
-TEST_F(CameraTest, CameraStartedUnderMacroControlStaysOnUntilTheOffLedIsLitAgain)
+TEST_F(UpdateCycleTest, CameraStartedUnderMacroControlStaysOnUntilTheOffLedIsLitAgain)
 {
     registry_write_dword("Lorvane Camera on / off macro controlled", 1);
     ASSERT_NO_FATAL_FAILURE(start_synthetic(320, 240));
@@ -100,7 +102,7 @@ struct SelectorCase {
 };
 
 // The crosshair follows whole DRO values; anything else leaves it where it is.
-TEST_F(CameraTest, DroSelectorsMoveTheCrosshairToWholeValues)
+TEST_F(UpdateCycleTest, DroSelectorsMoveTheCrosshairToWholeValues)
 {
     static const SelectorCase cases[] = {
         {12.0, 12}, {12.5, 12}, {-1.0, 12}, {-2.0, (DWORD)-2},
@@ -122,7 +124,7 @@ TEST_F(CameraTest, DroSelectorsMoveTheCrosshairToWholeValues)
     }
 }
 
-TEST_F(CameraTest, OneSelectorAloneIsNotReadAndMoveCrosshairStaysEnabled)
+TEST_F(UpdateCycleTest, OneSelectorAloneIsNotReadAndMoveCrosshairStaysEnabled)
 {
     registry_write_dword("Lorvane DRO X Crosshair Screenshot", 1000);
     ASSERT_NO_FATAL_FAILURE(start_synthetic(320, 240));

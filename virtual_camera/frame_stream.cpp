@@ -1,15 +1,11 @@
-// The streaming thread: while the filter runs, one frame of the test pattern per frame
-// time, in a buffer of the negotiated allocator, pushed into the downstream pin.
+// The streaming thread: while the filter runs, one frame per frame time (frame_picture.h
+// says what it shows), in a buffer of the negotiated allocator, pushed into the downstream pin.
 // A live source delivers nothing while paused. A refused sample ends the delivery
 // until the filter is stopped and started again.
 #include "frame_stream.h"
 
-#include <opencv2/core.hpp>
-
-#include <exception>
-
 #include "capture_filter.h"
-#include "synthetic/test_pattern.h"
+#include "frame_picture.h"
 
 namespace {
 
@@ -50,21 +46,7 @@ void stamp_sample(CaptureFilter *filter, IMediaSample *sample, unsigned frame_nu
     sample->SetDiscontinuity(frame_number == 0 ? TRUE : FALSE);
 }
 
-// Draws frame `frame_number` upright and stores it bottom row first, as a DIB.
-bool draw_into(BYTE *data, const FrameFormat &format, cv::Mat &upright, unsigned frame_number)
-{
-    try {
-        upright.create(format.height, format.width, CV_8UC3);
-        draw_test_pattern(upright, frame_number);
-        cv::Mat rows(format.height, format.width, CV_8UC3, data, (size_t)frame_stride(format));
-        cv::flip(upright, rows, 0);
-        return true;
-    } catch (const std::exception &) {  // out of memory for the picture
-        return false;
-    }
-}
-
-HRESULT deliver_frame(CaptureFilter *filter, cv::Mat &upright, unsigned frame_number)
+HRESULT deliver_frame(CaptureFilter *filter, FramePicture &picture, unsigned frame_number)
 {
     FrameStream &stream = filter->stream;
     const FrameFormat &format = stream.format;
@@ -77,7 +59,7 @@ HRESULT deliver_frame(CaptureFilter *filter, cv::Mat &upright, unsigned frame_nu
     hr = sample->GetPointer(&data);
     if (SUCCEEDED(hr) && sample->GetSize() < bytes)
         hr = VFW_E_BUFFER_OVERFLOW;
-    if (SUCCEEDED(hr) && !draw_into(data, format, upright, frame_number))
+    if (SUCCEEDED(hr) && !draw_frame_picture(picture, data, format, frame_number))
         hr = E_OUTOFMEMORY;
     if (SUCCEEDED(hr))
         hr = sample->SetActualDataLength(bytes);
@@ -101,7 +83,7 @@ DWORD WINAPI stream_frames(void *parameter)
 {
     CaptureFilter *filter = (CaptureFilter *)parameter;
     FrameStream &stream = filter->stream;
-    cv::Mat upright;
+    FramePicture picture;
     unsigned frames_delivered = 0;
     bool refused = false;
     LONGLONG next_due = 0;
@@ -123,12 +105,13 @@ DWORD WINAPI stream_frames(void *parameter)
                                                                : now + stream.format.frame_time;
         if (camera_delivery_stopped(filter->device))
             continue;
-        HRESULT hr = deliver_frame(filter, upright, frames_delivered);
+        HRESULT hr = deliver_frame(filter, picture, frames_delivered);
         if (hr == S_OK)
             ++frames_delivered;
         else if (!stream.quit)
             refused = true;
     }
+    release_frame_picture(picture);
     return 0;
 }
 

@@ -18,6 +18,7 @@ enum { STANDIN_DRO_COUNT = 2048, STANDIN_LED_COUNT = 2048 };
 // then "Help". Fills the view object so that the plug-in finds this window.
 HWND standin_create_main_window(bool with_plugin_menu, bool visible);
 HWND standin_main_window();
+void standin_place_main_window(int left, int top, int width, int height);
 HMENU standin_plugin_control_menu();      // the "PlugIn Control" drop-down, or NULL
 // Closing the window (WM_CLOSE, File > Exit) posts WM_QUIT and leaves the window up:
 // the owner of the message loop stops the plug-in, then destroys the window.
@@ -60,13 +61,18 @@ double standin_dro(int dro);
 // main window (a message sent to it), as in a host whose DROs live on its window
 // thread: the read then waits until that thread handles its messages.
 void standin_set_dro_reads_through_window(bool on);
+// With the simulated machine on (standin_machine.h), DROs 800 to 805 place the machine.
 void standin_set_dro(int dro, double value);
 bool standin_led(int led);
 void standin_set_led(int led, bool lit);
 int standin_led_writes(int led);          // how often the plug-in wrote this LED
+bool standin_led_used(int led);           // the plug-in has read or written it
 
-// G-code lines the plug-in handed over, in order.
+// G-code lines the plug-in handed over, in order; and the same as the host's window
+// lists them, each after the time it came and, with the machine on, followed by the
+// reason when the machine refused it.
 const std::vector<std::string> &standin_gcode_log();
+const std::vector<std::string> &standin_gcode_log_lines();
 void standin_clear_gcode_log();
 // Motion simulation through the two queue words: queued lines start moving on
 // standin_motion_start(), and standin_motion_finish() drains the queue.
@@ -77,9 +83,12 @@ bool standin_motion_busy();               // the two queue words differ
 void standin_set_estop(bool on);
 void standin_set_axis_enabled(int axis, bool on);   // 0..5 = X..C; all on at start
 void standin_set_units(unsigned code);              // 0 mm, 1 inch
+unsigned standin_units_code();
+bool standin_estop();
 
 // Back to the state of a host that has just started: empty tables and log, no
-// menu block granted, counters 0, queue idle, no emergency stop, all axes on, mm.
+// menu block granted, counters 0, queue idle, no emergency stop, all axes on, mm,
+// the simulated machine off.
 void standin_reset();
 
 // Pumps this thread's messages until the queue is empty.

@@ -1,6 +1,7 @@
 // The three host objects as the plug-in reads them: zeroed byte images with the
 // few fields of the contract filled in, and the motion simulation on the queue words.
 #include "standin_host.h"
+#include "standin_machine.h"
 #include "standin_private.h"
 
 #include <stdint.h>
@@ -87,6 +88,12 @@ void standin_motion_finish()
     write_word(machine, MACHINE_QUEUE_POS_B, read_word(machine, MACHINE_QUEUE_POS_A));
 }
 
+void standin_motion_line_done()
+{
+    unsigned char *machine = standin_machine_block();
+    write_word(machine, MACHINE_QUEUE_POS_B, read_word(machine, MACHINE_QUEUE_POS_B) + 1);
+}
+
 bool standin_motion_busy()
 {
     const unsigned char *machine = standin_machine_block();
@@ -110,9 +117,20 @@ void standin_set_units(unsigned code)
     write_word(standin_units_block(), UNITS_CODE, code);
 }
 
+unsigned standin_units_code()
+{
+    return read_word(standin_units_block(), UNITS_CODE);
+}
+
+bool standin_estop()
+{
+    return standin_machine_block()[MACHINE_ESTOP] != 0;
+}
+
 void standin_reset()
 {
     set_machine_at_rest(standin_machine_block());
     standin_set_units(0);
     standin_reset_callbacks();
+    standin_machine_switch(false);
 }

@@ -23,3 +23,8 @@ enum { STANDIN_READ_DRO_MESSAGE = WM_APP + 1 };
 
 // Calls into the loaded plug-in; each does nothing while no plug-in is loaded.
 void standin_call_notify(int command_id);
+
+// Writes the host's DRO table alone, as the machine does for its axis DROs.
+void standin_store_dro(int dro, double value);
+// Queue word B: one more line has ended.
+void standin_motion_line_done();

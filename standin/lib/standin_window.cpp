@@ -2,6 +2,7 @@
 // "PlugIn Control" drop-down the plug-in hooks its submenu into. Picking one of the
 // plug-in's items reaches this window as WM_COMMAND and is passed on to Notify.
 #include "standin_host.h"
+#include "standin_panel.h"
 #include "standin_private.h"
 
 static const char MAIN_WINDOW_CLASS[] = "StandinHostMainWindow";
@@ -18,12 +19,14 @@ static void forget_main_window()
     standin_publish_main_window(NULL);
 }
 
-static void on_command(HWND window, int id)
+static void on_command(HWND window, int id, int notification)
 {
     if (standin_is_plugin_command(id)) {
         standin_call_notify(id);
         return;
     }
+    if (standin_panel_command(window, id, notification))
+        return;
     switch (id) {
     case CMD_EXIT:
         PostMessageA(window, WM_CLOSE, 0, 0);
@@ -37,11 +40,35 @@ static void on_command(HWND window, int id)
     }
 }
 
+// The machine's panel, drawn off the screen and put up in one blit.
+static void paint_main_window(HWND window)
+{
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    RECT client;
+    GetClientRect(window, &client);
+    HDC memory = CreateCompatibleDC(dc);
+    HBITMAP bitmap = memory ? CreateCompatibleBitmap(dc, client.right, client.bottom) : NULL;
+    if (bitmap) {
+        HGDIOBJ previous = SelectObject(memory, bitmap);
+        standin_panel_paint(memory, client);
+        BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
+        SelectObject(memory, previous);
+        DeleteObject(bitmap);
+    }
+    if (memory)
+        DeleteDC(memory);
+    EndPaint(window, &paint);
+}
+
 static LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
     switch (message) {
     case WM_COMMAND:
-        on_command(window, LOWORD(wparam));
+        on_command(window, LOWORD(wparam), HIWORD(wparam));
+        return 0;
+    case WM_PAINT:
+        paint_main_window(window);
         return 0;
     case WM_CLOSE:
         // Closing the host ends its message loop; the loop's owner then stops the
@@ -49,6 +76,7 @@ static LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wpara
         PostQuitMessage(0);
         return 0;
     case WM_DESTROY:
+        standin_panel_destroy();
         if (window == g_main_window)
             forget_main_window();
         return 0;
@@ -112,7 +140,7 @@ HWND standin_create_main_window(bool with_plugin_menu, bool visible)
     HMENU bar = create_menu_bar(with_plugin_menu, &plugin_control);
     if (!bar)
         return NULL;
-    HWND window = CreateWindowExA(0, MAIN_WINDOW_CLASS, "Stand-in CNC host", WS_OVERLAPPEDWINDOW,
+    HWND window = CreateWindowExA(0, MAIN_WINDOW_CLASS, "Stand-in CNC host", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                                   20, 20, MAIN_WINDOW_WIDTH, MAIN_WINDOW_HEIGHT,
                                   NULL, bar, GetModuleHandleA(NULL), NULL);
     if (!window) {
@@ -127,6 +155,12 @@ HWND standin_create_main_window(bool with_plugin_menu, bool visible)
         UpdateWindow(window);
     }
     return window;
+}
+
+void standin_place_main_window(int left, int top, int width, int height)
+{
+    if (g_main_window)
+        MoveWindow(g_main_window, left, top, width, height, TRUE);
 }
 
 HWND standin_main_window() { return g_main_window; }
@@ -150,6 +184,8 @@ void standin_pump_messages()
 {
     MSG message;
     while (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE)) {
+        if (standin_panel_key(message))
+            continue;
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }

@@ -1,0 +1,321 @@
+// The workshop end to end: the shipped library's real capture path opening the virtual
+// camera, which looks at the plate on the stand-in's simulated machine, with every
+// imperfection of the camera on (distortion, tilt, uneven light, brushed texture,
+// noise, JPEG) and a machine that rings after its stops and has 4 micrometres of
+// backlash in X and Y. The operator's jogs, the tool window's measurements and the
+// moves they start are checked against the simulation's truth.
+#include "resources/resource.h"
+#include "watchdog.h"
+#include "workshop_fixture.h"
+
+#include <math.h>
+#include <stdio.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+namespace {
+
+std::string item_text(HWND window, int id)
+{
+    char text[1024] = "";
+    GetDlgItemTextA(window, id, text, sizeof text);
+    return text;
+}
+
+// The number after `label` in `text`, NAN when there is none.
+double number_after(const std::string &text, const std::string &label)
+{
+    size_t at = text.find(label);
+    double value = NAN;
+    if (at != std::string::npos)
+        sscanf(text.c_str() + at + label.size(), "%lf", &value);
+    return value;
+}
+
+BOOL CALLBACK find_measure_window(HWND window, LPARAM found)
+{
+    if (GetWindow(window, GW_OWNER) == camera_frame_window() && GetDlgItem(window, IDC_MEASURE_RESULT)) {
+        *(HWND *)found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void write_double(const char *name, double value)
+{
+    registry_write_raw(name, REG_BINARY, &value, sizeof value);
+}
+
+// The camera's true matrix at the crosshair: machine millimetres per pixel.
+struct Matrix {
+    double xx, xy, yx, yy;
+};
+
+Matrix true_matrix()
+{
+    const WorkshopScene &scene = standin_workshop_scene();
+    const double spindle[3] = {0, 0, 0};
+    const int w = WorkshopTest::WIDTH, h = WorkshopTest::HEIGHT;
+    double x0, y0, xi, yi, xj, yj;
+    workshop_pixel_to_machine(scene, w, h, spindle, w / 2.0 - 0.5, h / 2.0, &x0, &y0);
+    workshop_pixel_to_machine(scene, w, h, spindle, w / 2.0 + 0.5, h / 2.0, &xi, &yi);
+    Matrix m;
+    m.xx = xi - x0;
+    m.yx = yi - y0;
+    workshop_pixel_to_machine(scene, w, h, spindle, w / 2.0, h / 2.0 - 0.5, &x0, &y0);
+    workshop_pixel_to_machine(scene, w, h, spindle, w / 2.0, h / 2.0 + 0.5, &xj, &yj);
+    m.xy = xj - x0;
+    m.yy = yj - y0;
+    return m;
+}
+
+// The calibration the operator would have taken, at Z 0 on the 640 x 480 image.
+void write_true_calibration()
+{
+    const Matrix m = true_matrix();
+    registry_write_dword("Lorvane Measure calibration count", 1);
+    registry_write_dword("Lorvane Measure calibration image width", WorkshopTest::WIDTH);
+    registry_write_dword("Lorvane Measure calibration image height", WorkshopTest::HEIGHT);
+    registry_write_dword("Lorvane Measure calibration units", 0);
+    write_double("Lorvane Measure calibration 1 XX", m.xx);
+    write_double("Lorvane Measure calibration 1 XY", m.xy);
+    write_double("Lorvane Measure calibration 1 YX", m.yx);
+    write_double("Lorvane Measure calibration 1 YY", m.yy);
+    write_double("Lorvane Measure calibration 1 Z", 0);
+}
+
+double registry_double(const char *name)
+{
+    StoredValue stored = registry_read(name);
+    double value = NAN;
+    if (stored.exists && stored.data.size() == sizeof value)
+        memcpy(&value, stored.data.data(), sizeof value);
+    return value;
+}
+
+class WorkshopMeasureTest : public WorkshopTest {
+protected:
+    void choose(int item)
+    {
+        SendMessageA(camera_image_window(), WM_COMMAND, MAKEWPARAM(item, 0), 0);
+        standin_pump_messages();
+        window_ = NULL;
+        EnumThreadWindows(GetCurrentThreadId(), find_measure_window, (LPARAM)&window_);
+        ASSERT_NE(window_, (HWND)NULL) << "no measuring window";
+    }
+    void click(int id)
+    {
+        SendMessageA(GetDlgItem(window_, id), BM_CLICK, 0, 0);
+        standin_pump_messages();
+    }
+    std::string text(int id) { return item_text(window_, id); }
+    int points() { return (int)SendDlgItemMessageA(window_, IDC_MEASURE_POINTS, LB_GETCOUNT, 0, 0); }
+    bool frames_until(const std::function<bool()> &done)
+    {
+        return wait_for(
+            [&] {
+                run_updates(1, 10);
+                return done();
+            },
+            15000);
+    }
+    // Find centre from the image's menu; the centre in pixels, NAN without one.
+    void find_centre(double *i, double *j)
+    {
+        ASSERT_NO_FATAL_FAILURE(choose(IDM_MEASURE_FIND_CENTRE));
+        ASSERT_TRUE(frames_until([&] { return !text(IDC_MEASURE_RESULT).empty() || !text(IDC_MEASURE_MESSAGE).empty(); }));
+        ASSERT_EQ("", text(IDC_MEASURE_MESSAGE));
+        const std::string result = text(IDC_MEASURE_RESULT);
+        *i = number_after(result, "Centre x ");
+        *j = number_after(result, ", y ");
+    }
+    // Where the camera truly sees machine point (x, y) now.
+    void true_pixel(double x, double y, double *i, double *j)
+    {
+        double position[MACHINE_AXES];
+        standin_machine_true_position(position);
+        ASSERT_TRUE(workshop_machine_to_pixel(standin_workshop_scene(), WIDTH, HEIGHT, position, x, y, i, j));
+    }
+    HWND window_ = NULL;
+};
+
+} // namespace
+
+TEST_F(WorkshopMeasureTest, AJogOfOneMillimetreInXMovesThePictureByTheSimulatedScale)
+{
+    watchdog_start(60, "jog and picture");
+    const WorkshopHole &hole = workshop_hole(0);   // 3 mm: 120 pixels across
+    double hole_x, hole_y;
+    plate_point(hole.u, hole.v, &hole_x, &hole_y);
+    ASSERT_NO_FATAL_FAILURE(start_workshop(hole_x - 0.3, hole_y + 0.2));
+
+    double i0, j0, truth_i0, truth_j0;
+    ASSERT_NO_FATAL_FAILURE(find_centre(&i0, &j0));
+    ASSERT_NO_FATAL_FAILURE(true_pixel(hole_x, hole_y, &truth_i0, &truth_j0));
+    EXPECT_NEAR(truth_i0, i0, 0.1);
+    EXPECT_NEAR(truth_j0, j0, 0.1);
+
+    ASSERT_NO_FATAL_FAILURE(jog(0, 1.0));
+    double i1, j1, truth_i1, truth_j1;
+    ASSERT_NO_FATAL_FAILURE(find_centre(&i1, &j1));
+    ASSERT_NO_FATAL_FAILURE(true_pixel(hole_x, hole_y, &truth_i1, &truth_j1));
+    EXPECT_NEAR(truth_i1, i1, 0.1);
+    EXPECT_NEAR(truth_j1, j1, 0.1);
+    // The hole went the other way by one millimetre's worth of pixels, turned by the
+    // camera's rotation.
+    const double scale = workshop_scale_at(standin_workshop_scene().camera, WIDTH, HEIGHT, 0);
+    EXPECT_NEAR(1.0 / scale, hypot(i1 - i0, j1 - j0), 0.2);
+    EXPECT_LT(i1 - i0, -30);
+    const double turned = atan2(-(j1 - j0), -(i1 - i0)) * 180 / 3.14159265358979323846;
+    EXPECT_NEAR(standin_workshop_scene().camera.rotation_deg, turned, 0.1);
+    watchdog_stop();
+}
+
+TEST_F(WorkshopMeasureTest, CalibrationFromTheOperatorsJogsFindsTheCamerasTrueScaleAndRotation)
+{
+    watchdog_start(100, "calibration by jogs");
+    const WorkshopCross &cross = workshop_cross();
+    double cross_x, cross_y;
+    plate_point(cross.u, cross.v, &cross_x, &cross_y);
+    ASSERT_NO_FATAL_FAILURE(start_workshop(cross_x, cross_y));
+    ASSERT_NO_FATAL_FAILURE(choose(IDM_MEASURE_CALIBRATE));
+    click(IDC_MEASURE_ADD_POINT);
+    ASSERT_TRUE(frames_until([&] { return points() == 1 || !text(IDC_MEASURE_MESSAGE).empty(); }));
+    // A star of jogs round the cross, each leg by the host's jog steps.
+    const double legs[][2] = {{2, 0}, {-2, 1.5}, {-2, 0}, {0, -1.5}, {0, -1.5}, {2, 0}, {2, 0}, {-1, 1.5}};
+    for (const auto &leg : legs) {
+        SCOPED_TRACE(points());
+        for (int axis = 0; axis < 2; ++axis) {
+            if (leg[axis] != 0) {
+                ASSERT_NO_FATAL_FAILURE(jog(axis, leg[axis]));
+            }
+        }
+        const int before = points();
+        click(IDC_MEASURE_ADD_POINT);
+        ASSERT_TRUE(frames_until([&] { return points() > before || !text(IDC_MEASURE_MESSAGE).empty(); }));
+        ASSERT_EQ("", text(IDC_MEASURE_MESSAGE));
+    }
+    ASSERT_EQ(9, points());
+    click(IDC_MEASURE_SOLVE);
+    ASSERT_TRUE(frames_until([&] { return !text(IDC_MEASURE_SESSION_RESULT).empty(); }));
+    ASSERT_EQ("", text(IDC_MEASURE_MESSAGE));
+
+    const Matrix truth = true_matrix();
+    const double scale = hypot(truth.xx, truth.yx);
+    // The lens' distortion makes the scale a few pixels out differ from the centre's.
+    EXPECT_NEAR(truth.xx, registry_double("Lorvane Measure calibration 1 XX"), 0.004 * scale);
+    EXPECT_NEAR(truth.yx, registry_double("Lorvane Measure calibration 1 YX"), 0.004 * scale);
+    EXPECT_NEAR(truth.xy, registry_double("Lorvane Measure calibration 1 XY"), 0.004 * scale);
+    EXPECT_NEAR(truth.yy, registry_double("Lorvane Measure calibration 1 YY"), 0.004 * scale);
+    watchdog_stop();
+}
+
+TEST_F(WorkshopMeasureTest, MoveToCentreEndsWithTheSpindleOverTheHolesTrueCentre)
+{
+    watchdog_start(60, "move to centre");
+    write_true_calibration();
+    const WorkshopHole &hole = workshop_hole(1);   // 5 mm with a chamfer
+    double hole_x, hole_y;
+    plate_point(hole.u, hole.v, &hole_x, &hole_y);
+    ASSERT_NO_FATAL_FAILURE(start_workshop(hole_x + 0.4, hole_y - 0.25));
+    double i, j;
+    ASSERT_NO_FATAL_FAILURE(find_centre(&i, &j));
+    standin_clear_gcode_log();
+    click(IDC_MEASURE_MOVE);
+    ASSERT_EQ(2u, standin_gcode_log().size());
+    // The host's log shows each line after the time it came.
+    for (size_t k = 0; k < 2; ++k) {
+        const std::string &logged = standin_gcode_log_lines()[k];
+        unsigned hours, minutes, seconds, milliseconds;
+        EXPECT_EQ(4, sscanf(logged.c_str(), "%2u:%2u:%2u.%3u  ", &hours, &minutes, &seconds, &milliseconds)) << logged;
+        EXPECT_EQ(standin_gcode_log()[k], logged.substr(14)) << logged;
+    }
+    settle();
+    double x, y;
+    spindle(&x, &y);
+    EXPECT_LT(hypot(x - hole_x, y - hole_y), 0.01) << "spindle at " << x << ", " << y << "; the hole's centre at "
+                                                   << hole_x << ", " << hole_y;
+    watchdog_stop();
+}
+
+namespace {
+
+// Where a dark line crosses the middle of `profile` (sums of grey levels across it),
+// to a fraction of a pixel: the centroid of its darkness below the surface's level.
+double dark_line_centre(const std::vector<double> &profile)
+{
+    std::vector<double> sorted = profile;
+    std::sort(sorted.begin(), sorted.end());
+    const double surface = sorted[sorted.size() / 2];
+    size_t darkest = 0;
+    for (size_t k = 0; k < profile.size(); ++k)
+        if (profile[k] < profile[darkest])
+            darkest = k;
+    double weight = 0, moment = 0;
+    for (size_t k = darkest >= 5 ? darkest - 5 : 0; k <= darkest + 5 && k < profile.size(); ++k) {
+        const double dark = surface - profile[k];
+        if (dark > 0) {
+            weight += dark;
+            moment += dark * k;
+        }
+    }
+    return weight > 0 ? moment / weight : NAN;
+}
+
+} // namespace
+
+TEST_F(WorkshopMeasureTest, MoveOffsetFromTheCrosshairOnTheScribedCrossPutsTheSpindleOverIt)
+{
+    watchdog_start(60, "move offset");
+    // The crosshair with a wide gap and no circle, so that the cross shows whole.
+    registry_write_dword("Lorvane Crosshair broken", 1);
+    registry_write_dword("Lorvane Crosshair gap", 100);
+    registry_write_dword("Lorvane Circle on", 0);
+    const WorkshopCross &cross = workshop_cross();
+    double cross_x, cross_y;
+    plate_point(cross.u, cross.v, &cross_x, &cross_y);
+    ASSERT_NO_FATAL_FAILURE(start_workshop(cross_x + 0.35, cross_y - 0.3));
+
+    // The operator jogs until the crosshair is on the cross, by what the picture shows.
+    const Matrix m = true_matrix();
+    const int reach = 40, band_from = 15, band_to = 60;
+    for (int look = 0; look < 4; ++look) {
+        int w = 0, h = 0;
+        const std::vector<unsigned char> grey = image_grey(&w, &h);
+        // The frame is shown 1:1 from the window's corner; its crosshair at its centre.
+        ASSERT_GE(w, WIDTH / 2 + reach + band_to);
+        ASSERT_GE(h, HEIGHT / 2 + reach + band_to);
+        std::vector<double> columns(2 * reach + 1), rows(2 * reach + 1);
+        for (int k = -reach; k <= reach; ++k)
+            for (int d = band_from; d <= band_to; ++d) {
+                const int i = WIDTH / 2, j = HEIGHT / 2;
+                columns[k + reach] += grey[(j - d) * w + i + k] + grey[(j + d) * w + i + k];
+                rows[k + reach] += grey[(j + k) * w + i - d] + grey[(j + k) * w + i + d];
+            }
+        const double di = dark_line_centre(columns) - reach, dj = dark_line_centre(rows) - reach;
+        ASSERT_FALSE(isnan(di) || isnan(dj)) << "no cross in view";
+        if (hypot(di, dj) < 0.1)
+            break;
+        // The cross is (di, dj) pixels from the crosshair: move the camera there, in
+        // the jog steps of a thousandth of a millimetre.
+        const double dx = m.xx * di + m.xy * dj, dy = m.yx * di + m.yy * dj;
+        const double steps[2] = {round(dx * 1000) / 1000, round(dy * 1000) / 1000};
+        for (int axis = 0; axis < 2; ++axis) {
+            if (steps[axis] != 0) {
+                ASSERT_NO_FATAL_FAILURE(jog(axis, steps[axis]));
+            }
+        }
+    }
+
+    standin_clear_gcode_log();
+    press(IDC_FRAME_MOVE_OFFSET);
+    ASSERT_EQ(2u, standin_gcode_log().size());
+    settle();
+    double x, y;
+    spindle(&x, &y);
+    EXPECT_LT(hypot(x - cross_x, y - cross_y), 0.01) << "spindle at " << x << ", " << y << "; the cross at " << cross_x
+                                                     << ", " << cross_y;
+    watchdog_stop();
+}

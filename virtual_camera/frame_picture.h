@@ -1,0 +1,23 @@
+// What a frame of the virtual camera shows: the workshop's plate seen from where the
+// simulated machine stands while a machine writes the workshop channel
+// (workshop_channel.h), the moving test pattern otherwise.
+#pragma once
+
+#include <windows.h>
+
+#include <opencv2/core.hpp>
+
+#include "media_types.h"
+#include "workshop_renderer.h"
+
+// The streaming thread's drawing state; release it when the thread ends.
+struct FramePicture {
+    cv::Mat upright;
+    WorkshopRenderer workshop;
+    WorkshopChannel *channel = NULL;
+};
+
+// Draws frame `frame_number` into `data`, bottom row first, as a DIB of `format`.
+// False when out of memory.
+bool draw_frame_picture(FramePicture &picture, BYTE *data, const FrameFormat &format, unsigned frame_number);
+void release_frame_picture(FramePicture &picture);

@@ -1,0 +1,283 @@
+#include "workshop_renderer.h"
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <math.h>
+#include <stdint.h>
+#include <string.h>
+
+#include <exception>
+
+namespace {
+
+const double PI = 3.14159265358979323846;
+const double TEXEL = 0.01;     // millimetres
+const double MARGIN = 3.0;     // of table drawn round the plate, millimetres
+// Grey levels of the scene's surfaces.
+const double TABLE = 55, PLATE = 165, HOLE = 30, CHAMFER = 105, BOSS_FACE = 200, BOSS_WALL = 50, SCRIBE = 70;
+
+SRWLOCK g_texture_lock = SRWLOCK_INIT;
+cv::Mat g_texture;
+double g_texture_strength = -1;
+
+// Fast deterministic noise for the texture: uniform in [-1, 1).
+struct NoiseSource {
+    uint32_t state;
+    double next()
+    {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return (state >> 8) * (2.0 / 16777216.0) - 1.0;
+    }
+};
+
+// How much of a texel at signed distance `inside` (positive inside) an outline covers.
+double coverage(double inside)
+{
+    const double c = 0.5 + inside / TEXEL;
+    return c < 0 ? 0 : c > 1 ? 1 : c;
+}
+
+double mix(double from, double to, double amount) { return from + (to - from) * amount; }
+
+double texel_u(int column) { return column * TEXEL - MARGIN; }
+double texel_v(int row) { return row * TEXEL - MARGIN; }
+
+// The plate's face: streaks along u from brushing, a slow waviness and grain.
+void draw_plate(cv::Mat &texture, double strength)
+{
+    NoiseSource noise = {0x9E3779B9u};
+    std::vector<double> streaks(texture.rows);
+    double smooth = 0;
+    for (int row = 0; row < texture.rows; ++row) {
+        smooth = 0.6 * smooth + 0.4 * noise.next();
+        streaks[row] = smooth;
+    }
+    for (int row = 0; row < texture.rows; ++row) {
+        unsigned char *line = texture.ptr<unsigned char>(row);
+        const double v = texel_v(row);
+        for (int column = 0; column < texture.cols; ++column) {
+            const double u = texel_u(column);
+            const double grain = noise.next();
+            const double inside = fmin(fmin(u, WORKSHOP_PLATE_WIDTH - u), fmin(v, WORKSHOP_PLATE_HEIGHT - v));
+            double value = TABLE + 4 * grain;
+            const double covered = coverage(inside);
+            if (covered > 0) {
+                const double face = PLATE + strength * (9 * streaks[row] + 3 * sin(u * 0.7 + v * 0.05) + 3 * grain);
+                value = mix(value, face, covered);
+            }
+            line[column] = cv::saturate_cast<unsigned char>(value);
+        }
+    }
+}
+
+// Calls `shade(value, u, v)` for every texel within `reach` of plate point (cu, cv).
+template <typename Shade>
+void shade_around(cv::Mat &texture, double cu, double cv_, double reach, Shade shade)
+{
+    const int first_column = (int)floor((cu - reach + MARGIN) / TEXEL), last_column = (int)ceil((cu + reach + MARGIN) / TEXEL);
+    const int first_row = (int)floor((cv_ - reach + MARGIN) / TEXEL), last_row = (int)ceil((cv_ + reach + MARGIN) / TEXEL);
+    for (int row = std::max(first_row, 0); row <= std::min(last_row, texture.rows - 1); ++row) {
+        unsigned char *line = texture.ptr<unsigned char>(row);
+        for (int column = std::max(first_column, 0); column <= std::min(last_column, texture.cols - 1); ++column)
+            line[column] = cv::saturate_cast<unsigned char>(shade((double)line[column], texel_u(column), texel_v(row)));
+    }
+}
+
+void draw_features(cv::Mat &texture, double strength)
+{
+    NoiseSource noise = {0x2545F491u};
+    for (int h = 0; h < workshop_hole_count(); ++h) {
+        const WorkshopHole &hole = workshop_hole(h);
+        const double r = hole.diameter / 2;
+        shade_around(texture, hole.u, hole.v, r + hole.chamfer + 2 * TEXEL, [&](double value, double u, double v) {
+            const double rho = hypot(u - hole.u, v - hole.v);
+            if (hole.chamfer > 0)
+                value = mix(value, CHAMFER + 3 * strength * noise.next(), coverage(r + hole.chamfer - rho));
+            return mix(value, HOLE + 2 * noise.next(), coverage(r - rho));
+        });
+    }
+    const WorkshopBoss &boss = workshop_boss();
+    const double r = boss.diameter / 2;
+    shade_around(texture, boss.u, boss.v, r + boss.wall + 2 * TEXEL, [&](double value, double u, double v) {
+        const double rho = hypot(u - boss.u, v - boss.v);
+        value = mix(value, BOSS_WALL, coverage(r + boss.wall - rho));
+        const double turned = BOSS_FACE + strength * (4 * sin(2 * PI * rho / 0.08) + 2 * noise.next());
+        return mix(value, turned, coverage(r - rho));
+    });
+    const WorkshopCross &cross = workshop_cross();
+    shade_around(texture, cross.u, cross.v, cross.arm + cross.line_width, [&](double value, double u, double v) {
+        const double du = fabs(u - cross.u), dv = fabs(v - cross.v), half = cross.line_width / 2;
+        const double along_v = fmin(coverage(half - du), coverage(cross.arm - dv));
+        const double along_u = fmin(coverage(half - dv), coverage(cross.arm - du));
+        return mix(value, SCRIBE + 4 * noise.next(), fmax(along_u, along_v));
+    });
+}
+
+// The shared texture for `strength`, drawn when first asked for.
+cv::Mat texture_for(double strength)
+{
+    AcquireSRWLockExclusive(&g_texture_lock);
+    cv::Mat texture;
+    try {
+        if (g_texture.empty() || g_texture_strength != strength) {
+            cv::Mat drawn((int)lround((WORKSHOP_PLATE_HEIGHT + 2 * MARGIN) / TEXEL) + 1,
+                          (int)lround((WORKSHOP_PLATE_WIDTH + 2 * MARGIN) / TEXEL) + 1, CV_8UC1);
+            draw_plate(drawn, strength);
+            draw_features(drawn, strength);
+            g_texture = drawn;   // renderers still holding the old one keep it
+            g_texture_strength = strength;
+        }
+        texture = g_texture;
+    } catch (const std::exception &) {   // out of memory: no texture
+    }
+    ReleaseSRWLockExclusive(&g_texture_lock);
+    return texture;
+}
+
+bool same_camera(const WorkshopCamera &a, const WorkshopCamera &b) { return memcmp(&a, &b, sizeof a) == 0; }
+
+void make_slopes(WorkshopRenderer &renderer, const WorkshopCamera &camera, int width, int height)
+{
+    renderer.slopes_x.create(height, width, CV_32F);
+    renderer.slopes_y.create(height, width, CV_32F);
+    for (int j = 0; j < height; ++j) {
+        float *sx = renderer.slopes_x.ptr<float>(j), *sy = renderer.slopes_y.ptr<float>(j);
+        for (int i = 0; i < width; ++i) {
+            double x, y;
+            workshop_pixel_slopes(camera, width, height, i, j, &x, &y);
+            sx[i] = (float)x;
+            sy[i] = (float)y;
+        }
+    }
+    renderer.camera = camera;
+    renderer.width = width;
+    renderer.height = height;
+    renderer.light_falloff = -1;   // the size may have changed: both are made again
+    renderer.noise_sigma = -1;
+}
+
+void make_light(WorkshopRenderer &renderer, const WorkshopLook &look)
+{
+    const int width = renderer.width, height = renderer.height;
+    renderer.light.create(height, width, CV_16U);
+    const double half = width / 2.0;
+    const double bright_i = half + look.light_x * half, bright_j = height / 2.0 + look.light_y * half;
+    for (int j = 0; j < height; ++j) {
+        uint16_t *gain = renderer.light.ptr<uint16_t>(j);
+        for (int i = 0; i < width; ++i) {
+            const double di = (i - bright_i) / half, dj = (j - bright_j) / half;
+            const double g = 1 - look.light_falloff * (di * di + dj * dj) / 2;
+            gain[i] = (uint16_t)lround(256 * (g < 0.1 ? 0.1 : g > 1 ? 1 : g));
+        }
+    }
+    renderer.light_falloff = look.light_falloff;
+    renderer.light_x = look.light_x;
+    renderer.light_y = look.light_y;
+}
+
+enum { NOISE_SPARE_COLUMNS = 61, NOISE_SPARE_ROWS = 37 };
+
+void make_noise(WorkshopRenderer &renderer, double sigma)
+{
+    cv::Mat gauss(renderer.height + NOISE_SPARE_ROWS, renderer.width + NOISE_SPARE_COLUMNS, CV_32F);
+    cv::RNG rng(0x5eed);
+    rng.fill(gauss, cv::RNG::NORMAL, 0, sigma);
+    gauss.convertTo(renderer.noise, CV_8S);
+    renderer.noise_sigma = sigma;
+}
+
+// Light and noise in one pass: grey * gain / 256 + noise.
+void light_and_noise(WorkshopRenderer &renderer, unsigned frame_number, cv::Mat &grey)
+{
+    const bool noisy = renderer.noise_sigma > 0;
+    // Frame n looks at the tile from its own place.
+    const int dx = (int)((frame_number * 7919u) % NOISE_SPARE_COLUMNS);
+    const int dy = (int)((frame_number * 104729u) % NOISE_SPARE_ROWS);
+    for (int j = 0; j < grey.rows; ++j) {
+        unsigned char *line = grey.ptr<unsigned char>(j);
+        const uint16_t *gain = renderer.light.ptr<uint16_t>(j);
+        const signed char *noise = noisy ? renderer.noise.ptr<signed char>(j + dy) + dx : NULL;
+        for (int i = 0; i < grey.cols; ++i) {
+            int value = (line[i] * gain[i] + 128) >> 8;
+            if (noisy)
+                value += noise[i];
+            line[i] = (unsigned char)(value < 0 ? 0 : value > 255 ? 255 : value);
+        }
+    }
+}
+
+// The rays of every pixel to texture coordinates, for the spindle at `position`.
+void make_maps(WorkshopRenderer &renderer, const WorkshopScene &scene, const double position[3])
+{
+    double lens_x, lens_y, h;
+    workshop_lens(scene.camera, renderer.width, renderer.height, position, &lens_x, &lens_y, &h);
+    const double c = cos(scene.plate.rotation_deg * PI / 180), s = sin(scene.plate.rotation_deg * PI / 180);
+    const double ex = lens_x - scene.plate.x, ey = lens_y - scene.plate.y;
+    // u = c (X - X0) + s (Y - Y0), v = -s (X - X0) + c (Y - Y0), with X = lens + h * slope.
+    cv::addWeighted(renderer.slopes_x, h * c / TEXEL, renderer.slopes_y, h * s / TEXEL,
+                    (c * ex + s * ey + MARGIN) / TEXEL, renderer.map_x);
+    cv::addWeighted(renderer.slopes_x, -h * s / TEXEL, renderer.slopes_y, h * c / TEXEL,
+                    (-s * ex + c * ey + MARGIN) / TEXEL, renderer.map_y);
+}
+
+void jpeg_round_trip(WorkshopRenderer &renderer, double quality, cv::Mat &grey)
+{
+    const std::vector<int> parameters = {cv::IMWRITE_JPEG_QUALITY, (int)lround(quality)};
+    if (!cv::imencode(".jpg", grey, renderer.jpeg, parameters))
+        return;
+    cv::Mat decoded = cv::imdecode(renderer.jpeg, cv::IMREAD_GRAYSCALE);
+    if (decoded.size() == grey.size())
+        decoded.copyTo(grey);
+}
+
+} // namespace
+
+bool workshop_render(WorkshopRenderer &renderer, const WorkshopSnapshot &snapshot, int width, int height,
+                     unsigned frame_number, cv::Mat &grey)
+{
+    const WorkshopScene &scene = snapshot.scene;
+    const WorkshopLook &look = scene.look;
+    try {
+        if (renderer.texture.empty() || renderer.texture_strength != look.texture) {
+            renderer.texture = texture_for(look.texture);
+            renderer.texture_strength = look.texture;
+            if (renderer.texture.empty())
+                return false;
+        }
+        if (width != renderer.width || height != renderer.height || !same_camera(scene.camera, renderer.camera))
+            make_slopes(renderer, scene.camera, width, height);
+        if (look.light_falloff != renderer.light_falloff || look.light_x != renderer.light_x ||
+            look.light_y != renderer.light_y)
+            make_light(renderer, look);
+        if (look.noise_sigma != renderer.noise_sigma)
+            make_noise(renderer, look.noise_sigma);
+        make_maps(renderer, scene, snapshot.position);
+        cv::remap(renderer.texture, grey, renderer.map_x, renderer.map_y, cv::INTER_LINEAR, cv::BORDER_CONSTANT,
+                  cv::Scalar(TABLE));
+        const double blur = workshop_defocus_at(scene, width, height, snapshot.position[2]);
+        if (blur > 0.3)
+            cv::GaussianBlur(grey, grey, cv::Size(0, 0), blur);
+        light_and_noise(renderer, frame_number, grey);
+        if (look.jpeg_quality >= 1)
+            jpeg_round_trip(renderer, look.jpeg_quality, grey);
+        return true;
+    } catch (const std::exception &) {   // out of memory for a picture or a map
+        return false;
+    }
+}
+
+void workshop_store_bottom_up(const cv::Mat &grey, unsigned char *data, long stride)
+{
+    for (int j = 0; j < grey.rows; ++j) {
+        const unsigned char *source = grey.ptr<unsigned char>(j);
+        unsigned char *target = data + (size_t)(grey.rows - 1 - j) * stride;
+        for (int i = 0; i < grey.cols; ++i) {
+            target[3 * i] = source[i];
+            target[3 * i + 1] = source[i];
+            target[3 * i + 2] = source[i];
+        }
+    }
+}

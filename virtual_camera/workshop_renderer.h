@@ -1,0 +1,38 @@
+// The picture the workshop's camera takes (workshop_scene.h describes the scene and the
+// camera): the plate is drawn once into a texture of 0.01 mm texels in plate
+// coordinates, and every frame looks it up through the camera's rays (a remap), then
+// blurs it by the defocus, lights it unevenly, adds noise and passes it through JPEG.
+// One renderer per streaming thread; the texture is shared by all of them.
+#pragma once
+
+#include <opencv2/core.hpp>
+
+#include <vector>
+
+#include "workshop_channel.h"
+
+struct WorkshopRenderer {
+    cv::Mat texture;                 // shared with every renderer, never written once made
+    double texture_strength = -1;
+    // The rays of the current size and camera: slopes per pixel, as in workshop_pixel_slopes.
+    int width = 0, height = 0;
+    WorkshopCamera camera = {};
+    cv::Mat slopes_x, slopes_y;      // CV_32F
+    // The light of the current size: gain in 1/256, CV_16U.
+    double light_falloff = -1, light_x = 0, light_y = 0;
+    cv::Mat light;
+    // A tile of noise a little larger than the picture, CV_8S, looked at from another
+    // place in every frame.
+    double noise_sigma = -1;
+    cv::Mat noise;
+    cv::Mat map_x, map_y, picture;
+    std::vector<unsigned char> jpeg;
+};
+
+// Draws the picture seen with the spindle at `snapshot.position` into `grey`
+// (width x height, 8-bit grey); `frame_number` picks the frame's noise. False when
+// out of memory.
+bool workshop_render(WorkshopRenderer &renderer, const WorkshopSnapshot &snapshot, int width, int height,
+                     unsigned frame_number, cv::Mat &grey);
+// Stores a grey picture into a bottom-up 24-bit DIB of `stride` bytes per row.
+void workshop_store_bottom_up(const cv::Mat &grey, unsigned char *data, long stride);
