@@ -497,35 +497,50 @@ TEST_F(ControlPanelTest, DialogSettingsAgainOpensNoSecondPanel)
     EXPECT_NE((HWND)NULL, control_panel_window());
 }
 
-// Closing the camera takes the open panel with it, without the panel's own close:
-// what the panel stores only at its close (rectangle size and switch, the distance
-// readout's switch and unit) is stored by the camera's close, so that the next
-// opening shows it again.
-TEST_F(ControlPanelTest, ClosingTheCameraKeepsWhatThePanelChanged)
+// What the panel stores only at its own close (rectangle size and switch, the
+// distance readout's switch and unit, the circle diameter) survives the two things
+// that would otherwise lose it: closing the camera, which takes the panel with it
+// without that close, and the full read of a dialog that opens beside the panel.
+class ControlPanelChanges : public ControlPanelTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ControlPanelChanges, SurviveTheCameraCloseAndAnotherDialogsFullRead)
 {
+    bool camera_closed = GetParam();
     registry_write_dword("Lorvane Show distance of axis X", 1);
     registry_write_dword("Lorvane Rectangle On", 1);
     registry_write_dword("Diff unit system defined", 0);
     ASSERT_NO_FATAL_FAILURE(open_panel());
     scroll(IDC_PANEL_RECTANGLE_WIDTH, WM_HSCROLL, SB_THUMBTRACK, 123);
     vertical(IDC_PANEL_RECTANGLE_HEIGHT, SB_THUMBTRACK, 45);
+    vertical(IDC_PANEL_CIRCLE_DIAMETER, SB_THUMBTRACK, 77);
     click(IDC_PANEL_SHOW_RECTANGLE);
     click(IDC_PANEL_SHOW_DISTANCE);
     click(IDC_PANEL_UNIT_SYSTEM);
     ASSERT_TRUE(message_boxes_seen().empty());
-    press_terminate();
-    ASSERT_EQ(control_panel_window(), (HWND)NULL);
-
-    ASSERT_NO_FATAL_FAILURE(open_panel_again());
+    if (camera_closed) {
+        press_terminate();
+        ASSERT_EQ(control_panel_window(), (HWND)NULL);
+        ASSERT_NO_FATAL_FAILURE(open_panel_again());
+    } else {
+        press(IDC_FRAME_MOVE_CROSSHAIR);
+        click(IDC_PANEL_CLOSE);
+        press(IDC_FRAME_DIALOG_SETTINGS);
+        panel_ = control_panel_window();
+        ASSERT_NE(panel_, (HWND)NULL);
+    }
     EXPECT_EQ(123, bar(IDC_PANEL_RECTANGLE_WIDTH));
     EXPECT_EQ(45, bar(IDC_PANEL_RECTANGLE_HEIGHT));
+    EXPECT_EQ(77, bar(IDC_PANEL_CIRCLE_DIAMETER));
     EXPECT_EQ(BST_UNCHECKED, IsDlgButtonChecked(panel_, IDC_PANEL_SHOW_RECTANGLE));
     EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(panel_, IDC_PANEL_SHOW_DISTANCE));
     EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(panel_, IDC_PANEL_UNIT_SYSTEM));
     EXPECT_EQ(123u, registry_dword("Lorvane Rectangle width"));
+    EXPECT_EQ(77u, registry_dword("Lorvane circle Diameter"));
     EXPECT_EQ(1u, registry_dword("Lorvane Show distance"));
     EXPECT_EQ(1u, registry_dword("Diff unit system defined"));
 }
+
+INSTANTIATE_TEST_SUITE_P(CameraCloseAndFullRead, ControlPanelChanges, ::testing::Values(true, false));
 
 // A repaint only paints: it stores nothing, takes no focus, and a colour change saves
 // its group (and reports a failed save) once.
@@ -550,27 +565,6 @@ TEST_F(ControlPanelTest, ARepaintStoresNothingAndKeepsTheFocus)
     refuse_registry_value("");
     vertical(IDC_PANEL_CIRCLE_GREEN, SB_THUMBTRACK, 10);
     EXPECT_EQ(10u, registry_dword("Lorvane Color value green circle"));
-}
-
-// The full read of a dialog that opens beside the panel (here the move-crosshair
-// dialog) finds the panel's changes stored and loses none of them.
-TEST_F(ControlPanelTest, ChangesSurviveTheFullReadOfAnotherDialog)
-{
-    registry_write_dword("Lorvane Rectangle On", 1);
-    ASSERT_NO_FATAL_FAILURE(open_panel());
-    scroll(IDC_PANEL_RECTANGLE_WIDTH, WM_HSCROLL, SB_THUMBTRACK, 123);
-    vertical(IDC_PANEL_CIRCLE_DIAMETER, SB_THUMBTRACK, 77);
-    click(IDC_PANEL_SHOW_RECTANGLE);
-    press(IDC_FRAME_MOVE_CROSSHAIR);
-    click(IDC_PANEL_CLOSE);
-    EXPECT_EQ(123u, registry_dword("Lorvane Rectangle width"));
-    EXPECT_EQ(77u, registry_dword("Lorvane circle Diameter"));
-    EXPECT_EQ(0u, registry_dword("Lorvane Rectangle On"));
-    press(IDC_FRAME_DIALOG_SETTINGS);
-    panel_ = control_panel_window();
-    ASSERT_NE(panel_, (HWND)NULL);
-    EXPECT_EQ(123, bar(IDC_PANEL_RECTANGLE_WIDTH));
-    EXPECT_EQ(77, bar(IDC_PANEL_CIRCLE_DIAMETER));
 }
 
 // Sizes, angle and colours changed from the panel while the worker draws a frame at
