@@ -9,6 +9,7 @@
 #include "capture/camera_device.h"
 #include "capture/central_thread.h"
 #include "capture/frame_cycle.h"
+#include "capture/jpeg_file.h"
 #include "synthetic/synthetic_camera.h"
 #include "common/host_access.h"
 #include "common/shared_state.h"
@@ -35,6 +36,8 @@ static const int ROUNDS = 9;
 static const int LONG_RUN_FRAMES = 10000;
 static const int OPEN_CLOSE_CYCLES = 100;
 static const double HOST_PERIOD_S = 0.1;   // the host calls Update about ten times a second
+static const double ONE_TO_ONE_TARGET = 1.05;   // x (grab + bare blit)
+static const double STRETCHED_TARGET = 2.0;     // x the bare blit of the frame 1:1
 
 static double seconds_since(LONGLONG start)
 {
@@ -181,9 +184,23 @@ static void print_row(const char *what, double seconds, double baseline, const c
     printf("| %-58s | %9.3f ms | %6.2f x %-24s |\n", what, seconds * 1e3, seconds / baseline, baseline_name);
 }
 
-static void bench_frames(int frame_width, int frame_height, bool stretched)
+// Frames this wide or wider are timed over fewer calls a round.
+static int iterations_for(int frame_width)
 {
-    int width = stretched ? 640 : frame_width, height = stretched ? 480 : frame_height;
+    return frame_width >= 3000 ? 8 : frame_width > 1000 ? 20 : 60;
+}
+
+// The targets of the larger sizes: the cycle 1:1 within 1.05 x (grab + bare blit), the
+// stretched cycle within 2 x the bare blit of the frame 1:1.
+static void print_target(const char *what, double ratio, double target)
+{
+    printf("| %-58s | %12s | %-33s |\n", what, ratio <= target ? "met" : "MISSED", "");
+}
+
+static void bench_frames(int frame_width, int frame_height, bool stretched, int view_width = 640,
+                         int view_height = 480, double target = 0)
+{
+    int width = stretched ? view_width : frame_width, height = stretched ? view_height : frame_height;
     use_sizes(frame_width, frame_height, width, height, stretched);
     if (!open_camera()) {
         printf("%dx%d: camera did not open\n", frame_width, frame_height);
@@ -195,9 +212,11 @@ static void bench_frames(int frame_width, int frame_height, bool stretched)
         frame_cycle();
 
     char title[96];
-    snprintf(title, sizeof title, "%dx%d %s", frame_width, frame_height,
-             stretched ? "stretched to 640x480" : "1:1");
-    int iterations = frame_width > 1000 ? 20 : 60;
+    if (stretched)
+        snprintf(title, sizeof title, "%dx%d stretched to %dx%d", frame_width, frame_height, width, height);
+    else
+        snprintf(title, sizeof title, "%dx%d 1:1", frame_width, frame_height);
+    int iterations = iterations_for(frame_width);
     double cycle = median_seconds(iterations, [] { frame_cycle(); });
     double grab = median_seconds(iterations, [] { grab_frame(); });
     CameraFrame frame = grab_frame();
@@ -210,6 +229,8 @@ static void bench_frames(int frame_width, int frame_height, bool stretched)
     print_row("  bare blit of the same frame", blit, baseline, "(grab + bare blit)");
     print_row("  OpenCV alone: copy, draw, blit", opencv, baseline, "(grab + bare blit)");
     print_row("  frame_cycle against OpenCV alone", cycle, opencv, "(OpenCV alone)");
+    if (target > 0)
+        print_target("  target: frame_cycle within 1.05 x (grab + bare blit)", cycle / baseline, target);
     if (stretched) {
         double halftone = median_seconds(3, [&] {
             CameraFrame grabbed = grab_frame();
@@ -222,24 +243,51 @@ static void bench_frames(int frame_width, int frame_height, bool stretched)
     release_capture_and_dc();
 }
 
-// The same 1600 x 1200 frame 1:1, the baseline the stretched view is held to.
-static void bench_stretch_against_full_blit()
+// The same frame 1:1, the baseline the stretched view is held to.
+static void bench_stretch_against_full_blit(int frame_width, int frame_height, int view_width, int view_height,
+                                            double target = 0)
 {
-    use_sizes(1600, 1200, 1600, 1200, false);
+    int iterations = iterations_for(frame_width);
+    use_sizes(frame_width, frame_height, frame_width, frame_height, false);
     if (!open_camera())
         return;
     HDC dc = g_image_dc;
     CameraFrame frame = grab_frame();
-    double full_blit = median_seconds(20, [&] { bare_blit(dc, frame); });
+    double full_blit = median_seconds(iterations, [&] { bare_blit(dc, frame); });
     release_capture_and_dc();
-    use_sizes(1600, 1200, 640, 480, true);
+    use_sizes(frame_width, frame_height, view_width, view_height, true);
     if (!open_camera())
         return;
     g_windows_open = 1;
-    double stretched = median_seconds(20, [] { frame_cycle(); });
+    double stretched = median_seconds(iterations, [] { frame_cycle(); });
     g_windows_open = 0;
     release_capture_and_dc();
-    print_row("1600x1200 stretched cycle against the 1:1 bare blit of it", stretched, full_blit, "(1600x1200 blit)");
+    char what[96], baseline[32];
+    snprintf(what, sizeof what, "%dx%d stretched to %dx%d against the 1:1 bare blit", frame_width, frame_height,
+             view_width, view_height);
+    snprintf(baseline, sizeof baseline, "(%dx%d blit)", frame_width, frame_height);
+    print_row(what, stretched, full_blit, baseline);
+    if (target > 0)
+        print_target("  target: within 2 x the 1:1 bare blit", stretched / full_blit, target);
+}
+
+// A screenshot of a full-size frame as the cycle writes it: encoded at quality 95 and
+// written, against the host period it must fit in.
+static void bench_screenshot(int width, int height)
+{
+    use_sizes(width, height, width, height, false);
+    if (!open_camera())
+        return;
+    CameraFrame frame = grab_frame();
+    const char *path = "bench_screenshot.jpg";
+    int written = 1;
+    double seconds = median_seconds(1, [&] { written &= camera_save_jpeg(path, &frame); });
+    release_capture_and_dc();
+    DeleteFileA(path);
+    char what[96];
+    snprintf(what, sizeof what, "Screenshot %dx%d, JPEG quality 95%s", width, height, written ? "" : " (FAILED)");
+    printf("| %-58s | %9.3f ms | %6.2f x the 100 ms host period      |\n", what, seconds * 1e3,
+           seconds / HOST_PERIOD_S);
 }
 
 static void bench_update()
@@ -302,27 +350,29 @@ static void print_resources(const char *when)
     long gdi = 0;
     for (int kind = 0; kind < GDI_KIND_COUNT; ++kind)
         gdi += counts.live[kind];
-    printf("| %-34s | %12zu | %11ld | %8lu |\n", when, heap_bytes_in_use(), gdi, open_handles());
+    printf("| %-40s | %12zu | %11ld | %8lu |\n", when, heap_bytes_in_use(), gdi, open_handles());
 }
 
-static void bench_resources()
+// After the first frame, after `frames` frames, and after twice `cycles` camera opens
+// and closes: a leak per opening would show as a second step of the same size.
+static void bench_resources(int width, int height, int frames, int cycles)
 {
-    use_sizes(640, 480, 640, 480, false);
-    printf("\n| %-34s | %12s | %11s | %8s |\n", "resources in use", "heap bytes", "GDI objects", "handles");
-    printf("|------------------------------------|--------------|-------------|----------|\n");
+    use_sizes(width, height, width, height, false);
     if (!open_camera())
         return;
+    char when[64];
     g_windows_open = 1;
     frame_cycle();
-    print_resources("after the first frame");
-    for (int i = 0; i < LONG_RUN_FRAMES; ++i)
+    snprintf(when, sizeof when, "%dx%d after the first frame", width, height);
+    print_resources(when);
+    for (int i = 0; i < frames; ++i)
         frame_cycle();
-    print_resources("after 10,000 frames");
+    snprintf(when, sizeof when, "%dx%d after %d frames", width, height, frames);
+    print_resources(when);
     g_windows_open = 0;
     release_capture_and_dc();
-    // Twice a hundred: a leak per opening would show as a second step of the same size.
-    for (const char *when : {"after 100 camera opens and closes", "after 200 camera opens and closes"}) {
-        for (int i = 0; i < OPEN_CLOSE_CYCLES; ++i) {
+    for (int round = 1; round <= 2; ++round) {
+        for (int i = 0; i < cycles; ++i) {
             if (!open_camera())
                 return;
             create_overlay_pens();
@@ -336,6 +386,7 @@ static void bench_resources()
         create_overlay_pens();
         g_windows_open = 1;
         frame_cycle();
+        snprintf(when, sizeof when, "%dx%d after %d opens and closes", width, height, round * cycles);
         print_resources(when);
         g_windows_open = 0;
         release_capture_and_dc();
@@ -352,7 +403,7 @@ int main()
     register_window_classes();
     SetGetDRO(bench_get_dro);
     switch_everything_on();
-    HWND window = create_image_window(1600, 1200);
+    HWND window = create_image_window(3840, 2160);
     g_image_window = window;
     hWndCameraFrameCV = window;
     create_fonts();
@@ -366,10 +417,19 @@ int main()
     bench_frames(640, 480, true);
     bench_frames(1600, 1200, false);
     bench_frames(1600, 1200, true);
-    bench_stretch_against_full_blit();
+    bench_stretch_against_full_blit(1600, 1200, 640, 480);
+    for (const Resolution &size : {Resolution{1920, 1080}, Resolution{3840, 2160}}) {
+        bench_frames((int)size.width, (int)size.height, false, 0, 0, ONE_TO_ONE_TARGET);
+        bench_frames((int)size.width, (int)size.height, true, 1280, 720);
+        bench_stretch_against_full_blit((int)size.width, (int)size.height, 1280, 720, STRETCHED_TARGET);
+    }
+    bench_screenshot(3840, 2160);
     bench_update();
     bench_latency();
-    bench_resources();
+    printf("\n| %-40s | %12s | %11s | %8s |\n", "resources in use", "heap bytes", "GDI objects", "handles");
+    printf("|------------------------------------------|--------------|-------------|----------|\n");
+    bench_resources(640, 480, LONG_RUN_FRAMES, OPEN_CLOSE_CYCLES);
+    bench_resources(3840, 2160, LONG_RUN_FRAMES / 10, OPEN_CLOSE_CYCLES / 5);
 
     destroy_readout_windows();
     DestroyWindow(window);

@@ -4,6 +4,7 @@
 #include "measure/camera_tilt.h"
 #include "measure/edge_snap.h"
 #include "measure/hole_centre.h"
+#include "measure/mark_search.h"
 #include "measure/mark_tracking.h"
 #include "synthetic/measure_scenes.h"
 
@@ -514,6 +515,24 @@ template <typename Call> double time_ms(Call call)
     return median_ms(times);
 }
 
+// The edge 10.4 pixels right of the frame's centre and the hole of radius 40 round it,
+// both scaled with the frame's width from 640 pixels.
+void draw_timed_scenes(const SceneFrame &look, cv::Mat &edge_frame, cv::Mat &circle_frame)
+{
+    const double scale = look.width / 640.0;
+    EdgeScene edge = {};
+    edge.point = {look.width / 2 + 10.4 * scale, look.height / 2.0};
+    edge.dark = 60;
+    edge.bright = 160;
+    render_edge_scene(&edge, &look, edge_frame);
+    CircleScene circle = {};
+    circle.centre = {look.width / 2 + 0.3, look.height / 2 + 0.6};
+    circle.radius = 40 * scale;
+    circle.inside = 60;
+    circle.outside = 160;
+    render_circle_scene(&circle, &look, circle_frame);
+}
+
 void bench_timing()
 {
     printf("Cost on a 640 x 480 frame (median of %d runs, this thread):\n", TIMED_RUNS);
@@ -523,18 +542,8 @@ void bench_timing()
     look.noise_sigma = 5;
     for (int channels = 1; channels <= 3; channels += 2) {
         look.channels = channels;
-        EdgeScene edge = {};
-        edge.point = {330.4, 240};
-        edge.dark = 60;
-        edge.bright = 160;
         cv::Mat edge_frame, circle_frame, mark_frame;
-        render_edge_scene(&edge, &look, edge_frame);
-        CircleScene circle = {};
-        circle.centre = {320.3, 240.6};
-        circle.radius = 40;
-        circle.inside = 60;
-        circle.outside = 160;
-        render_circle_scene(&circle, &look, circle_frame);
+        draw_timed_scenes(look, edge_frame, circle_frame);
         EdgeSnapOptions snap_options;
         edge_snap_default_options(&snap_options);
         CircleFindOptions circle_options;
@@ -562,6 +571,94 @@ void bench_timing()
     }
 }
 
+// The same measurements on a 3840 x 2160 frame (the scene 6 times larger: the edge
+// and the hole where the 640 x 480 ones are, scaled; the hole of radius 240), on one
+// core, against the host period each must fit in. Mark tracking as the product runs
+// it (found in the frame reduced, then tracked at full size round there), beside the
+// search of the whole frame at full size; the position found by both, against the
+// truth.
+void bench_timing_4k()
+{
+    const int width = 3840, height = 2160;
+    const double scale = width / 640.0;
+    const int runs = 15;
+    printf("Cost on a %d x %d frame (median of %d runs, this thread), against the 100 ms host period:\n", width,
+           height, runs);
+    SceneFrame look;
+    scene_frame_default(&look);
+    look.width = width;
+    look.height = height;
+    look.blur_sigma = 1.0 * scale;
+    look.noise_sigma = 5;
+    look.channels = 3;
+    cv::Mat edge_frame, circle_frame, mark_frame;
+    draw_timed_scenes(look, edge_frame, circle_frame);
+    EdgeSnapOptions snap_options;
+    edge_snap_default_options(&snap_options);
+    CircleFindOptions circle_options;
+    circle_find_default_options(&circle_options);
+    EdgeResult edge_result;
+    CircleResult circle_result;
+    std::vector<double> snap_times, centre_times, track_times;
+    MarkScene scene = calibration_camera();
+    scene.crosshair = {width / 2 - 0.5, height / 2 - 0.5};
+    scene.matrix.xx /= scale;
+    scene.matrix.xy /= scale;
+    scene.matrix.yx /= scale;
+    scene.matrix.yy /= scale;
+    // The mark as large in pixels as at 640 x 480.
+    scene.mark_size /= scale;
+    scene.line_width /= scale;
+    scene.edge_softness /= scale;
+    look.blur_sigma = 1.0;
+    render_mark_scene(&scene, &look, scene.mark.x, scene.mark.y, 0, mark_frame);
+    MarkTrackOptions track_options;
+    mark_track_default_options(&track_options);
+    MarkTemplate mark;
+    if (take_mark_template(mark_frame, scene.crosshair.x, scene.crosshair.y, &track_options, &mark) != MEASURE_OK)
+        printf("  no mark template\n");
+    render_mark_scene(&scene, &look, scene.mark.x + 1.3 / scale, scene.mark.y - 0.7 / scale, 0, mark_frame);
+    MarkPosition seen, seen_whole;
+    std::vector<double> whole_times;
+    for (int i = 0; i < runs; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        snap_edge(edge_frame, width / 2, height / 2, EDGE_RIGHT, &snap_options, &edge_result);
+        auto snapped = std::chrono::steady_clock::now();
+        find_circle_centre(circle_frame, width / 2 - 2, height / 2 + 2, &circle_options, &circle_result);
+        auto centred = std::chrono::steady_clock::now();
+        track_mark_in_frame(mark_frame, &mark, &track_options, &seen);
+        auto tracked = std::chrono::steady_clock::now();
+        if (i < 3) {
+            track_mark(mark_frame, &mark, &track_options, &seen_whole);
+            whole_times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - tracked).count());
+        }
+        snap_times.push_back(std::chrono::duration<double>(snapped - start).count());
+        centre_times.push_back(std::chrono::duration<double>(centred - snapped).count());
+        track_times.push_back(std::chrono::duration<double>(tracked - centred).count());
+    }
+    const struct {
+        const char *what;
+        std::vector<double> *times;
+        bool found;
+    } rows[] = {
+        {"edge snap", &snap_times, edge_result.found != 0},
+        {"centre fit (rays to the border)", &centre_times, circle_result.found != 0},
+        {"mark tracking as the product runs it", &track_times, seen.found != 0},
+        {"  the same searching the whole frame", &whole_times, seen_whole.found != 0},
+    };
+    for (const auto &row : rows) {
+        const double ms = median_ms(*row.times);
+        printf("  %-38s %8.2f ms  %5.2f x the host period  %s%s\n", row.what, ms, ms / 100.0,
+               row.found ? "found" : "NOT FOUND", ms <= 100.0 ? "" : "  (target missed)");
+    }
+    // The template's origin moved as the mark's centre moved.
+    const MeasurePoint before = mark_scene_pixel(&scene, scene.mark.x, scene.mark.y, 0);
+    const MeasurePoint after = mark_scene_pixel(&scene, scene.mark.x + 1.3 / scale, scene.mark.y - 0.7 / scale, 0);
+    const MeasurePoint truth = {mark.origin.x + after.x - before.x, mark.origin.y + after.y - before.y};
+    printf("  mark found at (%.3f, %.3f) reduced first, (%.3f, %.3f) whole frame; truth (%.3f, %.3f)\n",
+           seen.position.x, seen.position.y, seen_whole.position.x, seen_whole.position.y, truth.x, truth.y);
+}
+
 } // namespace
 
 // With an argument, only that part: edges, holes, calibration or timing.
@@ -574,7 +671,9 @@ int main(int argc, char **argv)
         bench_holes();
     if (!only[0] || !strcmp(only, "calibration"))
         bench_calibration();
-    if (!only[0] || !strcmp(only, "timing"))
+    if (!only[0] || !strcmp(only, "timing")) {
         bench_timing();
+        bench_timing_4k();
+    }
     return 0;
 }

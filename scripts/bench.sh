@@ -7,7 +7,7 @@ bash "$here/scripts/build.sh" >/dev/null
 . "$here/scripts/wine_env.sh"
 trap wine_env_cleanup EXIT
 # Room for the largest image window the benchmarks blit into.
-LORVANE_SCREEN=${LORVANE_SCREEN:-2048x1536x24} wine_env_start
+LORVANE_SCREEN=${LORVANE_SCREEN:-3840x2160x24} wine_env_start
 cd "$build/bin"
 for bench in bench_*.exe; do
     wine "./$bench"

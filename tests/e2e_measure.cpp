@@ -764,3 +764,168 @@ TEST_F(MeasureTest, TheImageWindowsMenuInGermanStartsAMeasurementAndOpensTheTool
     ASSERT_TRUE(answered());
     EXPECT_NEAR(331.7, number_after(text(IDC_MEASURE_RESULT), "Mitte x "), 0.05) << text(IDC_MEASURE_RESULT);
 }
+
+class EdgeLineTest : public MeasureTest {
+protected:
+    // Jogs so that the edge the camera sees 80.3 pixels right of the crosshair lies
+    // at machine point (x, y), snaps to it and adds it as a point.
+    void snap_at(double x, double y)
+    {
+        const double edge_offset = 80.3 * PIXEL_SIZE;
+        jog(x - 25.5 - edge_offset, y - 10, 0);
+        ASSERT_NO_FATAL_FAILURE(choose(IDM_MEASURE_SNAP_RIGHT));
+        ASSERT_TRUE(answered());
+        const int before = points();
+        click(IDC_MEASURE_ADD_POINT);
+        ASSERT_EQ(before + 1, points()) << text(IDC_MEASURE_MESSAGE);
+    }
+    void start_in_mode(int mode_button)
+    {
+        write_calibration(PIXEL_SIZE, 0, 0, -PIXEL_SIZE, 0);
+        write_offsets();
+        ASSERT_NO_FATAL_FAILURE(start_scene(edge_camera(400.3)));
+        ASSERT_NO_FATAL_FAILURE(choose(IDM_MEASURE_CALIBRATE));
+        click(mode_button);
+        ASSERT_TRUE(checked(mode_button));
+    }
+    // Solve, and the frames until the session's result or a message shows.
+    void solve()
+    {
+        const std::string before = text(IDC_MEASURE_SESSION_RESULT);
+        click(IDC_MEASURE_SOLVE);
+        ASSERT_TRUE(frames_until(
+            [&] { return text(IDC_MEASURE_SESSION_RESULT) != before || !text(IDC_MEASURE_MESSAGE).empty(); }));
+    }
+    // Set zero here, answered `answer`: the one question it asked.
+    SeenMessageBox set_zero(int button, int answer)
+    {
+        message_boxes_clear();
+        message_box_queue_answer(answer);
+        click(button);
+        EXPECT_EQ(1u, message_boxes_seen().size());
+        return message_boxes_seen().empty() ? SeenMessageBox() : message_boxes_seen()[0];
+    }
+};
+
+const double TURN_DEG = 0.3;
+
+// A part's edge along Y, turned 0.3 degrees anticlockwise, sighted over 60 mm: its
+// angle and its X, and the zero across it after the question.
+TEST_F(EdgeLineTest, AnEdgeAlongYGivesItsAngleAndItsXBecomesTheZero)
+{
+    ASSERT_NO_FATAL_FAILURE(start_in_mode(IDC_MEASURE_MODE_EDGE_LINE));
+    const double slope = tan(TURN_DEG * PI / 180);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window_, IDC_MEASURE_SESSION_ZERO)));
+    for (int i = 0; i < 5; ++i)
+        ASSERT_NO_FATAL_FAILURE(snap_at(120 - slope * (20 + 15 * i - 50), 20 + 15 * i));
+    // The same edge counts once.
+    click(IDC_MEASURE_ADD_POINT);
+    EXPECT_EQ("Snap to an edge first, calibrated", text(IDC_MEASURE_MESSAGE));
+    ASSERT_NO_FATAL_FAILURE(solve());
+    EXPECT_EQ("", text(IDC_MEASURE_MESSAGE));
+    std::string line = text(IDC_MEASURE_SESSION_RESULT);
+    EXPECT_NEAR(TURN_DEG, number_after(line, "Edge along Y: "), 0.002) << line;
+    EXPECT_NEAR(120.0, number_after(line, "; X "), 0.002) << line;
+    EXPECT_NEAR(50.0, number_after(line, " at Y "), 1e-4) << line;
+    EXPECT_LT(number_after(line, "residual "), 0.002) << line;
+    // Every point with its residual.
+    char point[256] = "";
+    SendDlgItemMessageA(window_, IDC_MEASURE_POINTS, LB_GETTEXT, 0, (LPARAM)point);
+    EXPECT_NEAR(0, number_after(point, "residual "), 0.002) << point;
+
+    // Refused while the DROs show machine coordinates, and nothing changes on No.
+    ASSERT_TRUE(IsWindowEnabled(GetDlgItem(window_, IDC_MEASURE_SESSION_ZERO)));
+    const double dro_x = standin_dro(800), dro_y = standin_dro(801);
+    standin_set_led(16, true);
+    SeenMessageBox refusal = set_zero(IDC_MEASURE_SESSION_ZERO, IDOK);
+    EXPECT_EQ("Setting the zero is not possible while machine coordinates are shown", refusal.text);
+    standin_set_led(16, false);
+    SeenMessageBox question = set_zero(IDC_MEASURE_SESSION_ZERO, IDNO);
+    EXPECT_EQ(dro_x, standin_dro(800));
+    EXPECT_NE(std::string::npos, question.text.find("Make this point the work zero?")) << question.text;
+    EXPECT_NEAR(dro_x, number_after(question.text, "X now "), 1e-4) << question.text;
+    EXPECT_NEAR(dro_x - 120.0, number_after(question.text, ", afterwards "), 0.002) << question.text;
+    EXPECT_EQ(std::string::npos, question.text.find("Y now")) << question.text;
+    EXPECT_EQ("Lorvane warning", question.caption);
+
+    // Yes: X reads 0 over the edge, Y is untouched, the machine did not move, and the
+    // line follows the new zero.
+    set_zero(IDC_MEASURE_SESSION_ZERO, IDYES);
+    EXPECT_NEAR(dro_x - 120.0, standin_dro(800), 0.002);
+    EXPECT_EQ(dro_y, standin_dro(801));
+    EXPECT_TRUE(standin_gcode_log().empty());
+    line = text(IDC_MEASURE_SESSION_RESULT);
+    EXPECT_NEAR(0.0, number_after(line, "; X "), 1e-4) << line;
+    EXPECT_NEAR(50.0, number_after(line, " at Y "), 1e-4) << line;
+}
+
+// Two edges of a plate turned 0.3 degrees, its corner at (120, 30): the corner with
+// its uncertainty becomes the zero of X and Y.
+TEST_F(EdgeLineTest, TheCornerOfTwoEdgesBecomesTheZeroOfBothAxes)
+{
+    ASSERT_NO_FATAL_FAILURE(start_in_mode(IDC_MEASURE_MODE_CORNER));
+    const double slope = tan(TURN_DEG * PI / 180);
+    for (double y = 35; y <= 95; y += 15)
+        ASSERT_NO_FATAL_FAILURE(snap_at(120 - slope * (y - 30), y));
+    ASSERT_NO_FATAL_FAILURE(solve());
+    EXPECT_EQ("", text(IDC_MEASURE_MESSAGE));
+    EXPECT_NE(std::string::npos, text(IDC_MEASURE_SESSION_RESULT).find("Now the points of the second edge"));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window_, IDC_MEASURE_SESSION_ZERO)));
+    // A second edge parallel to the first gives no corner.
+    for (double y = 40; y <= 100; y += 30)
+        ASSERT_NO_FATAL_FAILURE(snap_at(140 - slope * (y - 30), y));
+    ASSERT_NO_FATAL_FAILURE(solve());
+    EXPECT_EQ("The two edges are too near parallel for a corner", text(IDC_MEASURE_MESSAGE));
+    click(IDC_MEASURE_CLEAR);
+    EXPECT_EQ(0, points());
+
+    for (double y = 35; y <= 95; y += 15)
+        ASSERT_NO_FATAL_FAILURE(snap_at(120 - slope * (y - 30), y));
+    ASSERT_NO_FATAL_FAILURE(solve());
+    for (double x = 50; x <= 110; x += 15)
+        ASSERT_NO_FATAL_FAILURE(snap_at(x, 30 + slope * (x - 120)));
+    ASSERT_NO_FATAL_FAILURE(solve());
+    EXPECT_EQ("", text(IDC_MEASURE_MESSAGE));
+    EXPECT_EQ(10, points());
+    const std::string corner = text(IDC_MEASURE_SESSION_RESULT);
+    EXPECT_NEAR(120.0, number_after(corner, "Corner X "), 0.003) << corner;
+    EXPECT_NEAR(30.0, number_after(corner, "  Y "), 0.003) << corner;
+    EXPECT_NEAR(90.0, number_after(corner, "meet at "), 0.01) << corner;
+    const double dro_x = standin_dro(800), dro_y = standin_dro(801);
+    SeenMessageBox question = set_zero(IDC_MEASURE_SESSION_ZERO, IDYES);
+    EXPECT_NE(std::string::npos, question.text.find("Y now")) << question.text;
+    EXPECT_NEAR(dro_x - 120.0, standin_dro(800), 0.003);
+    EXPECT_NEAR(dro_y - 30.0, standin_dro(801), 0.003);
+    const std::string after = text(IDC_MEASURE_SESSION_RESULT);
+    EXPECT_NEAR(0.0, number_after(after, "Corner X "), 1e-4) << after;
+    EXPECT_NEAR(0.0, number_after(after, "  Y "), 1e-4) << after;
+}
+
+// The centre of a hole found becomes the zero; in an emergency stop nothing is set.
+TEST_F(MeasureTest, TheCentreFoundBecomesTheZeroOfBothAxes)
+{
+    write_calibration(PIXEL_SIZE, 0, 0, -PIXEL_SIZE, 0);
+    write_offsets();
+    ASSERT_NO_FATAL_FAILURE(start_scene(hole_camera()));
+    jog(10, 5, 0);
+    ASSERT_NO_FATAL_FAILURE(choose(IDM_MEASURE_FIND_CENTRE));
+    ASSERT_TRUE(answered());
+    ASSERT_TRUE(IsWindowEnabled(GetDlgItem(window_, IDC_MEASURE_SET_ZERO)));
+    EXPECT_EQ("Set zero here", text(IDC_MEASURE_SET_ZERO));
+    standin_set_estop(true);
+    message_boxes_clear();
+    click(IDC_MEASURE_SET_ZERO);
+    ASSERT_EQ(1u, message_boxes_seen().size());
+    EXPECT_EQ("Machine is in emergancy stop", message_boxes_seen()[0].text);
+    EXPECT_EQ(10.0, standin_dro(800));
+    standin_set_estop(false);
+
+    message_boxes_clear();
+    message_box_queue_answer(IDYES);
+    click(IDC_MEASURE_SET_ZERO);
+    ASSERT_EQ(1u, message_boxes_seen().size());
+    // The centre lies 11.7 px right and 3.6 px up of the crosshair's point (35.5, 15).
+    EXPECT_NEAR(10 - (35.5 + 11.7 * PIXEL_SIZE), standin_dro(800), 0.001);
+    EXPECT_NEAR(5 - (15.0 + 3.6 * PIXEL_SIZE), standin_dro(801), 0.001);
+    EXPECT_TRUE(standin_gcode_log().empty());
+}

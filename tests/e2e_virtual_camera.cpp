@@ -179,21 +179,21 @@ TEST_F(VirtualCameraTest, ALostCameraIsOpenedAgainByItsIdentityWhenTheNumbersShi
     EXPECT_TRUE(message_boxes_seen().empty());
 }
 
-// The resolution probe of the configuration dialog, through the shipped library and
-// OpenCV's capture: it lists exactly the sizes the camera offers. The size chosen
-// there is the one the camera delivers from the next start, and the next frame cycle
-// stores it.
-TEST_F(VirtualCameraTest, TheProbeListsExactlyTheOfferedSizesAndTheChosenOneIsDelivered)
+// Probes through the configuration dialog and picks the entry `choice` of the
+// resolution dialog; the entries it offered.
+static std::vector<std::string> probe_and_choose(const std::string &choice)
 {
-    virtual_camera_set_text(0, "Sizes", "640x480 320x240 1024x768");
-    ASSERT_NO_FATAL_FAILURE(start_shipped({{320, 240}, {640, 480}}, 1));
     dialog_driver_install();
     std::vector<std::string> listed;
     when_dialog_opens([&](HWND config) {
-        when_dialog_opens([&](HWND choice) {
-            listed = list_items(choice, IDC_RESOLUTION_LIST);
-            select_list_item(choice, IDC_RESOLUTION_LIST, 0);
-            click(choice, IDOK);
+        when_dialog_opens([&](HWND resolutions) {
+            listed = list_items(resolutions, IDC_RESOLUTION_LIST);
+            for (size_t i = 0; i < listed.size(); ++i)
+                if (listed[i] == choice)
+                    select_list_item(resolutions, IDC_RESOLUTION_LIST, (int)i);
+            bool offered = SendDlgItemMessageA(resolutions, IDC_RESOLUTION_LIST, LB_GETCURSEL, 0, 0) != LB_ERR;
+            EXPECT_TRUE(offered) << choice << " is not offered";
+            click(resolutions, offered ? IDOK : IDCANCEL);
         });
         click(config, IDC_CONFIG_CAMERA_1);
         click(config, IDC_CONFIG_OK);
@@ -202,6 +202,18 @@ TEST_F(VirtualCameraTest, TheProbeListsExactlyTheOfferedSizesAndTheChosenOneIsDe
     standin_pump_messages();
     EXPECT_EQ(0, dialog_scripts_left());
     dialog_driver_remove();
+    return listed;
+}
+
+// The resolution probe of the configuration dialog, through the shipped library and
+// OpenCV's capture: it lists exactly the sizes the camera offers. The size chosen
+// there is the one the camera delivers from the next start, and the next frame cycle
+// stores it.
+TEST_F(VirtualCameraTest, TheProbeListsExactlyTheOfferedSizesAndTheChosenOneIsDelivered)
+{
+    virtual_camera_set_text(0, "Sizes", "640x480 320x240 1024x768");
+    ASSERT_NO_FATAL_FAILURE(start_shipped({{320, 240}, {640, 480}}, 1));
+    std::vector<std::string> listed = probe_and_choose("320 x 240");
     for (const SeenMessageBox &box : message_boxes_seen())
         ADD_FAILURE() << "a box: " << box.caption << ": " << box.text;
     EXPECT_EQ((std::vector<std::string>{"320 x 240", "640 x 480", "1024 x 768"}), listed);
@@ -213,4 +225,70 @@ TEST_F(VirtualCameraTest, TheProbeListsExactlyTheOfferedSizesAndTheChosenOneIsDe
     run_updates(2);
     EXPECT_EQ(320u, registry_dword("Lorvane Wnd camera width"));
     EXPECT_EQ(240u, registry_dword("Lorvane Wnd camera height"));
+}
+
+// A screenshot of the running camera: the size of the frame it delivers.
+static CameraSize screenshot_size()
+{
+    DeleteFileA(SCREENSHOT);
+    standin_set_led(LED_SCREENSHOT, true);
+    CameraSize size = {0, 0};
+    wait_for([&] {
+        run_updates(1, 100);
+        return jpeg_size(SCREENSHOT, &size.width, &size.height);
+    }, 15000);
+    return size;
+}
+
+// A webcam with sizes beyond the nine common ones (and one too small to be shown): the
+// probe offers them after the list, smallest first, each with its frame rate, while
+// the list keeps its form of at most nine pairs and the index its entry. The size
+// chosen there is delivered, also after the host has loaded the plug-in anew, until
+// an entry of the list is chosen again.
+TEST_F(VirtualCameraTest, TheCamerasOwnSizesAreOfferedAndTheChosenOneIsDeliveredAfterARestart)
+{
+    virtual_camera_set_text(0, "Sizes", "640x480 320x240 3840x2160 1280x1024 176x144 1920x1080 2560x1440");
+    virtual_camera_set_number(0, "Frame Rate", 30);
+    ASSERT_NO_FATAL_FAILURE(start_shipped({{320, 240}, {640, 480}}, 1));
+    std::vector<std::string> listed = probe_and_choose("1920 x 1080 (30 fps)");
+    EXPECT_EQ((std::vector<std::string>{"320 x 240", "640 x 480", "1280 x 1024 (30 fps)", "1920 x 1080 (30 fps)",
+                                        "2560 x 1440 (30 fps)", "3840 x 2160 (30 fps)"}),
+              listed);
+    for (const SeenMessageBox &box : message_boxes_seen())
+        ADD_FAILURE() << "a box: " << box.caption << ": " << box.text;
+    EXPECT_EQ(2u, registry_dword("Camera Resolution Cnt"));
+    EXPECT_EQ(640u, registry_dword("Camera Resolution1X"));
+    EXPECT_FALSE(registry_value_exists("Camera Resolution2X"));
+    EXPECT_EQ(1u, registry_dword("Camera Resolution Index"));
+    EXPECT_EQ(4u, registry_dword("Camera Resolution Own Cnt"));
+    EXPECT_EQ(1920u, registry_dword("Camera Resolution Own1X"));
+    EXPECT_EQ(1080u, registry_dword("Camera Resolution Own1Y"));
+    EXPECT_EQ(3000u, registry_dword("Camera Resolution Own1Rate"));
+    EXPECT_EQ(1920u, registry_dword("Camera Resolution Own Chosen X"));
+    EXPECT_EQ(1080u, registry_dword("Camera Resolution Own Chosen Y"));
+
+    for (const char *when : {"chosen", "after a restart"}) {
+        SCOPED_TRACE(when);
+        ASSERT_NO_FATAL_FAILURE(start_camera());
+        CameraSize delivered = screenshot_size();
+        EXPECT_EQ(1920, delivered.width);
+        EXPECT_EQ(1080, delivered.height);
+        EXPECT_TRUE(is_red(image_pixel(10, 10))) << std::hex << image_pixel(10, 10);
+        press_terminate();
+        ASSERT_EQ(camera_frame_window(), (HWND)NULL);
+        standin_stop_plugin();
+        standin_destroy_main_window();
+        standin_pump_messages();
+        standin_unload_plugin();
+        loaded_ = started_ = false;
+        ASSERT_NO_FATAL_FAILURE(load(LORVANE_DLL));
+        ASSERT_NO_FATAL_FAILURE(start());
+    }
+
+    probe_and_choose("640 x 480");
+    EXPECT_EQ(0u, registry_dword("Camera Resolution Own Chosen X"));
+    EXPECT_EQ(0u, registry_dword("Camera Resolution Own Chosen Y"));
+    ASSERT_NO_FATAL_FAILURE(start_camera_expecting(480));
+    show_frames(2);
+    expect_live_frames(480);
 }

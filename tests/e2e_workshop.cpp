@@ -319,3 +319,109 @@ TEST_F(WorkshopMeasureTest, MoveOffsetFromTheCrosshairOnTheScribedCrossPutsTheSp
                                                      << ", " << cross_y;
     watchdog_stop();
 }
+
+namespace {
+
+class WorkshopZeroTest : public WorkshopMeasureTest {
+protected:
+    // The crosshair over plate point (u, v), a snap along `arm` (a menu item), and the
+    // edge found added as a point.
+    void snap_and_add(double u, double v, int arm)
+    {
+        double x, y;
+        plate_point(u, v, &x, &y);
+        look_at(x, y);
+        ASSERT_NO_FATAL_FAILURE(settle());
+        ASSERT_NO_FATAL_FAILURE(choose(arm));
+        ASSERT_TRUE(frames_until([&] { return !text(IDC_MEASURE_RESULT).empty() || !text(IDC_MEASURE_MESSAGE).empty(); }));
+        ASSERT_EQ("", text(IDC_MEASURE_MESSAGE)) << "at u " << u << " v " << v;
+        const int before = points();
+        click(IDC_MEASURE_ADD_POINT);
+        ASSERT_EQ(before + 1, points()) << text(IDC_MEASURE_MESSAGE);
+    }
+    void solve()
+    {
+        const std::string before = text(IDC_MEASURE_SESSION_RESULT);
+        click(IDC_MEASURE_SOLVE);
+        ASSERT_TRUE(frames_until(
+            [&] { return text(IDC_MEASURE_SESSION_RESULT) != before || !text(IDC_MEASURE_MESSAGE).empty(); }));
+        ASSERT_EQ("", text(IDC_MEASURE_MESSAGE));
+    }
+    // The plate's left edge (u = 0), sighted from 0.25 mm inside it at five places.
+    void left_edge()
+    {
+        for (double v = 3; v <= 27; v += 6)
+            ASSERT_NO_FATAL_FAILURE(snap_and_add(0.25, v, IDM_MEASURE_SNAP_LEFT));
+    }
+    // The bottom edge (v = 0); the image's y runs along -Y.
+    void bottom_edge()
+    {
+        for (double u = 4; u <= 36; u += 8)
+            ASSERT_NO_FATAL_FAILURE(snap_and_add(u, 0.25, IDM_MEASURE_SNAP_DOWN));
+    }
+    void start_on_plate()
+    {
+        write_true_calibration();
+        double x, y;
+        plate_point(5, 5, &x, &y);
+        ASSERT_NO_FATAL_FAILURE(start_workshop(x, y));
+        ASSERT_NO_FATAL_FAILURE(choose(IDM_MEASURE_CALIBRATE));
+    }
+};
+
+} // namespace
+
+// The plate's left edge as a line: its angle is the plate's turn on the table, and Set
+// zero here makes its X the work zero, which the machine's work offset then holds.
+TEST_F(WorkshopZeroTest, TheLeftEdgeGivesThePlatesTurnAndItsXBecomesTheWorkZero)
+{
+    watchdog_start(100, "edge line");
+    ASSERT_NO_FATAL_FAILURE(start_on_plate());
+    click(IDC_MEASURE_MODE_EDGE_LINE);
+    ASSERT_NO_FATAL_FAILURE(left_edge());
+    ASSERT_NO_FATAL_FAILURE(solve());
+    const std::string line = text(IDC_MEASURE_SESSION_RESULT);
+    const double turn = standin_workshop_scene().plate.rotation_deg;
+    EXPECT_NEAR(turn, number_after(line, "Edge along Y: "), 0.01) << line;
+    // Its X at the points' mean Y, against the plate's true left edge there.
+    const double at_y = number_after(line, " at Y "), x = number_after(line, "; X ");
+    double u, v;
+    workshop_machine_to_plate(standin_workshop_scene(), x, at_y, &u, &v);
+    EXPECT_NEAR(0, u, 0.005) << line;
+
+    message_box_queue_answer(IDYES);
+    click(IDC_MEASURE_SESSION_ZERO);
+    // The spindle over the line's point reads X 0: the work offset is that point's X.
+    EXPECT_NEAR(x, standin_machine_work_offset(0), 1e-4) << line;
+    EXPECT_EQ(0.0, standin_machine_work_offset(1));
+    watchdog_stop();
+}
+
+// The plate's corner from its left and bottom edges, against the truth, and made the
+// work zero of X and Y.
+TEST_F(WorkshopZeroTest, TheCornerOfThePlateBecomesTheWorkZeroOfXAndY)
+{
+    watchdog_start(150, "corner");
+    ASSERT_NO_FATAL_FAILURE(start_on_plate());
+    click(IDC_MEASURE_MODE_CORNER);
+    ASSERT_NO_FATAL_FAILURE(left_edge());
+    ASSERT_NO_FATAL_FAILURE(solve());
+    ASSERT_NO_FATAL_FAILURE(bottom_edge());
+    ASSERT_NO_FATAL_FAILURE(solve());
+    const std::string corner = text(IDC_MEASURE_SESSION_RESULT);
+    const WorkshopPlate &plate = standin_workshop_scene().plate;
+    EXPECT_NEAR(plate.x, number_after(corner, "Corner X "), 0.005) << corner;
+    EXPECT_NEAR(plate.y, number_after(corner, "  Y "), 0.005) << corner;
+    EXPECT_NEAR(90, number_after(corner, "meet at "), 0.02) << corner;
+
+    message_box_queue_answer(IDYES);
+    click(IDC_MEASURE_SESSION_ZERO);
+    EXPECT_NEAR(plate.x, standin_machine_work_offset(0), 0.005);
+    EXPECT_NEAR(plate.y, standin_machine_work_offset(1), 0.005);
+    // Where the spindle stands now reads as its place from the corner.
+    double x, y;
+    spindle(&x, &y);
+    EXPECT_NEAR(x - plate.x, standin_dro(800), 0.01);
+    EXPECT_NEAR(y - plate.y, standin_dro(801), 0.01);
+    watchdog_stop();
+}

@@ -3,6 +3,7 @@
 // tracked in drawn frames.
 #include "measure/calibration.h"
 #include "measure/camera_tilt.h"
+#include "measure/mark_search.h"
 #include "measure/mark_tracking.h"
 #include "synthetic/measure_scenes.h"
 
@@ -218,26 +219,43 @@ TEST(MeasureCalibration, TiltFromTheMarkBeforeAndAfterAZJog)
     EXPECT_EQ(result.reason, MEASURE_NO_CALIBRATION);
 }
 
+// A camera of `pixels_per_mm`, turned 2 degrees, image y along -Y, 58.8 mm from the
+// table; a cross in a ring 77 pixels across, wherever the scale.
+static MarkScene cross_in_ring(double pixels_per_mm, MeasurePoint crosshair)
+{
+    const double mm_per_pixel = 1.0 / pixels_per_mm;
+    MarkScene scene = {};
+    scene.matrix = matrix_of(mm_per_pixel, mm_per_pixel, 2.0, 0, 1);
+    scene.working_distance = 58.8;
+    scene.crosshair = crosshair;
+    scene.mark = {50.0, 30.0};
+    scene.mark_size = 76.8 * mm_per_pixel;
+    scene.line_width = 5.12 * mm_per_pixel;
+    scene.edge_softness = 0.64 * mm_per_pixel;
+    scene.background = 170;
+    scene.ink = 40;
+    return scene;
+}
+
+static SceneFrame blurred_colour_look(int width, int height)
+{
+    SceneFrame look;
+    scene_frame_default(&look);
+    look.width = width;
+    look.height = height;
+    look.channels = 3;
+    look.blur_sigma = 1.0;
+    look.noise_sigma = 4;
+    return look;
+}
+
 TEST(MeasureCalibration, ClosedLoopThroughDrawnFrames)
 {
     // A camera 64 px/mm, turned 2 degrees, image y along -Y, 58.8 mm from the table,
     // tilted 0.4 degrees towards +Y; a cross in a ring on the table.
-    MarkScene scene = {};
-    scene.matrix = matrix_of(1.0 / 64, 1.0 / 64, 2.0, 0, 1);
-    scene.working_distance = 58.8;
+    MarkScene scene = cross_in_ring(64, {319.5, 239.5});
     scene.tilt_y = tan(0.4 * PI / 180);
-    scene.crosshair = {319.5, 239.5};
-    scene.mark = {50.0, 30.0};
-    scene.mark_size = 1.2;
-    scene.line_width = 0.08;
-    scene.edge_softness = 0.01;
-    scene.background = 170;
-    scene.ink = 40;
-    SceneFrame look;
-    scene_frame_default(&look);
-    look.channels = 3;
-    look.blur_sigma = 1.0;
-    look.noise_sigma = 4;
+    SceneFrame look = blurred_colour_look(640, 480);
     look.jpeg_quality = 90;
 
     MarkTrackOptions track;
@@ -325,4 +343,48 @@ TEST(MeasureCalibration, MarkTemplateAndTrackingRefusals)
     EXPECT_NEAR(seen.position.x, 159.5, 1e-3);
     EXPECT_NEAR(seen.position.y, 119.5, 1e-3);
     EXPECT_NEAR(seen.scale, 1, 1e-4);
+}
+
+// In a 3840 x 2160 frame the mark is searched in the frame reduced first and tracked at
+// full size round there: anywhere in view it is placed as the whole-frame search places
+// it, to the same fraction of a pixel; a second mark elsewhere is still seen, and a
+// mark gone from view is not found.
+TEST(MeasureCalibration, MarkInALargeFrameIsFoundAsByTheWholeFrameSearch)
+{
+    // The mark as large in pixels as in the closed loop.
+    MarkScene scene = cross_in_ring(384, {1919.5, 1079.5});
+    SceneFrame look = blurred_colour_look(3840, 2160);
+    MarkTrackOptions track;
+    mark_track_default_options(&track);
+    cv::Mat frame;
+    ASSERT_EQ(render_mark_scene(&scene, &look, scene.mark.x, scene.mark.y, 0, frame), MEASURE_OK);
+    MarkTemplate mark;
+    ASSERT_EQ(take_mark_template(frame, scene.crosshair.x, scene.crosshair.y, &track, &mark), MEASURE_OK);
+    const double moves[][2] = {{0.013, -0.007}, {3.9, 2.1}, {-4.3, -2.2}};
+    for (const auto &move : moves) {
+        SCOPED_TRACE(move[0]);
+        look.noise_seed += 1;
+        const double x = scene.mark.x + move[0], y = scene.mark.y + move[1];
+        ASSERT_EQ(render_mark_scene(&scene, &look, x, y, 0, frame), MEASURE_OK);
+        MarkPosition reduced_first, whole;
+        track_mark_in_frame(frame, &mark, &track, &reduced_first);
+        track_mark(frame, &mark, &track, &whole);
+        ASSERT_TRUE(reduced_first.found) << reduced_first.reason;
+        ASSERT_TRUE(whole.found) << whole.reason;
+        const MeasurePoint truth = mark_scene_pixel(&scene, x, y, 0);
+        EXPECT_NEAR(reduced_first.position.x, truth.x, 0.05);
+        EXPECT_NEAR(reduced_first.position.y, truth.y, 0.05);
+        EXPECT_NEAR(reduced_first.position.x, whole.position.x, 0.01);
+        EXPECT_NEAR(reduced_first.position.y, whole.position.y, 0.01);
+        EXPECT_NEAR(reduced_first.scale, whole.scale, 1e-4);
+    }
+    cv::Mat two = frame.clone();
+    const MeasurePoint seen_at = mark_scene_pixel(&scene, scene.mark.x + moves[2][0], scene.mark.y + moves[2][1], 0);
+    frame(cv::Rect((int)seen_at.x - 60, (int)seen_at.y - 60, 120, 120)).copyTo(two(cv::Rect(3000, 1700, 120, 120)));
+    MarkPosition seen;
+    track_mark_in_frame(two, &mark, &track, &seen);
+    EXPECT_EQ(seen.reason, MEASURE_MARK_AMBIGUOUS);
+    const cv::Mat empty(2160, 3840, CV_8UC3, cv::Scalar(170, 170, 170));
+    track_mark_in_frame(empty, &mark, &track, &seen);
+    EXPECT_EQ(seen.reason, MEASURE_MARK_NOT_FOUND);
 }

@@ -157,8 +157,7 @@ protected:
     {
         g_settings.camera_width = 640;
         g_settings.camera_height = 480;
-        g_crosshair_center_x = 320;
-        g_crosshair_center_y = 240;
+        set_image_middle(320, 240);
         g_settings.crosshair_scrolling = 0;
         g_settings.crosshair_centered = 1;
         g_settings.crosshair_broken = 0;

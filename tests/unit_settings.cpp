@@ -5,6 +5,7 @@
 #include "common/window_handles.h"
 #include "message_box_hook.h"
 #include "registry_helpers.h"
+#include "settings/camera_own_sizes.h"
 #include "settings/full_read.h"
 #include "settings/full_save.h"
 #include "settings/registry_store.h"
@@ -13,6 +14,7 @@
 
 #include <string.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -341,6 +343,87 @@ TEST_F(SettingsStore, SelectedResolutionComesFromTheListOrFallsBackTo640x480)
     EXPECT_TRUE(message_boxes_seen().empty());
 }
 
+// The camera's own sizes beside the list: the chosen one is the selected resolution,
+// whatever the index says; 0, 0 or none at all leaves the choice to the index. A broken
+// value is reported, its part dropped, and the list, the index and the rest of the
+// read go on as before.
+TEST_F(SettingsStore, AChosenOwnSizeIsSelectedAndABrokenOneIsReportedAndDropped)
+{
+    write_resolution(0, 320, 240);
+    write_resolution(1, 800, 600);
+    registry_write_dword("Camera Resolution Cnt", 2);
+    registry_write_dword("Camera Resolution Index", 1);
+    registry_write_dword("Camera Resolution Own Cnt", 2);
+    const DWORD own[2][3] = {{1920, 1080, 3000}, {3840, 2160, 750}};
+    for (int i = 0; i < 2; ++i) {
+        std::string name = "Camera Resolution Own" + std::to_string(i);
+        registry_write_dword((name + "X").c_str(), own[i][0]);
+        registry_write_dword((name + "Y").c_str(), own[i][1]);
+        registry_write_dword((name + "Rate").c_str(), own[i][2]);
+    }
+    const std::string three_bytes = "abc";
+    // A row read after the own sizes.
+    registry_write_dword("Lorvane Measure LED snap left", 1234);
+    struct Case {
+        const char *name;
+        std::function<void()> store;
+        int own_count;
+        uint32_t selected_width, selected_height;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"none chosen", [] {}, 2, 800, 600, false},
+        {"3840 x 2160 chosen",
+         [] {
+             registry_write_dword("Camera Resolution Own Chosen X", 3840);
+             registry_write_dword("Camera Resolution Own Chosen Y", 2160);
+         },
+         2, 3840, 2160, false},
+        {"the choice given back to the index",
+         [] {
+             registry_write_dword("Camera Resolution Own Chosen X", 0);
+             registry_write_dword("Camera Resolution Own Chosen Y", 0);
+         },
+         2, 800, 600, false},
+        {"a chosen width of 100000",
+         [] { registry_write_dword("Camera Resolution Own Chosen X", 100000); }, 2, 800, 600, true},
+        {"a chosen height of three bytes",
+         [&] {
+             registry_write_dword("Camera Resolution Own Chosen X", 1920);
+             registry_write_raw("Camera Resolution Own Chosen Y", REG_DWORD, three_bytes.data(), 3);
+         },
+         2, 800, 600, true},
+        {"a rate missing",
+         [] {
+             registry_write_dword("Camera Resolution Own Chosen Y", 1080);
+             HKEY key;
+             ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Quellbrin\\Mach3Lorvane", 0,
+                                                    KEY_SET_VALUE, &key));
+             EXPECT_EQ(ERROR_SUCCESS, RegDeleteValueA(key, "Camera Resolution Own1Rate"));
+             RegCloseKey(key);
+         },
+         0, 1920, 1080, true},
+        {"a count of 25", [] { registry_write_dword("Camera Resolution Own Cnt", 25); }, 0, 1920, 1080, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.store();
+        message_boxes_clear();
+        g_settings.measure_led_snap_left = 0;
+        EXPECT_EQ(c.reported ? 0 : 1, get_reg_prog());
+        EXPECT_EQ(c.own_count, g_own_size_count);
+        EXPECT_EQ(c.selected_width, g_selected_resolution.width);
+        EXPECT_EQ(c.selected_height, g_selected_resolution.height);
+        EXPECT_EQ(c.reported ? 1u : 0u, message_boxes_seen().size());
+        EXPECT_EQ(2, g_settings.resolution_count.load());
+        EXPECT_EQ(800u, g_resolutions[1].width);
+        EXPECT_EQ(1, g_settings.resolution_index.load());
+        EXPECT_EQ(1234, g_settings.measure_led_snap_left.load()) << "the read went on";
+    }
+    EXPECT_EQ(3840u, g_own_sizes[1].width);
+    EXPECT_EQ(750u, g_own_sizes[1].rate_hundredths);
+}
+
 TEST_F(SettingsStore, CountAboveTheListIsReadAsItsCapacity)
 {
     for (int i = 0; i < 12; ++i)
@@ -469,6 +552,7 @@ TEST_F(SettingsStore, PositionsWindowIsSavedOnlyWhileVisible)
     g_positions_window = CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "", WS_POPUP, 50, 300, 240, 130, NULL,
                                          NULL, NULL, NULL);
     ASSERT_NE((HWND)NULL, g_positions_window);
+    set_saved_positions_window(g_positions_window);
     put_reg_prog();   // hidden
     for (DWORD i = 0; i < 4; ++i)
         EXPECT_EQ(1001 + i, registry_dword(values[i])) << values[i];

@@ -205,7 +205,7 @@ TEST(FrameCycle, SizeTakenOverByTheWorkerIsStoredFromTheHostsThread)
     EXPECT_TRUE(ended) << "the worker showed a message box";
     EXPECT_EQ(g_settings.camera_width.load(), 320);
     EXPECT_EQ(g_settings.camera_height.load(), 240);
-    EXPECT_EQ(g_crosshair_center_x.load(), 160u);
+    EXPECT_EQ(image_middle_x(), 160u);
 
     message_box_hook_install();
     Update();

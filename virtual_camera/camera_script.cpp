@@ -7,9 +7,11 @@
 
 namespace {
 
-const CameraSize COMMON_SIZES[] = {
-    {640, 480}, {320, 240}, {720, 540}, {800, 600}, {1024, 768},
-    {1152, 864}, {1280, 720}, {1280, 960}, {1600, 1200},
+// The nine common sizes, then sizes of today's webcams beyond them (one of them of an
+// uncommon shape).
+const CameraSize DEFAULT_SIZES[] = {
+    {640, 480}, {320, 240}, {720, 540}, {800, 600}, {1024, 768}, {1152, 864}, {1280, 720},
+    {1280, 960}, {1600, 1200}, {1280, 1024}, {1920, 1080}, {2560, 1440}, {3840, 2160},
 };
 
 // Long enough for CAMERA_MAX_SIZES sizes of "4096x4096 ".
@@ -18,9 +20,9 @@ enum { TEXT_VALUE_CAPACITY = CAMERA_MAX_SIZES * 10 + 1 };
 void default_script(CameraScript *script)
 {
     CameraScript defaults = {};
-    defaults.size_count = (int)(sizeof COMMON_SIZES / sizeof COMMON_SIZES[0]);
+    defaults.size_count = (int)(sizeof DEFAULT_SIZES / sizeof DEFAULT_SIZES[0]);
     for (int i = 0; i < defaults.size_count; ++i)
-        defaults.sizes[i] = COMMON_SIZES[i];
+        defaults.sizes[i] = DEFAULT_SIZES[i];
     defaults.size_answer = CAMERA_ACCEPT_OFFERED;
     defaults.frame_rate = CAMERA_DEFAULT_FRAME_RATE;
     *script = defaults;

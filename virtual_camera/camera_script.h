@@ -5,7 +5,8 @@
 //
 //   "Sizes"            REG_SZ    the frame sizes offered, "640x480 320x240 ...", at most
 //                                CAMERA_MAX_SIZES; the first is the format the camera
-//                                starts in. Default: the nine common sizes, 640x480 first.
+//                                starts in. Default: the nine common sizes, 640x480 first,
+//                                then 1280x1024 1920x1080 2560x1440 3840x2160.
 //   "Size Answer"      REG_SZ    how IAMStreamConfig::SetFormat answers a size request:
 //                       "accept"      an offered size is taken, any other refused;
 //                       "fixed"       every size but the first is refused, although all

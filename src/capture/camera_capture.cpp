@@ -8,6 +8,7 @@
 #include "capture/frame_composition.h"
 #include "common/host_access.h"
 #include "common/message_box.h"
+#include "common/scoped_pairs.h"
 #include "common/shared_state.h"
 #include "common/window_handles.h"
 #include "display/overlay_drawing.h"
@@ -36,8 +37,7 @@ int open_camera()
     frame_cycle_camera_opened();
     camera_device_set_width((double)g_selected_resolution.width);
     camera_device_set_height((double)g_selected_resolution.height);
-    g_crosshair_center_x = (uint32_t)g_settings.camera_width / 2;
-    g_crosshair_center_y = (uint32_t)g_settings.camera_height / 2;
+    set_image_middle((uint32_t)g_settings.camera_width / 2, (uint32_t)g_settings.camera_height / 2);
     // Without the image window's device context no frame could ever be shown.
     HDC dc = GetDC(g_image_window);
     if (!dc) {
@@ -58,24 +58,22 @@ int open_camera()
 
 void release_capture_and_dc()
 {
-    AcquireSRWLockExclusive(&g_cycle_lock);
+    ScopedExclusiveLock cycle(g_cycle_lock);
     if (camera_device_is_open())
         camera_device_release();
     composition_destroy();
     HDC dc = g_image_dc.exchange(NULL);
     if (dc)
         ReleaseDC(g_image_window, dc);
-    ReleaseSRWLockExclusive(&g_cycle_lock);
 }
 
 void ask_camera_for_size(uint32_t width, uint32_t height)
 {
-    AcquireSRWLockExclusive(&g_cycle_lock);
+    ScopedExclusiveLock cycle(g_cycle_lock);
     if (camera_device_is_open()) {
         camera_device_set_width((double)width);
         camera_device_set_height((double)height);
     }
-    ReleaseSRWLockExclusive(&g_cycle_lock);
 }
 
 int screenshot_file_name(char *name, size_t size)

@@ -31,6 +31,19 @@ double camera_device_width();
 double camera_device_height();
 void camera_device_release();
 
+// A frame size the camera reports itself (with DirectShow, a stream capability of its
+// capture pin), whether or not it is one the probe tries.
+struct CameraReportedSize {
+    int width;
+    int height;
+    long long frame_interval;     // shortest frame interval for it, 100 ns units; 0: not reported
+};
+// The sizes camera number `index` reports, each once with its shortest frame interval,
+// at most `capacity` of them: their number, 0 when there is no such camera or it
+// reports none. Asks the device directly, not the capture: call it while the camera is
+// not open.
+int camera_device_reported_sizes(int index, CameraReportedSize *sizes, int capacity);
+
 // What tells camera number `index` apart from the others the system lists: its device
 // path, or its name and class where it has no path. 0 when there is no such camera.
 int camera_device_identity(int index, char *identity, size_t size);

@@ -169,7 +169,12 @@ static void scale_frame(cv::Mat &picture, const CameraFrame &frame)
         cv::resize(source, g_reduced, cv::Size(frame.width / factor, frame.height / factor), 0, 0, cv::INTER_AREA);
         source = g_reduced;
     }
-    cv::resize(source, g_scaled, picture.size(), 0, 0, cv::INTER_AREA);
+    // What is left to shrink by less than 2 is interpolated linearly, which then
+    // still weighs every source pixel in: averaging a fractional factor costs four
+    // times as much (1920 x 1080 to 1280 x 720 took 12 ms, longer than the blit of
+    // the whole frame).
+    bool short_of_two = source.cols < 2 * picture.cols && source.rows < 2 * picture.rows;
+    cv::resize(source, g_scaled, picture.size(), 0, 0, short_of_two ? cv::INTER_LINEAR : cv::INTER_AREA);
     convert(g_scaled, picture, frame.origin);
 }
 

@@ -7,14 +7,26 @@
 #include "capture/jpeg_file.h"
 #include "capture/measure_job.h"
 #include "capture/screenshot_report.h"
+#include "common/scoped_pairs.h"
 #include "common/shared_state.h"
 #include "common/window_handles.h"
 #include "display/measure_marks.h"
 #include "display/overlay_drawing.h"
 #include "display/readout_windows.h"
-#include "resources/resource.h"
 #include "settings/camera_size.h"
 #include "settings/settings_table.h"
+
+static std::atomic<HWND> g_size_listener;
+
+void set_camera_size_listener(HWND window)
+{
+    g_size_listener = window;
+}
+
+void clear_camera_size_listener(HWND window)
+{
+    g_size_listener.compare_exchange_strong(window, NULL);
+}
 
 // Takes over the size the camera really delivers after a resolution change.
 static void take_over_size(int32_t width, int32_t height)
@@ -22,14 +34,9 @@ static void take_over_size(int32_t width, int32_t height)
     // A failed registry write is reported in a message box, which the worker may not
     // show (and would show holding the cycle lock): the host's thread stores the sizes.
     take_over_camera_size(width, height);
-    g_crosshair_center_x = (uint32_t)g_settings.camera_width / 2;
-    g_crosshair_center_y = (uint32_t)g_settings.camera_height / 2;
-    // Posted, never sent: the dialog belongs to the host's thread.
-    HWND dialog = g_move_crosshair_dialog;
-    if (dialog) {
-        PostMessageA(GetDlgItem(dialog, IDC_MOVE_SCROLL_X), SBM_SETRANGEREDRAW, 0, g_settings.camera_width);
-        PostMessageA(GetDlgItem(dialog, IDC_MOVE_SCROLL_Y), SBM_SETRANGEREDRAW, 0, g_settings.camera_height);
-    }
+    set_image_middle((uint32_t)g_settings.camera_width / 2, (uint32_t)g_settings.camera_height / 2);
+    if (HWND listener = g_size_listener)
+        PostMessageA(listener, WM_CAMERA_SIZE_CHANGED, 0, 0);
 }
 
 // After a resolution change: the size the camera settled on.
@@ -153,7 +160,6 @@ void frame_cycle()
     // thread could not answer while that thread waits for the lock.
     AxisPositions positions;
     read_axis_positions(&positions);
-    AcquireSRWLockExclusive(&g_cycle_lock);
+    ScopedExclusiveLock cycle(g_cycle_lock);
     run_frame_cycle(positions);
-    ReleaseSRWLockExclusive(&g_cycle_lock);
 }

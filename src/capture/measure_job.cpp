@@ -2,15 +2,16 @@
 
 #include "common/shared_state.h"
 #include "display/overlay_drawing.h"
+#include "measure/mark_search.h"
 #include "settings/settings_table.h"
 
 #include <opencv2/core.hpp>
 
 #include <initializer_list>
 
-std::atomic<HWND> g_measure_result_window;
-
 namespace {
+
+std::atomic<HWND> g_result_window;
 
 // Who may touch the request and the result: the host's thread in IDLE, DONE and
 // EXPIRING, the worker in TAKING, FRAME_TAKEN and RUNNING. The pending and armed
@@ -59,7 +60,7 @@ void finish(int reason)
 {
     g_result.reason = reason;
     g_state = JOB_DONE;
-    HWND window = g_measure_result_window;
+    HWND window = g_result_window;
     if (window)
         PostMessageA(window, WM_MEASURE_RESULT, 0, 0);
 }
@@ -102,6 +103,11 @@ int measure()
 }
 
 } // namespace
+
+void set_measure_result_window(HWND window)
+{
+    g_result_window = window;
+}
 
 int measure_job_request(const MeasureRequest *request)
 {
@@ -240,6 +246,6 @@ int measure_track_mark(const cv::Mat &frame, const MeasureRequest &request, cons
 {
     if (mark.patch.empty())
         return MEASURE_NO_MARK;
-    track_mark(frame, &mark, &request.track, &result->mark);
+    track_mark_in_frame(frame, &mark, &request.track, &result->mark);
     return result->mark.found ? MEASURE_OK : result->mark.reason;
 }

@@ -24,6 +24,7 @@
 #include "measure/circle_fit.h"
 #include "measure/edge_snap.h"
 #include "measure/hole_centre.h"
+#include "measure/line_fit.h"
 #include "measure/mark_tracking.h"
 
 #include <windows.h>
@@ -96,6 +97,11 @@ struct MeasureRequest {
     CalibrationPoint points[MEASURE_MAX_CALIBRATION_POINTS];
     int bore_count;
     MeasurePoint bore_points[MEASURE_MAX_BORE_POINTS];
+    LineOptions line;
+    int line_count;
+    MeasurePoint line_points[MEASURE_MAX_LINE_POINTS];
+    int corner_second_edge;         // 1: the line is a corner's second edge, first_line its first
+    LineFit first_line;
     TiltSighting tilt;              // the first sighting, its Z, the second Z and the minimum step;
                                     // the worker adds the matrix, the second sighting and the crosshair
 };
@@ -119,10 +125,12 @@ struct MeasureResult {
     TiltResult tilt;
     CalibrationResult calibration;
     BoreResult bore;
+    LineFit line;
+    CornerResult corner;
 };
 
-// The window the worker posts WM_MEASURE_RESULT to; set and cleared on the host's thread.
-extern std::atomic<HWND> g_measure_result_window;
+// The window the worker posts WM_MEASURE_RESULT to, NULL for none; host's thread.
+void set_measure_result_window(HWND window);
 
 // Host's thread. Hands the request over: 1, or 0 while another one is under way (a
 // result not yet taken is dropped by a new request).

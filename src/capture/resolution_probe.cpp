@@ -4,10 +4,15 @@
 #include "capture/camera_device.h"
 #include "common/host_access.h"
 #include "common/message_box.h"
+#include "common/count_of.h"
+#include "common/scoped_pairs.h"
 #include "common/shared_state.h"
+#include "settings/camera_own_sizes.h"
 #include "settings/group_writes.h"
 
 #include <string.h>
+
+#include <algorithm>
 
 const Resolution CANDIDATE_RESOLUTIONS[CANDIDATE_COUNT] = {
     {320, 240}, {640, 480}, {720, 540}, {800, 600}, {1024, 768},
@@ -35,14 +40,13 @@ static HWND create_waiting_window(HWND owner)
 // Written once: no message loop runs while the camera is probed, so nothing repaints.
 static void write_waiting_text(HWND waiting)
 {
-    HDC dc = GetDC(waiting);
-    if (!dc)
+    ScopedWindowDC dc(waiting);
+    if (!dc.get())
         return;
     const char *title = catalogue_text(MSG_DETERMINING_CAMERA_RESOLUTIONS);
     const char *please_wait = catalogue_text(MSG_PLEASE_WAIT);
-    TextOutA(dc, WAITING_TEXT_LEFT, 20, title, (int)strlen(title));
-    TextOutA(dc, WAITING_TEXT_LEFT, 45, please_wait, (int)strlen(please_wait));
-    ReleaseDC(waiting, dc);
+    TextOutA(dc.get(), WAITING_TEXT_LEFT, 20, title, (int)strlen(title));
+    TextOutA(dc.get(), WAITING_TEXT_LEFT, 45, please_wait, (int)strlen(please_wait));
 }
 
 // Asks the open device for each candidate; the accepted ones, in candidate order,
@@ -56,6 +60,46 @@ static int probe_candidates()
         camera_device_set_height((double)candidate.height);
         if (camera_device_width() == (double)candidate.width && camera_device_height() == (double)candidate.height)
             g_resolutions[count++] = candidate;
+    }
+    return count;
+}
+
+static bool is_candidate(int width, int height)
+{
+    for (const Resolution &candidate : CANDIDATE_RESOLUTIONS)
+        if ((int)candidate.width == width && (int)candidate.height == height)
+            return true;
+    return false;
+}
+
+static bool smaller(const CameraReportedSize &a, const CameraReportedSize &b)
+{
+    long long a_pixels = (long long)a.width * a.height, b_pixels = (long long)b.width * b.height;
+    return a_pixels != b_pixels ? a_pixels < b_pixels : a.width < b.width;
+}
+
+// Frames per 100 seconds, rounded; 0 when no interval was reported.
+static uint32_t rate_hundredths(long long frame_interval)
+{
+    const long long HUNDREDTHS_INTERVAL = 1000000000LL;   // 100 ns units in 100 seconds
+    return frame_interval > 0 ? (uint32_t)((HUNDREDTHS_INTERVAL + frame_interval / 2) / frame_interval) : 0;
+}
+
+// The sizes the camera reports beyond the candidates that it also settles on when
+// asked (a camera may list sizes it then does not deliver), smallest first. Replaces
+// the own sizes; returns their number.
+static int probe_own_sizes(CameraReportedSize *reported, int reported_count)
+{
+    std::sort(reported, reported + reported_count, smaller);
+    int count = 0;
+    for (int i = 0; i < reported_count && count < OWN_SIZE_CAPACITY; ++i) {
+        const CameraReportedSize &size = reported[i];
+        if (is_candidate(size.width, size.height) || !own_size_valid((uint32_t)size.width, (uint32_t)size.height))
+            continue;
+        camera_device_set_width((double)size.width);
+        camera_device_set_height((double)size.height);
+        if (camera_device_width() == (double)size.width && camera_device_height() == (double)size.height)
+            g_own_sizes[count++] = {(uint32_t)size.width, (uint32_t)size.height, rate_hundredths(size.frame_interval)};
     }
     return count;
 }
@@ -75,14 +119,20 @@ int get_camera_resolution(HWND owner)
     write_waiting_text(waiting);
 
     // Under the cycle lock, like every other use of the device.
-    AcquireSRWLockExclusive(&g_cycle_lock);
-    bool opened = camera_device_open(g_settings.camera_index) != 0;
-    int count = 0;
-    if (opened) {
-        count = probe_candidates();
-        camera_device_release();
+    // The device is asked for its own list before the capture holds it.
+    static CameraReportedSize reported[OWN_SIZE_CAPACITY * 2];
+    bool opened;
+    int count = 0, own_count = 0;
+    {
+        ScopedExclusiveLock cycle(g_cycle_lock);
+        int reported_count = camera_device_reported_sizes(g_settings.camera_index, reported, COUNT_OF(reported));
+        opened = camera_device_open(g_settings.camera_index) != 0;
+        if (opened) {
+            count = probe_candidates();
+            own_count = probe_own_sizes(reported, reported_count);
+            camera_device_release();
+        }
     }
-    ReleaseSRWLockExclusive(&g_cycle_lock);
 
     if (!opened)
         message_box(NULL, MSG_UNABLE_TO_CONNECT_TO_CAMERA, MSG_LORVANE_ERROR, MB_OK | MB_ICONERROR);
@@ -94,5 +144,8 @@ int get_camera_resolution(HWND owner)
     // With nothing accepted the registry keeps the list it had.
     if (count > 0)
         put_reg_resolutions(count);
+    // The own sizes are what this camera offers now, also when none.
+    g_own_size_count = own_count;
+    put_reg_own_sizes(own_count);
     return 1;
 }

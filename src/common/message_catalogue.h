@@ -16,7 +16,8 @@ extern std::atomic<int32_t> Language;
 // message goes at the end. Numbers 2, 8, 52, 57-59, 64-67, 89, 97, 104 and 123 are
 // shown nowhere; they keep their place so that every other number stays fixed.
 // From MSG_OUTCOME_MEASURED on, one text per outcome of a measurement, in the order
-// of measure/measure_types.h's reasons, then capture/measure_job.h's outcomes.
+// of measure/measure_types.h's reasons, then capture/measure_job.h's outcomes; the
+// core's reasons added later (numbered from 30) have theirs from MSG_OUTCOME_POINTS_TOO_CLOSE.
 #define LORVANE_MESSAGES(X) \
     /*   0 */ X(MSG_START_CAMERA, "Start camera", "Kamera starten") \
     /*   1 */ X(MSG_MOVE_POSITION_WINDOWS_INSIGHT, "Move position windows insight", "Positions Fenster in Sichtbereich verschieben") \
@@ -212,7 +213,7 @@ extern std::atomic<int32_t> Language;
     /* 191 */ X(MSG_MEASURE_MIN_CONTRAST, "Min. contrast (levels)", "Min. Kontrast (Stufen)") \
     /* 192 */ X(MSG_MEASURE_BAND_WIDTH, "Band width (px)", "Bandbreite (px)") \
     /* 193 */ X(MSG_MEASURE_MAX_RESIDUAL, "Max. calibration residual (px)", "Max. Restfehler Kalibrierung (px)") \
-    /* 194 */ X(MSG_MEASURE_BORE_RESIDUAL, "Max. bore residual (mm)", "Max. Restfehler Bohrung (mm)") \
+    /* 194 */ X(MSG_MEASURE_BORE_RESIDUAL, "Max. bore / edge residual (mm)", "Max. Restfehler Bohrung / Kante (mm)") \
     /* 195 */ X(MSG_MEASURE_MIN_Z_STEP, "Min. Z step for tilt (mm)", "Min. Z-Schritt Neigung (mm)") \
     /* 196 */ X(MSG_MEASURE_EDGE_PIXELS, "Edge %s: %.2f px from the crosshair (x %.2f, y %.2f), contrast %.0f", "Kante %s: %.2f px vom Fadenkreuz (x %.2f, y %.2f), Kontrast %.0f") \
     /* 197 */ X(MSG_MEASURE_EDGE_MACHINE, "X %.4f  Y %.4f  (%.4f from the crosshair)", "X %.4f  Y %.4f  (%.4f vom Fadenkreuz)") \
@@ -229,16 +230,28 @@ extern std::atomic<int32_t> Language;
     /* 208 */ X(MSG_MEASURE_BORE_RESULT, "Bore X %.4f Y %.4f, diameter %.4f, residual %.5f, %d points", "Bohrung X %.4f Y %.4f, Durchmesser %.4f, Restfehler %.5f, %d Punkte") \
     /* 209 */ X(MSG_MEASURE_POINT_NOT_USED, "not used", "nicht verwendet") \
     /* 210 */ X(MSG_NO_CAMERA_SIGNAL, "No camera signal", "Kein Kamerasignal") /* over the picture of a camera that no longer delivers */ \
-    /* 211 */ X(MSG_MOVE_VALUE_NOT_A_NUMBER, "No move: the value %s is not a number", "Kein Verfahren: der Wert %s ist keine Zahl") /* the offset move's and the measured move's refusal, with the value's name */ \
-    /* 212 */ X(MSG_UNIT_MM, "mm", "mm") /* the machine's unit beside the configuration dialog's offsets */ \
-    /* 213 */ X(MSG_UNIT_INCH, "inch", "Zoll") \
-    /* 214 */ X(MSG_UNIT_MM_PER_MINUTE, "mm/min", "mm/min") /* beside its feed speed */ \
-    /* 215 */ X(MSG_UNIT_INCH_PER_MINUTE, "inch/min", "Zoll/min")
+    /* 211 */ X(MSG_OUTCOME_POINTS_TOO_CLOSE, "The points lie too close together along the edge", "Die Punkte liegen zu dicht beieinander") /* the core's later reasons, in their order */ \
+    /* 212 */ X(MSG_OUTCOME_LINES_PARALLEL, "The two edges are too near parallel for a corner", "Die beiden Kanten sind f\374r eine Ecke zu nahe parallel") \
+    /* 213 */ X(MSG_MEASURE_MODE_EDGE_LINE, "Edge line", "Kantenlinie") \
+    /* 214 */ X(MSG_MEASURE_MODE_CORNER, "Corner", "Ecke") \
+    /* 215 */ X(MSG_MEASURE_SET_ZERO, "Set zero here", "Nullpunkt hier") \
+    /* 216 */ X(MSG_MEASURE_LINE_RESULT, "Edge along %s: %+.4f deg \261%.4f deg; %s %.4f \261%.4f at %s %.4f; residual %.5f, %d points (\261 2 sigma)", "Kante entlang %s: %+.4f\260 \261%.4f\260; %s %.4f \261%.4f bei %s %.4f; Restfehler %.5f, %d Punkte (\261 2 Sigma)") \
+    /* 217 */ X(MSG_MEASURE_CORNER_RESULT, "Corner X %.4f \261%.4f  Y %.4f \261%.4f (\261 2 sigma); the edges meet at %.3f deg", "Ecke X %.4f \261%.4f  Y %.4f \261%.4f (\261 2 Sigma); Winkel der Kanten %.3f\260") \
+    /* 218 */ X(MSG_MEASURE_CORNER_NEXT_EDGE, "Now the points of the second edge", "Nun die Punkte der zweiten Kante") \
+    /* 219 */ X(MSG_MEASURE_POINT_RESIDUAL, "  residual %+.5f", "  Restfehler %+.5f") \
+    /* 220 */ X(MSG_SET_ZERO_QUESTION, "Make this point the work zero?\n(The current fixture's offset is changed; the machine does not move.)\n\n%s\n                       Continue?", "Diesen Punkt zum Werkst\374ck-Nullpunkt machen?\n(Die Verschiebung des aktuellen Nullpunkts wird ge\344ndert, die Maschine bewegt sich nicht.)\n\n%s\n                       Fortfahren?") \
+    /* 221 */ X(MSG_SET_ZERO_AXIS, "%s now %.4f, afterwards %.4f\n", "%s jetzt %.4f, danach %.4f\n") \
+    /* 222 */ X(MSG_SET_ZERO_MACHINE_COORDS, "Setting the zero is not possible while machine coordinates are shown", "Nullpunkt setzen ist nicht m\366glich, solange Maschinenkoordinaten angezeigt werden") \
+    /* 223 */ X(MSG_MOVE_VALUE_NOT_A_NUMBER, "No move: the value %s is not a number", "Kein Verfahren: der Wert %s ist keine Zahl") /* the offset move's and the measured move's refusal, with the value's name */ \
+    /* 224 */ X(MSG_UNIT_MM, "mm", "mm") /* the machine's unit beside the configuration dialog's offsets */ \
+    /* 225 */ X(MSG_UNIT_INCH, "inch", "Zoll") \
+    /* 226 */ X(MSG_UNIT_MM_PER_MINUTE, "mm/min", "mm/min") /* beside its feed speed */ \
+    /* 227 */ X(MSG_UNIT_INCH_PER_MINUTE, "inch/min", "Zoll/min")
 
 #define LORVANE_MESSAGE_ID(id, english, german) id,
 enum MessageId { LORVANE_MESSAGES(LORVANE_MESSAGE_ID) MESSAGE_COUNT };
 #undef LORVANE_MESSAGE_ID
-enum { MSG_MEASURE_OUTCOME_FIRST = MSG_OUTCOME_MEASURED };
+enum { MSG_MEASURE_OUTCOME_FIRST = MSG_OUTCOME_MEASURED, MSG_MEASURE_LATER_OUTCOME_FIRST = MSG_OUTCOME_POINTS_TOO_CLOSE };
 
 struct TextPair {
     const char *text[2];

@@ -1,5 +1,6 @@
 #include "display/measure_marks.h"
 
+#include "common/scoped_pairs.h"
 #include "common/shared_state.h"
 #include "display/overlay_drawing.h"
 #include "display/overlay_resources.h"
@@ -32,32 +33,29 @@ int64_t nearest(double value)
 
 void show_edge_mark(double x, double y, int direction)
 {
-    AcquireSRWLockExclusive(&g_cycle_lock);
+    ScopedExclusiveLock cycle(g_cycle_lock);
     g_marks = Marks();
     g_marks.edge = true;
     g_marks.direction = direction;
     g_marks.edge_x = x;
     g_marks.edge_y = y;
-    ReleaseSRWLockExclusive(&g_cycle_lock);
 }
 
 void show_circle_mark(double x, double y, double radius_x, double radius_y)
 {
-    AcquireSRWLockExclusive(&g_cycle_lock);
+    ScopedExclusiveLock cycle(g_cycle_lock);
     g_marks = Marks();
     g_marks.circle = true;
     g_marks.circle_x = x;
     g_marks.circle_y = y;
     g_marks.radius_x = radius_x;
     g_marks.radius_y = radius_y;
-    ReleaseSRWLockExclusive(&g_cycle_lock);
 }
 
 void clear_measure_marks()
 {
-    AcquireSRWLockExclusive(&g_cycle_lock);
+    ScopedExclusiveLock cycle(g_cycle_lock);
     g_marks = Marks();
-    ReleaseSRWLockExclusive(&g_cycle_lock);
 }
 
 // Asked at every Update: waiting for the lock would stall the host for as long as a
@@ -71,7 +69,7 @@ void paint_measure_marks(HDC dc)
 {
     if (!g_marks.edge && !g_marks.circle)
         return;
-    HGDIOBJ previous = SelectObject(dc, g_measure_pen);
+    ScopedSelect pen(dc, g_measure_pen);
     if (g_marks.edge) {
         const int64_t x = nearest(g_marks.edge_x), y = nearest(g_marks.edge_y);
         // Across the arm: upright on the left and right arms, level on the others. GDI
@@ -91,5 +89,4 @@ void paint_measure_marks(HDC dc)
         const int bottom = gdi_coordinate(nearest(g_marks.circle_y + g_marks.radius_y));
         Arc(dc, left, top, right, bottom, left, top, left, top);
     }
-    SelectObject(dc, previous);
 }

@@ -3,6 +3,7 @@
 #include "display/overlay_drawing.h"
 
 #include "common/message_catalogue.h"
+#include "common/scoped_pairs.h"
 #include "display/overlay_resources.h"
 #include "settings/settings_table.h"
 
@@ -10,7 +11,33 @@
 #include <math.h>
 
 std::atomic<float> g_crosshair_angle{0.0f};
-std::atomic<unsigned> g_crosshair_center_x, g_crosshair_center_y;
+static std::atomic<unsigned> g_image_middle_x, g_image_middle_y;
+
+void set_image_middle(unsigned x, unsigned y)
+{
+    g_image_middle_x = x;
+    g_image_middle_y = y;
+}
+
+void set_image_middle_x(unsigned x)
+{
+    g_image_middle_x = x;
+}
+
+void set_image_middle_y(unsigned y)
+{
+    g_image_middle_y = y;
+}
+
+unsigned image_middle_x()
+{
+    return g_image_middle_x;
+}
+
+unsigned image_middle_y()
+{
+    return g_image_middle_y;
+}
 
 // pi/180 rounded to single precision. It is a little short of the true value, so at 90
 // degrees the sine falls just below 1 and a half-length of 640 becomes 639: the upright
@@ -133,9 +160,8 @@ static void draw_circle(HDC dc, OverlayPoint centre)
     int top = gdi_coordinate(centre.y - radius);
     int right = gdi_coordinate(centre.x + radius);
     int bottom = gdi_coordinate(centre.y + radius);
-    HGDIOBJ previous = SelectObject(dc, g_circle_pen);
+    ScopedSelect pen(dc, g_circle_pen);
     Arc(dc, left, top, right, bottom, left, top, left, top);
-    SelectObject(dc, previous);
 }
 
 // The upright outline: one move and four lines, back to the first corner.
@@ -145,21 +171,20 @@ static void draw_rectangle(HDC dc, OverlayPoint centre)
     int64_t half_height = (uint32_t)g_settings.rectangle_height.load() / 2;
     int64_t left = centre.x - half_width, right = centre.x + half_width;
     int64_t top = centre.y - half_height, bottom = centre.y + half_height;
-    HGDIOBJ previous = SelectObject(dc, g_rectangle_pen);
+    ScopedSelect pen(dc, g_rectangle_pen);
     overlay_move(dc, left, top);
     overlay_line_to(dc, right, top);
     overlay_line_to(dc, right, bottom);
     overlay_line_to(dc, left, bottom);
     overlay_line_to(dc, left, top);
-    SelectObject(dc, previous);
 }
 
 bool crosshair_centre(int64_t *x, int64_t *y)
 {
     // Scrolling wins over centring.
     if (g_settings.crosshair_scrolling.load() == 0 && g_settings.crosshair_centered.load() != 0) {
-        *x = g_crosshair_center_x.load();
-        *y = g_crosshair_center_y.load();
+        *x = g_image_middle_x.load();
+        *y = g_image_middle_y.load();
         return true;
     }
     *x = g_settings.crosshair_scroll_x.load();
@@ -169,7 +194,9 @@ bool crosshair_centre(int64_t *x, int64_t *y)
 
 void paint_overlays(HDC dc)
 {
-    HGDIOBJ original = SelectObject(dc, g_crosshair_pen);
+    // No overlay pen is left selected, so the camera close or the control panel can
+    // delete it while the image device context lives on.
+    ScopedSelect pen(dc, g_crosshair_pen);
 
     // Circle and rectangle follow the crosshair.
     OverlayPoint centre;
@@ -181,10 +208,6 @@ void paint_overlays(HDC dc)
         draw_circle(dc, centre);
     if (g_settings.rectangle_on.load())
         draw_rectangle(dc, centre);
-
-    // No overlay pen is left selected, so the camera close or the control panel can
-    // delete it while the image device context lives on.
-    SelectObject(dc, original);
 }
 
 // A small upright cross at the image pixel where the last "Diff = 0" left the start
@@ -195,20 +218,18 @@ void paint_start_point(HDC dc)
     int64_t y = g_settings.start_point_y.load();
     double half = g_settings.start_point_length.load() * 0.5;
 
-    HGDIOBJ previous = SelectObject(dc, g_start_point_pen);
+    ScopedSelect pen(dc, g_start_point_pen);
     overlay_line(dc, whole_part((double)x - half), y, whole_part((double)x + half), y);
     overlay_line(dc, x, whole_part((double)y - half), x, whole_part((double)y + half));
-    SelectObject(dc, previous);
 }
 
 void paint_no_signal(HDC dc, int width, int height)
 {
     RECT area = {0, 0, width, height};
-    HGDIOBJ previous_font = SelectObject(dc, g_signal_font);
+    ScopedSelect font(dc, g_signal_font);
     int previous_mode = SetBkMode(dc, TRANSPARENT);
     COLORREF previous_colour = SetTextColor(dc, RGB(255, 255, 255));
     DrawTextA(dc, catalogue_text(MSG_NO_CAMERA_SIGNAL), -1, &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     SetTextColor(dc, previous_colour);
     SetBkMode(dc, previous_mode);
-    SelectObject(dc, previous_font);
 }

@@ -12,8 +12,15 @@
 
 // Crosshair angle in degrees, set by the camera control panel.
 extern std::atomic<float> g_crosshair_angle;
-// Half the image size, in image-window pixels: the centre of the centred crosshair.
-extern std::atomic<unsigned> g_crosshair_center_x, g_crosshair_center_y;
+// The centre of the centred crosshair: the middle of the image, half its size in
+// image-window pixels. Set by whoever gives the image its size (the camera's opening
+// and size changes, a resized image window, the move-crosshair dialog's centre
+// buttons); read by the worker too.
+void set_image_middle(unsigned x, unsigned y);
+void set_image_middle_x(unsigned x);
+void set_image_middle_y(unsigned y);
+unsigned image_middle_x();
+unsigned image_middle_y();
 
 // The crosshair's centre in picture pixels, where paint_overlays draws it: true for
 // the centred crosshair (the image's middle), false for the one at the scroll

@@ -3,6 +3,7 @@
 #include "display/overlay_resources.h"
 
 #include "common/message_box.h"
+#include "common/scoped_pairs.h"
 #include "common/shared_state.h"
 #include "settings/settings_table.h"
 
@@ -78,11 +79,10 @@ void delete_overlay_pens()
 void replace_overlay_pen(std::atomic<HPEN> &pen, int style, COLORREF colour)
 {
     HPEN replacement = CreatePen(style, 1, colour);
-    AcquireSRWLockExclusive(&g_cycle_lock);
+    ScopedExclusiveLock cycle(g_cycle_lock);
     HPEN previous = pen.exchange(replacement);
     if (previous)
         DeleteObject(previous);
-    ReleaseSRWLockExclusive(&g_cycle_lock);
 }
 
 void replace_colour_brush(HBRUSH &brush, COLORREF colour)

@@ -4,11 +4,13 @@
 
 #include "common/host_access.h"
 #include "common/message_box.h"
+#include "common/scoped_pairs.h"
 #include "common/shared_state.h"
 #include "common/window_handles.h"
 #include "display/overlay_drawing.h"
 #include "display/overlay_resources.h"
 #include "display/readout_text.h"
+#include "settings/full_save.h"
 #include "settings/host_rules.h"
 #include "settings/registry_store.h"
 
@@ -182,6 +184,7 @@ int create_display_pos_diff()
     if (!window)
         return 0;
     g_positions_window = window;
+    set_saved_positions_window(window);
     g_positions_dc = keep_readout_dc(window, &g_positions_dc_font, "create_display_pos_diff: GetDC");
 
     uint32_t units = host_units_code();
@@ -221,11 +224,13 @@ void destroy_readout_windows()
     // The device contexts go back before their windows are destroyed, so that no
     // other thread can be handed the same context in between; the worker only draws
     // into them under the cycle lock.
-    AcquireSRWLockExclusive(&g_cycle_lock);
-    give_back_readout_dc(g_crosshair_pos_window, g_crosshair_pos_dc, g_crosshair_pos_dc_font);
-    give_back_readout_dc(g_positions_window, g_positions_dc, g_positions_dc_font);
-    ReleaseSRWLockExclusive(&g_cycle_lock);
+    {
+        ScopedExclusiveLock cycle(g_cycle_lock);
+        give_back_readout_dc(g_crosshair_pos_window, g_crosshair_pos_dc, g_crosshair_pos_dc_font);
+        give_back_readout_dc(g_positions_window, g_positions_dc, g_positions_dc_font);
+    }
     g_crosshair_pos_dc_font = g_positions_dc_font = NULL;
+    set_saved_positions_window(NULL);
     destroy_if_exists(&g_positions_window);
     destroy_if_exists(&g_crosshair_pos_window);
 }
@@ -337,7 +342,7 @@ static void paint_crosshair_pos(HDC dc)
 {
     int64_t x, y;
     crosshair_readout(g_settings.crosshair_scroll_x, g_settings.crosshair_scroll_y, g_settings.crosshair_pos_centered,
-                      g_crosshair_center_x, g_crosshair_center_y, &x, &y);
+                      image_middle_x(), image_middle_y(), &x, &y);
     char text[READOUT_TEXT_SIZE];
     int length = crosshair_row_text(text, sizeof text, 'X', x);
     draw_readout_row(dc, ROW_LEFT, row_y(0), text, length, g_crosshair_row_width[0]);

@@ -35,7 +35,14 @@ enum MeasureReason {
     MEASURE_NO_CALIBRATION,       // a pixel-to-machine matrix is needed first
     MEASURE_Z_STEP_TOO_SMALL,     // the Z jog is too small to measure the tilt
     MEASURE_NO_MEMORY,            // a buffer could not be had
-    MEASURE_REASON_COUNT
+    MEASURE_REASON_COUNT,
+    // Reasons added after the product's own outcomes had been numbered on from
+    // MEASURE_REASON_COUNT (21 to 29): they follow those, so that every number a macro
+    // has been given as a status keeps its meaning.
+    MEASURE_LATER_REASON_FIRST = 30,
+    MEASURE_POINTS_TOO_CLOSE = MEASURE_LATER_REASON_FIRST,  // the points span too little of the line
+    MEASURE_LINES_PARALLEL,       // two lines too near parallel to meet at one point
+    MEASURE_LATER_REASON_END
 };
 
 struct MeasurePoint {

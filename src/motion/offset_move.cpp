@@ -52,7 +52,7 @@ static bool offset_directions_set()
     return g_settings.offset_x_add + g_settings.offset_x_sub != 0 && g_settings.offset_y_add + g_settings.offset_y_sub != 0;
 }
 
-static bool move_allowed()
+bool machine_ready_for_action()
 {
     if (machine_estop()) {
         refuse(MSG_MACHINE_IS_IN_EMERGANCY_STOP, MSG_LORVANE_ERROR, MB_SYSTEMMODAL | MB_ICONERROR, true);
@@ -65,6 +65,13 @@ static bool move_allowed()
         refuse(MSG_ANOTHER_JOB_BUSY, MSG_LORVANE_INFO, MB_ICONWARNING, true);
         return false;
     }
+    return true;
+}
+
+static bool move_allowed()
+{
+    if (!machine_ready_for_action())
+        return false;
     if (!offset_directions_set()) {
         refuse(MSG_NO_DIRECTION, MSG_LORVANE_ERROR, MB_SYSTEMMODAL | MB_ICONWARNING, true);
         return false;

@@ -7,6 +7,11 @@ extern double g_saved_dro818;
 
 void move_by_offset();
 
+// The checks every action of ours on the machine starts with, in the offset move's
+// order and with its messages: no emergency stop, no motion queued or running, no
+// move of ours unfinished. False after a refusal (the focus given back).
+bool machine_ready_for_action();
+
 // The offset move's targets: DROs 800 and 801 with the stored offsets added or
 // subtracted as the move configures them, which is where the spindle stands over the
 // point now under the crosshair. False when an axis has no direction (the move

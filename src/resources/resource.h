@@ -243,3 +243,7 @@
 #define IDC_MEASURE_BORE_RESIDUAL_LABEL 1243
 #define IDC_MEASURE_MIN_Z_STEP_LABEL 1244
 #define IDC_MEASURE_CLOSE 1245
+#define IDC_MEASURE_MODE_EDGE_LINE 1260
+#define IDC_MEASURE_MODE_CORNER 1261
+#define IDC_MEASURE_SET_ZERO 1262           // the last centre found
+#define IDC_MEASURE_SESSION_ZERO 1263       // the result of the steps' mode

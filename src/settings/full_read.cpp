@@ -5,6 +5,7 @@
 #include "settings/full_read.h"
 
 #include "common/count_of.h"
+#include "settings/camera_own_sizes.h"
 #include "settings/camera_size.h"
 #include "settings/registry_store.h"
 
@@ -133,7 +134,9 @@ static int read_all(HKEY key)
         !read_rows(key, RESOLUTION_ROWS, COUNT_OF(RESOLUTION_ROWS)) ||
         !read_resolution_list(key))
         return 0;
-    g_selected_resolution = indexed_resolution();
+    // A broken own size is reported and dropped; the settings after it are still read.
+    int own_sizes_read = read_own_sizes(key);
+    g_selected_resolution = selected_resolution();
     if (!read_rows(key, DRAWING_ROWS, COUNT_OF(DRAWING_ROWS)))
         return 0;
     g_working_circle_diameter.store(g_settings.circle_diameter.load());
@@ -143,7 +146,7 @@ static int read_all(HKEY key)
     raise_to_minimum(&g_settings.camera_width);
     raise_to_minimum(&g_settings.frame_height);
     raise_to_minimum(&g_settings.camera_height);
-    return 1;
+    return own_sizes_read;
 }
 
 int get_reg_prog()
@@ -151,10 +154,6 @@ int get_reg_prog()
     // The registry does not hold a size the camera has just switched to; reading
     // before storing it would load the old size over it.
     store_camera_size();
-    HKEY key = open_reg_key();
-    if (!key)
-        return 0;
-    int result = read_all(key);
-    RegCloseKey(key);
-    return result;
+    SettingsKey key;
+    return key.get() ? read_all(key.get()) : 0;
 }

@@ -5,7 +5,6 @@
 
 #include "common/count_of.h"
 #include "common/message_box.h"
-#include "common/window_handles.h"
 #include "settings/registry_store.h"
 
 static const int SAVED_ROWS[] = {
@@ -38,13 +37,21 @@ static const int POSITIONS_WINDOW_ROWS[] = {
 static const LONG POSITIONS_TOP_LIMIT = 1000;
 static const LONG POSITIONS_TOP_FALLBACK = 100;
 
-// The positions window's place and size are only known while it is shown.
-static int save_positions_window(HKEY key)
+static HWND g_saved_positions_window;
+
+void set_saved_positions_window(HWND window)
 {
-    if (!g_positions_window || !IsWindowVisible(g_positions_window))
+    g_saved_positions_window = window;
+}
+
+// The positions window's place and size are only known while it is shown.
+static int save_positions_window(SettingsKey &key)
+{
+    HWND window = g_saved_positions_window;
+    if (!window || !IsWindowVisible(window))
         return 1;
     RECT rect;
-    if (!GetWindowRect(g_positions_window, &rect)) {
+    if (!GetWindowRect(window, &rect)) {
         last_error_box("put_reg_prog: GetWindowRectCameraFramePosition",
                        MB_TASKMODAL | MB_ICONINFORMATION);
         return 1;
@@ -54,15 +61,12 @@ static int save_positions_window(HKEY key)
                                                                      : rect.top);
     g_settings.positions_wnd_width.store(rect.right - rect.left);
     g_settings.positions_wnd_height.store(rect.bottom - rect.top);
-    return put_reg_rows(key, POSITIONS_WINDOW_ROWS, COUNT_OF(POSITIONS_WINDOW_ROWS));
+    return key.put_rows(POSITIONS_WINDOW_ROWS, COUNT_OF(POSITIONS_WINDOW_ROWS));
 }
 
 void put_reg_prog()
 {
-    HKEY key = open_reg_key();
-    if (!key)
-        return;
-    if (!put_reg_rows(key, SAVED_ROWS, COUNT_OF(SAVED_ROWS)) || !save_positions_window(key))
-        return;
-    RegCloseKey(key);
+    SettingsKey key;
+    if (key.put_rows(SAVED_ROWS, COUNT_OF(SAVED_ROWS)))
+        save_positions_window(key);
 }

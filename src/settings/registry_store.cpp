@@ -171,14 +171,31 @@ int put_reg_value(HKEY key, const SettingEntry *entry, DWORD bytes)
     return 1;
 }
 
-int put_reg_rows(HKEY key, const int *rows, int count)
+int SettingsKey::put(const SettingEntry *entry, DWORD bytes)
+{
+    if (!key_)
+        return 0;
+    if (put_reg_value(key_, entry, bytes))
+        return 1;
+    key_ = NULL;
+    return 0;
+}
+
+int SettingsKey::put_rows(const int *rows, int count)
 {
     for (int i = 0; i < count; ++i) {
         const SettingEntry *entry = setting_row(rows[i]);
-        if (!put_reg_value(key, entry, setting_write_size(entry)))
+        if (!put(entry, setting_write_size(entry)))
             return 0;
     }
     return 1;
+}
+
+int put_named_dword(SettingsKey &key, const char *name, uint32_t value)
+{
+    SettingWord word(static_cast<int32_t>(value));
+    SettingEntry entry = {name, NULL, &word, REG_DWORD};
+    return key.put(&entry, sizeof(int32_t));
 }
 
 void resolution_value_name(char *name, size_t size, int index, char axis)
@@ -205,9 +222,6 @@ int store_settings(const int *rows, int count)
     for (int i = 0; i < count; ++i)
         if (!setting_row(rows[i]))
             return report_unknown_row(rows[i]);
-    HKEY key = open_reg_key();
-    if (!key || !put_reg_rows(key, rows, count))
-        return 0;
-    RegCloseKey(key);
-    return 1;
+    SettingsKey key;
+    return key.put_rows(rows, count);
 }

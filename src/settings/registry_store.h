@@ -28,9 +28,36 @@ DWORD setting_read_size(const SettingEntry *entry);
 // Bytes a save writes for the entry: 4, 8, or a string's length without its zero.
 DWORD setting_write_size(const SettingEntry *entry);
 
-// Writes the settings of the given table numbers with the open key, each with its
-// save size, stopping at the first failed write (which has closed the key).
-int put_reg_rows(HKEY key, const int *rows, int count);
+// The settings key for one scope, the one way the plug-in holds it: opened by
+// open_reg_key and closed when the scope ends, or at once by a failed write
+// (put_reg_value's rule), after which it holds no key and writes nothing. So a key is
+// closed exactly once and never by hand.
+class SettingsKey {
+public:
+    SettingsKey() : key_(open_reg_key()) {}
+    ~SettingsKey()
+    {
+        if (key_)
+            RegCloseKey(key_);
+    }
+    SettingsKey(const SettingsKey &) = delete;
+    SettingsKey &operator=(const SettingsKey &) = delete;
+    // NULL when the key could not be opened (reported) or a write failed.
+    HKEY get() const { return key_; }
+    // put_reg_value through this key; 0 without a key.
+    int put(const SettingEntry *entry, DWORD bytes);
+    // The settings of the given table numbers, each with its save size, stopping at the
+    // first failed write.
+    int put_rows(const int *rows, int count);
+
+private:
+    HKEY key_;
+};
+
+// Writes `value` as a REG_DWORD under `name`, a value that is not a setting (the
+// resolution list's entries, the camera's own sizes), as SettingsKey::put does: a
+// failure is reported and closes the key.
+int put_named_dword(SettingsKey &key, const char *name, uint32_t value);
 
 // Opens the key, writes the one setting of table number `row`, closes the key.
 // 1 on success, 0 after a reported failure.

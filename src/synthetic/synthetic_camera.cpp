@@ -306,6 +306,19 @@ void camera_device_release()
     g_scene_frame.release();
 }
 
+// The sizes it lists are the ones the next open accepts; it reports no frame rate. A
+// camera that cannot be opened reports nothing either.
+int camera_device_reported_sizes(int index, CameraReportedSize *sizes, int capacity)
+{
+    const SyntheticCameraScript &script = next_script();
+    if (index < 0 || !sizes || script.fail_open)
+        return 0;
+    int count = 0;
+    for (int i = 0; i < script.accepted_count && count < capacity; ++i)
+        sizes[count++] = {script.accepted[i].width, script.accepted[i].height, 0};
+    return count;
+}
+
 // The synthetic camera is listed under any number it is opened with.
 int camera_device_identity(int index, char *identity, size_t size)
 {

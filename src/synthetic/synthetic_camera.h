@@ -35,7 +35,8 @@
 #pragma once
 
 enum {
-    SYNTHETIC_MAX_SIZES = 9,
+    SYNTHETIC_MAX_SIZES = 16,
+    SYNTHETIC_COMMON_SIZES = 9,
     SYNTHETIC_MAX_SIDE = 4096,       // largest width or height a script may name
     SYNTHETIC_MAX_ROW_PADDING = 64,
     SYNTHETIC_UNLIMITED_FRAMES = -1,
@@ -128,14 +129,14 @@ struct SyntheticCameraScript {
 // shows the test pattern.
 inline void synthetic_camera_default_script(SyntheticCameraScript *script)
 {
-    static const SyntheticCameraSize common_sizes[SYNTHETIC_MAX_SIZES] = {
+    static const SyntheticCameraSize common_sizes[SYNTHETIC_COMMON_SIZES] = {
         {320, 240}, {640, 480}, {720, 540}, {800, 600}, {1024, 768},
         {1152, 864}, {1280, 720}, {1280, 960}, {1600, 1200},
     };
     SyntheticCameraScript defaults = {};
     defaults.size_mode = SYNTHETIC_ACCEPT_LISTED;
-    defaults.accepted_count = SYNTHETIC_MAX_SIZES;
-    for (int i = 0; i < SYNTHETIC_MAX_SIZES; ++i)
+    defaults.accepted_count = SYNTHETIC_COMMON_SIZES;
+    for (int i = 0; i < SYNTHETIC_COMMON_SIZES; ++i)
         defaults.accepted[i] = common_sizes[i];
     defaults.start_size.width = 640;
     defaults.start_size.height = 480;

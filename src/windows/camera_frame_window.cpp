@@ -207,8 +207,7 @@ static void image_resized(HWND image)
     if (GetClientRect(image, &client)) {
         g_settings.camera_width = client.right;
         g_settings.camera_height = client.bottom;
-        g_crosshair_center_x = (unsigned)client.right / 2;
-        g_crosshair_center_y = (unsigned)client.bottom / 2;
+        set_image_middle((unsigned)client.right / 2, (unsigned)client.bottom / 2);
     }
     return_focus();
 }

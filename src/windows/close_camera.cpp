@@ -13,6 +13,7 @@
 #include "windows/camera_frame_window.h"
 #include "windows/live_settings.h"
 #include "windows/measure_window.h"
+#include "windows/move_crosshair_dialog.h"
 #include "windows/measurements.h"
 
 #include <algorithm>
@@ -25,7 +26,7 @@ static void destroy_camera_windows()
 {
     destroy_measure_window();
     destroy_if_exists(&g_control_panel);
-    destroy_if_exists(g_move_crosshair_dialog);
+    close_move_crosshair_dialog();
     destroy_if_exists(&g_diff_zero_button);
     destroy_if_exists(&g_move_offset_button);
     destroy_readout_windows();

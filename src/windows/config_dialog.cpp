@@ -9,6 +9,7 @@
 #include "display/overlay_resources.h"
 #include "display/readout_windows.h"
 #include "resources/resource.h"
+#include "settings/camera_own_sizes.h"
 #include "settings/full_read.h"
 #include "settings/full_save.h"
 #include "settings/group_writes.h"
@@ -569,7 +570,7 @@ static void config_ok(HWND dialog)
     put_reg_prog();
     put_reg_font();
     rebuild_settings_font();
-    g_selected_resolution = indexed_resolution();
+    g_selected_resolution = selected_resolution();
     close_config_dialog(dialog, 1);
 }
 
@@ -633,7 +634,7 @@ static void choose_resolution(HWND dialog)
     ShowWindow(dialog, SW_HIDE);
     run_resolution_dialog(dialog);
     ShowWindow(dialog, SW_SHOWNORMAL);
-    Resolution chosen = indexed_resolution();
+    Resolution chosen = selected_resolution();
     show_camera_size(dialog, chosen.width, chosen.height);
 }
 

@@ -1,6 +1,7 @@
 #include "windows/font_lists.h"
 
 #include "common/message_box.h"
+#include "common/scoped_pairs.h"
 #include "resources/resource.h"
 #include "settings/settings_table.h"
 
@@ -97,15 +98,14 @@ static void enumerate_fonts(HDC dc, const char *face, FONTENUMPROCA callback, LP
 
 bool fill_face_list(HWND dialog)
 {
-    HDC dc = GetDC(dialog);
-    if (!dc) {
+    ScopedWindowDC dc(dialog);
+    if (!dc.get()) {
         last_error_box("GetDC", MB_TASKMODAL | MB_ICONINFORMATION);
         return false;
     }
     HWND faces = GetDlgItem(dialog, IDC_CONFIG_FONT_NAME);
     SendMessageA(faces, CB_RESETCONTENT, 0, 0);
-    enumerate_fonts(dc, "", add_face, (LPARAM)faces);
-    ReleaseDC(dialog, dc);
+    enumerate_fonts(dc.get(), "", add_face, (LPARAM)faces);
     return true;
 }
 
@@ -140,13 +140,14 @@ void fill_size_lists(HWND dialog, const char *face)
     HWND weights = GetDlgItem(dialog, IDC_CONFIG_FONT_WEIGHT);
     for (HWND list : {heights, widths, weights})
         SendMessageA(list, CB_RESETCONTENT, 0, 0);
-    HDC dc = GetDC(dialog);
-    if (!dc) {
-        last_error_box("GetDC", MB_TASKMODAL | MB_ICONINFORMATION);
-        return;
+    {
+        ScopedWindowDC dc(dialog);
+        if (!dc.get()) {
+            last_error_box("GetDC", MB_TASKMODAL | MB_ICONINFORMATION);
+            return;
+        }
+        enumerate_fonts(dc.get(), face, add_sizes, (LPARAM)&tables);
     }
-    enumerate_fonts(dc, face, add_sizes, (LPARAM)&tables);
-    ReleaseDC(dialog, dc);
     list_sizes(heights, tables.heights, g_settings.font_height);
     list_sizes(widths, tables.widths, g_settings.font_width);
     list_sizes(weights, tables.weights, g_settings.font_weight);

@@ -44,14 +44,14 @@ void deliver_bore(const MeasureResult &r)
 int bore_add_point_kind()
 {
     MeasurePoint edge;
-    if (shown_edge_for_bore(&edge) != MEASURE_OK) {
+    if (shown_edge_for_point(&edge) != MEASURE_OK) {
         refuse_measurement(MEASURE_NO_EDGE_TO_ADD, 0);
     } else if (g_bore.count >= MEASURE_MAX_BORE_POINTS) {
         refuse_measurement(MEASURE_TOO_MANY_POINTS, 0);
     } else {
         g_bore.points[g_bore.count++] = edge;
         g_bore.fitted = false;
-        shown_edge_added_to_bore();
+        shown_edge_added_as_point();
         show_measure_message(0);
     }
     return MEASURE_KIND_NONE;
@@ -81,4 +81,24 @@ void bore_point_text(int index, char *text, size_t size)
     append_text(text, size, "%d: X %.4f  Y %.4f", index + 1, g_bore.points[index].x, g_bore.points[index].y);
     if (g_bore.fitted && !g_bore.result.point_used[index])
         append_text(text, size, "  %s", catalogue_text(MSG_MEASURE_POINT_NOT_USED));
+}
+
+bool bore_zero(bool *set_x, double *x, bool *set_y, double *y)
+{
+    if (!g_bore.fitted)
+        return false;
+    *set_x = *set_y = true;
+    *x = g_bore.result.centre.x;
+    *y = g_bore.result.centre.y;
+    return true;
+}
+
+void shift_bore_points(double dx, double dy)
+{
+    for (int i = 0; i < g_bore.count; ++i) {
+        g_bore.points[i].x += dx;
+        g_bore.points[i].y += dy;
+    }
+    g_bore.result.centre.x += dx;
+    g_bore.result.centre.y += dy;
 }

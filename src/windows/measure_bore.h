@@ -17,3 +17,7 @@ void clear_bore_points();
 void bore_session_text(char *text, size_t size);
 int bore_point_count();
 void bore_point_text(int index, char *text, size_t size);
+// The zero the bore gives (its centre), false before it is fitted; and its points
+// following a new work zero.
+bool bore_zero(bool *set_x, double *x, bool *set_y, double *y);
+void shift_bore_points(double dx, double dy);

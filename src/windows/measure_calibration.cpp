@@ -194,3 +194,11 @@ void forget_calibrations()
     g_settings.measure_calibration_units = 0;
     put_reg_measure_calibrations();
 }
+
+void shift_calibration_points(double dx, double dy)
+{
+    for (int i = 0; i < g_calibration.count; ++i) {
+        g_calibration.points[i].machine_x += dx;
+        g_calibration.points[i].machine_y += dy;
+    }
+}

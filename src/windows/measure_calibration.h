@@ -23,6 +23,9 @@ void clear_calibration_points();
 void calibration_session_text(char *text, size_t size);
 int calibration_point_count();
 void calibration_point_text(int index, char *text, size_t size);
+// A new work zero moved the DROs' frame by (dx, dy): the points follow (the matrix
+// does not change with it).
+void shift_calibration_points(double dx, double dy);
 
 // The stored calibrations: which heights, or why none can be used.
 void stored_calibrations_text(char *text, size_t size);

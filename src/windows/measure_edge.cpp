@@ -18,7 +18,7 @@ const double MARK_POSITION_TOLERANCE = 1e-9;
 // The last edge or centre, while it is the one shown.
 bool g_have_last;
 MeasureResult g_last;
-bool g_last_added_to_bore;
+bool g_last_added_as_point;
 
 // The DROs where the marks were measured.
 double g_marks_dro[3];
@@ -138,7 +138,7 @@ void deliver_edge_or_centre(const MeasureResult &r)
     }
     g_last = r;
     g_have_last = true;
-    g_last_added_to_bore = false;
+    g_last_added_as_point = false;
     show_marks(r);
 }
 
@@ -167,17 +167,17 @@ void forget_shown_measure_result()
     g_have_last = false;
 }
 
-int shown_edge_for_bore(MeasurePoint *point)
+int shown_edge_for_point(MeasurePoint *point)
 {
-    if (!g_have_last || !is_snap(g_last) || !g_last.in_machine_units || g_last_added_to_bore)
+    if (!g_have_last || !is_snap(g_last) || !g_last.in_machine_units || g_last_added_as_point)
         return MEASURE_NO_EDGE_TO_ADD;
     *point = g_last.machine;
     return MEASURE_OK;
 }
 
-void shown_edge_added_to_bore()
+void shown_edge_added_as_point()
 {
-    g_last_added_to_bore = true;
+    g_last_added_as_point = true;
 }
 
 void drop_marks_after_machine_moved()
@@ -196,6 +196,27 @@ void move_to_measured_point()
 {
     if (measured_point_available())
         move_spindle_to(g_last.machine.x, g_last.machine.y);
+}
+
+bool shown_centre(MeasurePoint *centre)
+{
+    if (!measured_point_available() || !g_last.request.kind || g_last.request.kind->run != run_centre)
+        return false;
+    *centre = g_last.machine;
+    return true;
+}
+
+void shift_shown_measure_result(double dx, double dy)
+{
+    g_last.machine.x += dx;
+    g_last.machine.y += dy;
+    g_last.request.crosshair_machine.x += dx;
+    g_last.request.crosshair_machine.y += dy;
+    g_last.request.dro[0] += dx;
+    g_last.request.dro[1] += dy;
+    // The machine has not moved: the marks stay.
+    g_marks_dro[0] += dx;
+    g_marks_dro[1] += dy;
 }
 
 bool measured_point_available()

@@ -19,11 +19,15 @@ const MeasureResult *shown_measure_result();
 // A new edge or centre was asked for, or the camera closes: the one shown and its
 // marks go.
 void forget_shown_measure_result();
-// The edge shown as a point of a bore: MEASURE_OK, or MEASURE_NO_EDGE_TO_ADD without
-// a fresh edge in machine units (none, a centre, not in machine units, or added
-// already, which shown_edge_added_to_bore records).
-int shown_edge_for_bore(MeasurePoint *point);
-void shown_edge_added_to_bore();
+// The edge shown as a point of a bore, an edge line or a corner: MEASURE_OK, or
+// MEASURE_NO_EDGE_TO_ADD without a fresh edge in machine units (none, a centre, not
+// in machine units, or added already, which shown_edge_added_as_point records).
+int shown_edge_for_point(MeasurePoint *point);
+void shown_edge_added_as_point();
+// The centre shown, in machine units: false without one.
+bool shown_centre(MeasurePoint *centre);
+// A new work zero moved the DROs' frame by (dx, dy): the result shown follows.
+void shift_shown_measure_result(double dx, double dy);
 // The marks over the image go once the machine has moved away from where they were
 // measured.
 void drop_marks_after_machine_moved();

@@ -13,7 +13,9 @@
     X(MEASURE_KIND_CALIBRATION_SOLVE, false, prepare_calibration_solve, run_calibration_solve, deliver_calibration_solve, NULL) \
     X(MEASURE_KIND_TILT_MARK, true, NULL, run_tilt_mark, deliver_tilt_mark, NULL) \
     X(MEASURE_KIND_TILT, true, prepare_tilt, run_tilt, deliver_tilt, NULL) \
-    X(MEASURE_KIND_BORE, false, prepare_bore, run_bore, deliver_bore, NULL)
+    X(MEASURE_KIND_BORE, false, prepare_bore, run_bore, deliver_bore, NULL) \
+    X(MEASURE_KIND_LINE, false, prepare_line, run_line, deliver_line, NULL) \
+    X(MEASURE_KIND_CORNER, false, prepare_corner, run_line, deliver_corner, NULL)
 
 #define LORVANE_MEASURE_KIND_ID(id, needs_frame, prepare, run, deliver, text) id,
 enum MeasureKindId { LORVANE_MEASURE_KINDS(LORVANE_MEASURE_KIND_ID) MEASURE_KIND_COUNT };

@@ -13,6 +13,10 @@
 
 static_assert(MSG_MEASURE_OUTCOME_FIRST + MEASURE_OUTCOME_COUNT == MSG_MEASURE_SNAP_TO_EDGE,
               "one catalogue text per outcome of a measurement");
+static_assert((int)MEASURE_OUTCOME_COUNT == (int)MEASURE_LATER_REASON_FIRST, "the core's later reasons follow the outcomes");
+static_assert(MSG_MEASURE_LATER_OUTCOME_FIRST + MEASURE_LATER_REASON_END - MEASURE_LATER_REASON_FIRST ==
+                  MSG_MEASURE_MODE_EDGE_LINE,
+              "one catalogue text per later reason of the core");
 static_assert((int)MEASURE_MAX_CALIBRATIONS == (int)MEASURE_STORED_CALIBRATIONS, "as many calibrations as are stored");
 
 namespace {
@@ -20,6 +24,10 @@ namespace {
 // Limits of the core that are lengths, in millimetres (the machine's unit follows).
 const double CALIBRATION_Z_SPREAD_MM = 0.005;
 const double BORE_OUTLIER_FLOOR_MM = 0.02;
+// The shortest edge line that gives a direction, and one point's own uncertainty
+// across the edge (a calibrated snap's).
+const double LINE_MIN_SPAN_MM = 1.0;
+const double LINE_POINT_SIGMA_MM = 0.001;
 
 unsigned g_session;
 int g_message;
@@ -67,6 +75,10 @@ void fill_measure_request(const MeasureKind *kind, int trigger_led, MeasureReque
     bore_default_options(&q->bore);
     q->bore.max_residual = machine_units_from_mm(g_settings.measure_bore_max_residual_mm);
     q->bore.outlier_floor = machine_units_from_mm(BORE_OUTLIER_FLOOR_MM);
+    line_default_options(&q->line);
+    q->line.point_sigma = machine_units_from_mm(LINE_POINT_SIGMA_MM);
+    q->line.min_span = machine_units_from_mm(LINE_MIN_SPAN_MM);
+    q->line.max_residual = machine_units_from_mm(g_settings.measure_bore_max_residual_mm);
     q->tilt.min_z_step = machine_units_from_mm(g_settings.measure_min_z_step_mm);
 }
 
@@ -104,6 +116,8 @@ int measure_message()
 
 int outcome_text_id(int outcome)
 {
+    if (outcome >= MEASURE_LATER_REASON_FIRST && outcome < MEASURE_LATER_REASON_END)
+        return MSG_MEASURE_LATER_OUTCOME_FIRST + outcome - MEASURE_LATER_REASON_FIRST;
     if (outcome < 0 || outcome >= MEASURE_OUTCOME_COUNT)
         outcome = MEASURE_BAD_INPUT;
     return MSG_MEASURE_OUTCOME_FIRST + outcome;

@@ -112,3 +112,9 @@ void tilt_point_text(int, char *text, size_t size)
     append_text(text, size, "Z1: X %.4f  Y %.4f  Z %.4f  (%.2f, %.2f) px", g_tilt.dro[0], g_tilt.dro[1], g_tilt.dro[2],
                 g_tilt.pixel.x, g_tilt.pixel.y);
 }
+
+void shift_tilt_points(double dx, double dy)
+{
+    g_tilt.dro[0] += dx;
+    g_tilt.dro[1] += dy;
+}

@@ -19,3 +19,5 @@ void clear_tilt_points();
 void tilt_session_text(char *text, size_t size);
 int tilt_point_count();
 void tilt_point_text(int index, char *text, size_t size);
+// A new work zero moved the DROs' frame by (dx, dy): the first sighting's X and Y follow.
+void shift_tilt_points(double dx, double dy);

@@ -39,6 +39,10 @@ const ControlText WINDOW_TEXTS[] = {
     {IDC_MEASURE_MODE_CALIBRATION, MSG_MEASURE_MODE_CALIBRATION},
     {IDC_MEASURE_MODE_TILT, MSG_MEASURE_MODE_TILT},
     {IDC_MEASURE_MODE_BORE, MSG_MEASURE_MODE_BORE},
+    {IDC_MEASURE_MODE_EDGE_LINE, MSG_MEASURE_MODE_EDGE_LINE},
+    {IDC_MEASURE_MODE_CORNER, MSG_MEASURE_MODE_CORNER},
+    {IDC_MEASURE_SET_ZERO, MSG_MEASURE_SET_ZERO},
+    {IDC_MEASURE_SESSION_ZERO, MSG_MEASURE_SET_ZERO},
     {IDC_MEASURE_ADD_POINT, MSG_MEASURE_ADD_POINT},
     {IDC_MEASURE_SOLVE, MSG_MEASURE_SOLVE},
     {IDC_MEASURE_CLEAR, MSG_MEASURE_CLEAR},
@@ -48,7 +52,10 @@ const ControlText WINDOW_TEXTS[] = {
     {IDC_MEASURE_CLOSE, MSG_CLOSE},
 };
 
-const int MODE_BUTTONS[] = {IDC_MEASURE_MODE_CALIBRATION, IDC_MEASURE_MODE_TILT, IDC_MEASURE_MODE_BORE};
+// In MeasureMode order.
+const int MODE_BUTTONS[] = {IDC_MEASURE_MODE_CALIBRATION, IDC_MEASURE_MODE_TILT, IDC_MEASURE_MODE_BORE,
+                            IDC_MEASURE_MODE_EDGE_LINE, IDC_MEASURE_MODE_CORNER};
+static_assert(COUNT_OF(MODE_BUTTONS) == MEASURE_MODE_COUNT, "a button for every mode");
 
 // How a field's text is read: a whole number of digits only, or digits with at most
 // one "." or ",".
@@ -174,7 +181,7 @@ void window_initialised(HWND window)
 {
     add_dialog_navigation(window);
     g_window = window;
-    g_measure_result_window = window;
+    set_measure_result_window(window);
     set_texts(window);
     write_number_fields(window);
     check_mode_button(window);
@@ -200,7 +207,7 @@ void window_destroyed(HWND window)
     remove_dialog_navigation(window);
     if (g_window == window) {
         g_window = NULL;
-        g_measure_result_window = NULL;
+        set_measure_result_window(NULL);
         g_placed = false;
     }
 }
@@ -228,6 +235,8 @@ void window_command(HWND window, int id, int code)
     case IDC_MEASURE_MODE_CALIBRATION:
     case IDC_MEASURE_MODE_TILT:
     case IDC_MEASURE_MODE_BORE:
+    case IDC_MEASURE_MODE_EDGE_LINE:
+    case IDC_MEASURE_MODE_CORNER:
         mode_clicked(window, id);
         break;
     case IDC_MEASURE_ADD_POINT:
@@ -243,8 +252,14 @@ void window_command(HWND window, int id, int code)
         forget_measure_calibrations();
         break;
     case IDC_MEASURE_MOVE:
-        // The move gives the focus back as the offset move does.
+        // The move gives the focus back as the offset move does, and so does the zero.
         move_to_measured_point();
+        return;
+    case IDC_MEASURE_SET_ZERO:
+        set_zero_at_measured_centre();
+        return;
+    case IDC_MEASURE_SESSION_ZERO:
+        set_zero_at_session_result(g_mode);
         return;
     case IDC_MEASURE_CLOSE:
     case IDCANCEL:  // Escape
@@ -260,7 +275,7 @@ void window_command(HWND window, int id, int code)
 
 void open_measure_window(int mode)
 {
-    if (mode >= MEASURE_MODE_CALIBRATION && mode <= MEASURE_MODE_BORE)
+    if (mode >= MEASURE_MODE_CALIBRATION && mode < MEASURE_MODE_COUNT)
         g_mode = mode;
     if (g_window && IsWindow(g_window)) {
         check_mode_button(g_window);
@@ -298,6 +313,8 @@ void refresh_measure_window()
     EnableWindow(GetDlgItem(window, IDC_MEASURE_SOLVE), g_mode != MEASURE_MODE_TILT);
     SetDlgItemTextA(window, IDC_MEASURE_MOVE, catalogue_text(measured_point_move_text()));
     EnableWindow(GetDlgItem(window, IDC_MEASURE_MOVE), measured_point_available());
+    EnableWindow(GetDlgItem(window, IDC_MEASURE_SET_ZERO), measured_centre_available());
+    EnableWindow(GetDlgItem(window, IDC_MEASURE_SESSION_ZERO), session_zero_available(g_mode));
 }
 
 void destroy_measure_window()

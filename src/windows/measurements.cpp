@@ -2,10 +2,12 @@
 
 #include "common/host_access.h"
 #include "common/message_catalogue.h"
+#include "motion/work_zero.h"
 #include "settings/measure_settings.h"
 #include "windows/measure_bore.h"
 #include "windows/measure_calibration.h"
 #include "windows/measure_edge.h"
+#include "windows/measure_lines.h"
 #include "windows/measure_request.h"
 #include "windows/measure_tilt.h"
 #include "windows/measure_window.h"
@@ -24,13 +26,23 @@ struct ModeSteps {
     void (*session_text)(char *text, size_t size);
     int (*point_count)();
     void (*point_text)(int index, char *text, size_t size);
+    // The work zero the mode's result gives, false without one; NULL for a mode without.
+    bool (*zero)(bool *set_x, double *x, bool *set_y, double *y);
+    // A new work zero moved the DROs' frame: the mode's points follow.
+    void (*shift)(double dx, double dy);
 };
 
 const ModeSteps MODE_STEPS[MEASURE_MODE_COUNT] = {
     {calibration_add_point_kind, MEASURE_KIND_CALIBRATION_SOLVE, clear_calibration_points, calibration_session_text,
-     calibration_point_count, calibration_point_text},
-    {tilt_add_point_kind, MEASURE_KIND_NONE, clear_tilt_points, tilt_session_text, tilt_point_count, tilt_point_text},
-    {bore_add_point_kind, MEASURE_KIND_BORE, clear_bore_points, bore_session_text, bore_point_count, bore_point_text},
+     calibration_point_count, calibration_point_text, NULL, shift_calibration_points},
+    {tilt_add_point_kind, MEASURE_KIND_NONE, clear_tilt_points, tilt_session_text, tilt_point_count, tilt_point_text,
+     NULL, shift_tilt_points},
+    {bore_add_point_kind, MEASURE_KIND_BORE, clear_bore_points, bore_session_text, bore_point_count, bore_point_text,
+     bore_zero, shift_bore_points},
+    {line_add_point_kind, MEASURE_KIND_LINE, clear_line_points, line_session_text, line_point_count, line_point_text,
+     line_zero, shift_line_points},
+    {corner_add_point_kind, MEASURE_KIND_CORNER, clear_corner_points, corner_session_text, corner_point_count,
+     corner_point_text, corner_zero, shift_corner_points},
 };
 
 const ModeSteps &steps(int mode)
@@ -56,6 +68,22 @@ void request_measurement(int id, int direction, int trigger_led)
     // What was shown before no longer stands once something new is measured.
     if (kind->text)
         forget_shown_measure_result();
+    show_measure_message(0);
+}
+
+// The zero at (x, y) on the axes asked for, after its question; then everything kept
+// in the DROs' frame follows, so that it stays where it is on the part. Not while a
+// measurement is under way: its result would come in the frame of before.
+void set_zero(bool set_x, double x, bool set_y, double y)
+{
+    if (measure_job_busy())
+        return refuse_measurement(MEASURE_BUSY, 0);
+    if (!set_work_zero(set_x, x, set_y, y))
+        return;
+    const double dx = set_x ? -x : 0, dy = set_y ? -y : 0;
+    for (const ModeSteps &mode : MODE_STEPS)
+        mode.shift(dx, dy);
+    shift_shown_measure_result(dx, dy);
     show_measure_message(0);
 }
 
@@ -163,4 +191,34 @@ void measure_point_text(int mode, int index, char *text, size_t size)
     text[0] = '\0';
     if (index >= 0 && index < measure_point_count(mode))
         steps(mode).point_text(index, text, size);
+}
+
+bool session_zero_available(int mode)
+{
+    bool set_x = false, set_y = false;
+    double x = 0, y = 0;
+    return steps(mode).zero && steps(mode).zero(&set_x, &x, &set_y, &y);
+}
+
+void set_zero_at_session_result(int mode)
+{
+    bool set_x = false, set_y = false;
+    double x = 0, y = 0;
+    if (steps(mode).zero && steps(mode).zero(&set_x, &x, &set_y, &y))
+        set_zero(set_x, x, set_y, y);
+    refresh_measure_window();
+}
+
+bool measured_centre_available()
+{
+    MeasurePoint centre;
+    return shown_centre(&centre);
+}
+
+void set_zero_at_measured_centre()
+{
+    MeasurePoint centre;
+    if (shown_centre(&centre))
+        set_zero(true, centre.x, true, centre.y);
+    refresh_measure_window();
 }

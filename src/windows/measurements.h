@@ -16,7 +16,14 @@
 
 #include <stddef.h>
 
-enum MeasureMode { MEASURE_MODE_CALIBRATION = 0, MEASURE_MODE_TILT = 1, MEASURE_MODE_BORE = 2, MEASURE_MODE_COUNT };
+enum MeasureMode {
+    MEASURE_MODE_CALIBRATION = 0,
+    MEASURE_MODE_TILT = 1,
+    MEASURE_MODE_BORE = 2,
+    MEASURE_MODE_EDGE_LINE = 3,
+    MEASURE_MODE_CORNER = 4,
+    MEASURE_MODE_COUNT
+};
 
 // The table's entry of kind `id` (MeasureKindId).
 const MeasureKind *measure_kind(int id);
@@ -32,6 +39,14 @@ void measure_add_point(int mode);
 void measure_solve(int mode);
 void measure_clear_points(int mode);
 void forget_measure_calibrations();
+
+// The work zero on a result (motion/work_zero.h), after its question: the mode's
+// (an edge line, a corner, a bore through points) or the centre shown. What every
+// mode keeps in the DROs' frame follows the new zero.
+bool session_zero_available(int mode);
+void set_zero_at_session_result(int mode);
+bool measured_centre_available();
+void set_zero_at_measured_centre();
 
 // Takes the worker's result, if there is one, and lets it take effect.
 void deliver_measure_result();

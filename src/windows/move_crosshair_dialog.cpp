@@ -1,5 +1,6 @@
 #include "windows/move_crosshair_dialog.h"
 
+#include "capture/frame_cycle.h"
 #include "common/count_of.h"
 #include "common/host_access.h"
 #include "common/message_box.h"
@@ -24,21 +25,25 @@ struct ScrollAxis {
     int text;
     SettingWord *position;
     SettingWord *limit;                          // the image size along the axis
-    std::atomic<unsigned> *centre;               // the crosshair centre along the axis
+    unsigned (*middle)();                        // the image's middle along the axis
+    void (*set_middle)(unsigned middle);
 };
 
 static const ScrollAxis AXIS_X = {IDC_MOVE_SCROLL_X, IDC_MOVE_SCROLL_X_TEXT, &g_settings.crosshair_scroll_x,
-                                  &g_settings.camera_width, &g_crosshair_center_x};
+                                  &g_settings.camera_width, image_middle_x, set_image_middle_x};
 static const ScrollAxis AXIS_Y = {IDC_MOVE_SCROLL_Y, IDC_MOVE_SCROLL_Y_TEXT, &g_settings.crosshair_scroll_y,
-                                  &g_settings.camera_height, &g_crosshair_center_y};
+                                  &g_settings.camera_height, image_middle_y, set_image_middle_y};
+
+// The dialog while it exists; host's thread only.
+static HWND g_dialog;
 
 void open_move_crosshair_dialog(HWND frame)
 {
-    HWND dialog = g_move_crosshair_dialog;
-    if (dialog && IsWindow(dialog))
+    if (g_dialog && IsWindow(g_dialog))
         return;
-    dialog = CreateDialogParamA(g_module, MAKEINTRESOURCEA(IDD_MOVE_CROSSHAIR), frame, move_crosshair_dialog_proc, 0);
-    g_move_crosshair_dialog = dialog;
+    HWND dialog =
+        CreateDialogParamA(g_module, MAKEINTRESOURCEA(IDD_MOVE_CROSSHAIR), frame, move_crosshair_dialog_proc, 0);
+    g_dialog = dialog;
     if (!dialog) {
         last_error_box("CreateDialogParam IDD_MOVE_CROSSHAIR", MB_TASKMODAL | MB_ICONINFORMATION);
         return;
@@ -51,7 +56,7 @@ static void show_position(HWND dialog, const ScrollAxis &axis)
 {
     long long shown = axis.position->load();
     if (g_settings.crosshair_pos_centered)
-        shown -= (long long)axis.centre->load();
+        shown -= (long long)axis.middle();
     char text[24];
     snprintf(text, sizeof text, "%lld", shown);
     SetDlgItemTextA(dialog, axis.text, text);
@@ -87,6 +92,7 @@ static void move_crosshair_dialog_opened(HWND dialog)
     set_window_title(dialog, MSG_MOVE_CROSSHAIR);
     for (const ScrollAxis *axis : {&AXIS_X, &AXIS_Y})
         SetScrollRange(GetDlgItem(dialog, axis->bar), SB_CTL, 0, axis->limit->load(), FALSE);
+    set_camera_size_listener(dialog);
     CheckRadioButton(dialog, IDC_MOVE_READOUT_CENTERED, IDC_MOVE_READOUT_TOP_LEFT,
                      g_settings.crosshair_pos_centered ? IDC_MOVE_READOUT_CENTERED : IDC_MOVE_READOUT_TOP_LEFT);
     for (const ScrollAxis *axis : {&AXIS_X, &AXIS_Y})
@@ -136,7 +142,7 @@ static void crosshair_centred(HWND dialog, const ScrollAxis &axis)
 {
     int32_t half = (int32_t)((uint32_t)axis.limit->load() >> 1);
     axis.position->store(half);
-    axis.centre->store((unsigned)half);
+    axis.set_middle((unsigned)half);
     SetScrollPos(GetDlgItem(dialog, axis.bar), SB_CTL, half, TRUE);
     show_positions(dialog);
 }
@@ -148,12 +154,25 @@ static void readout_mode_chosen(HWND dialog)
     show_positions(dialog);
 }
 
+// The camera delivers frames of another size: the scroll bars reach to it.
+static void camera_size_changed(HWND dialog)
+{
+    for (const ScrollAxis *axis : {&AXIS_X, &AXIS_Y})
+        SendDlgItemMessageA(dialog, axis->bar, SBM_SETRANGEREDRAW, 0, axis->limit->load());
+}
+
 // The handle is forgotten with the window, so that the next press creates a new one.
 static void move_crosshair_dialog_destroyed(HWND dialog)
 {
     remove_dialog_navigation(dialog);
-    HWND expected = dialog;
-    g_move_crosshair_dialog.compare_exchange_strong(expected, NULL);
+    clear_camera_size_listener(dialog);
+    if (g_dialog == dialog)
+        g_dialog = NULL;
+}
+
+void close_move_crosshair_dialog()
+{
+    destroy_if_exists(&g_dialog);
 }
 
 static void move_crosshair_command(HWND dialog, int id)
@@ -196,6 +215,9 @@ INT_PTR CALLBACK move_crosshair_dialog_proc(HWND dialog, UINT message, WPARAM wp
         return TRUE;
     case WM_COMMAND:
         move_crosshair_command(dialog, LOWORD(wparam));
+        return TRUE;
+    case WM_CAMERA_SIZE_CHANGED:
+        camera_size_changed(dialog);
         return TRUE;
     case WM_CLOSE:
         DestroyWindow(dialog);

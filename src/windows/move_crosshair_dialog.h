@@ -8,4 +8,6 @@
 
 // Creates the dialog over the frame unless it is open already, and shows it topmost.
 void open_move_crosshair_dialog(HWND frame);
+// Destroys the dialog if it is open.
+void close_move_crosshair_dialog();
 INT_PTR CALLBACK move_crosshair_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);

@@ -5,6 +5,7 @@
 #include "common/count_of.h"
 #include "common/host_access.h"
 #include "common/message_box.h"
+#include "common/scoped_pairs.h"
 #include "common/shared_state.h"
 #include "common/window_handles.h"
 #include "settings/full_read.h"
@@ -31,23 +32,20 @@ static const int KEPT_ROWS[] = {
 // 1 when the settings key is gone, also when there was none; 0 after a reported failure.
 static int delete_settings_key()
 {
-    HKEY maker;
+    HKEY opened;
     LONG result = RegCreateKeyExA(HKEY_CURRENT_USER, SETTINGS_MAKER_KEY, 0, NULL, REG_OPTION_NON_VOLATILE,
-                                  KEY_ALL_ACCESS, NULL, &maker, NULL);
+                                  KEY_ALL_ACCESS, NULL, &opened, NULL);
     if (result != ERROR_SUCCESS) {
         message_box(host_main_window(), MSG_REGISTRY_KEY_NOT_FOUND, MSG_LORVANE_ERROR, MB_ICONERROR);
         return 0;
     }
-    result = RegDeleteTreeA(maker, SETTINGS_SUBKEY);
+    ScopedRegKey maker(opened);
+    result = RegDeleteTreeA(maker.get(), SETTINGS_SUBKEY);
     if (result != ERROR_SUCCESS) {
         registry_error_box(result);
         // A key that was never there is as good as deleted.
-        if (result != ERROR_FILE_NOT_FOUND) {
-            RegCloseKey(maker);
-            return 0;
-        }
+        return result == ERROR_FILE_NOT_FOUND;
     }
-    RegCloseKey(maker);
     return 1;
 }
 

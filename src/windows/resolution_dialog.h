@@ -1,5 +1,6 @@
 // The choice of the camera resolution (dialog 107): the resolution list as the probe
-// left it, from which the operator picks the size the camera is to deliver.
+// left it and after it the camera's own sizes, from which the operator picks the size
+// the camera is to deliver.
 #pragma once
 
 #include <windows.h>

@@ -1,0 +1,264 @@
+#include "windows/measure_lines.h"
+
+#include "common/message_catalogue.h"
+#include "windows/measure_edge.h"
+#include "windows/measure_kinds.h"
+#include "windows/measure_request.h"
+
+#include <string.h>
+
+namespace {
+
+// Two edges closer to parallel than this meet in no well-defined corner.
+const double MIN_CORNER_ANGLE_DEG = 20;
+
+struct Edge {
+    int count;
+    MeasurePoint points[MEASURE_MAX_LINE_POINTS];
+    bool fitted;
+    LineFit line;      // the last fit of these points (a refused one too, for its residuals)
+};
+
+// A line session uses edges[0]; a corner edges[0], then edges[1] once the first is
+// fitted.
+struct Session {
+    Edge edges[2];
+    int current;
+    bool corner_found;
+    CornerResult corner;
+};
+
+enum { LINE_SESSION = 0, CORNER_SESSION = 1 };
+Session g_sessions[2];
+
+const char *axis_name(int axis)
+{
+    return axis ? "Y" : "X";
+}
+
+// A fit worth showing: found, or refused only for its residual.
+bool shown_fit(const Edge &edge)
+{
+    return edge.fitted && (edge.line.found || edge.line.reason == MEASURE_RESIDUAL_TOO_LARGE);
+}
+
+void line_text(const LineFit &line, char *text, size_t size)
+{
+    // Across an edge along Y lies X, given at the points' mean Y, and the other way round.
+    const int along = line.nearer_axis, across = 1 - along;
+    const double position = across ? line.centre.y : line.centre.x;
+    const double at = along ? line.centre.y : line.centre.x;
+    append_text(text, size, catalogue_text(MSG_MEASURE_LINE_RESULT), axis_name(along), line.axis_angle_deg,
+                2 * line.angle_sigma_deg, axis_name(across), position, 2 * line.position_sigma, axis_name(along), at,
+                line.residual, line.points_used);
+}
+
+int prepare(Session &s, MeasureRequest *request)
+{
+    const Edge &edge = s.edges[s.current];
+    request->line_count = edge.count;
+    memcpy(request->line_points, edge.points, sizeof request->line_points);
+    return MEASURE_OK;
+}
+
+// False for a result that is no longer the session's: a point added (or the points
+// cleared) while the fit was under way belongs to a fit still to come.
+bool deliver(Session &s, const MeasureResult &r)
+{
+    if (r.request.corner_second_edge != s.current || r.request.line_count != s.edges[s.current].count)
+        return false;
+    Edge &edge = s.edges[s.current];
+    edge.fitted = true;
+    edge.line = r.line;
+    s.corner = r.corner;
+    s.corner_found = r.request.corner_second_edge && r.corner.found;
+    show_measure_message(r.reason == MEASURE_OK ? 0 : outcome_text_id(r.reason));
+    return true;
+}
+
+int add_point(Session &s)
+{
+    MeasurePoint point;
+    Edge &edge = s.edges[s.current];
+    if (shown_edge_for_point(&point) != MEASURE_OK) {
+        refuse_measurement(MEASURE_NO_EDGE_TO_ADD, 0);
+    } else if (edge.count >= MEASURE_MAX_LINE_POINTS) {
+        refuse_measurement(MEASURE_TOO_MANY_POINTS, 0);
+    } else {
+        edge.points[edge.count++] = point;
+        edge.fitted = false;
+        s.corner_found = false;
+        shown_edge_added_as_point();
+        show_measure_message(0);
+    }
+    return MEASURE_KIND_NONE;
+}
+
+int point_count(const Session &s, bool both_edges)
+{
+    return s.edges[0].count + (both_edges ? s.edges[1].count : 0);
+}
+
+void point_text(const Session &s, bool numbered_by_edge, int index, char *text, size_t size)
+{
+    const int which = index < s.edges[0].count ? 0 : 1;
+    const Edge &edge = s.edges[which];
+    const int i = which ? index - s.edges[0].count : index;
+    if (numbered_by_edge)
+        append_text(text, size, "%d.%d: X %.4f  Y %.4f", which + 1, i + 1, edge.points[i].x, edge.points[i].y);
+    else
+        append_text(text, size, "%d: X %.4f  Y %.4f", i + 1, edge.points[i].x, edge.points[i].y);
+    if (edge.fitted && edge.line.points_used > 0)
+        append_text(text, size, catalogue_text(MSG_MEASURE_POINT_RESIDUAL), edge.line.point_residual[i]);
+}
+
+void shift(Session &s, double dx, double dy)
+{
+    for (Edge &edge : s.edges) {
+        for (int i = 0; i < edge.count; ++i) {
+            edge.points[i].x += dx;
+            edge.points[i].y += dy;
+        }
+        edge.line.centre.x += dx;
+        edge.line.centre.y += dy;
+    }
+    s.corner.corner.x += dx;
+    s.corner.corner.y += dy;
+}
+
+} // namespace
+
+int prepare_line(MeasureRequest *request)
+{
+    return prepare(g_sessions[LINE_SESSION], request);
+}
+
+int prepare_corner(MeasureRequest *request)
+{
+    Session &s = g_sessions[CORNER_SESSION];
+    request->corner_second_edge = s.current;
+    request->first_line = s.edges[0].line;
+    return prepare(s, request);
+}
+
+int run_line(const cv::Mat &, const MeasureRequest &request, MeasureResult *result)
+{
+    fit_line(request.line_points, request.line_count, &request.line, &result->line);
+    if (!result->line.found)
+        return result->line.reason;
+    if (!request.corner_second_edge)
+        return MEASURE_OK;
+    intersect_lines(&request.first_line, &result->line, MIN_CORNER_ANGLE_DEG, &result->corner);
+    return result->corner.found ? (int)MEASURE_OK : result->corner.reason;
+}
+
+void deliver_line(const MeasureResult &r)
+{
+    deliver(g_sessions[LINE_SESSION], r);
+}
+
+void deliver_corner(const MeasureResult &r)
+{
+    Session &s = g_sessions[CORNER_SESSION];
+    // The first edge stands; the next points belong to the second.
+    if (deliver(s, r) && s.current == 0 && r.line.found)
+        s.current = 1;
+}
+
+int line_add_point_kind()
+{
+    return add_point(g_sessions[LINE_SESSION]);
+}
+
+int corner_add_point_kind()
+{
+    return add_point(g_sessions[CORNER_SESSION]);
+}
+
+void clear_line_points()
+{
+    g_sessions[LINE_SESSION] = Session();
+}
+
+void clear_corner_points()
+{
+    g_sessions[CORNER_SESSION] = Session();
+}
+
+void line_session_text(char *text, size_t size)
+{
+    const Edge &edge = g_sessions[LINE_SESSION].edges[0];
+    if (shown_fit(edge))
+        line_text(edge.line, text, size);
+}
+
+void corner_session_text(char *text, size_t size)
+{
+    const Session &s = g_sessions[CORNER_SESSION];
+    if (s.corner_found) {
+        append_text(text, size, catalogue_text(MSG_MEASURE_CORNER_RESULT), s.corner.corner.x, 2 * s.corner.sigma_x,
+                    s.corner.corner.y, 2 * s.corner.sigma_y, s.corner.angle_deg);
+        return;
+    }
+    if (shown_fit(s.edges[0]))
+        line_text(s.edges[0].line, text, size);
+    if (s.current == 1 && !s.edges[1].fitted) {
+        append_text(text, size, "\n%s", catalogue_text(MSG_MEASURE_CORNER_NEXT_EDGE));
+    } else if (shown_fit(s.edges[1])) {
+        append_text(text, size, "\n");
+        line_text(s.edges[1].line, text, size);
+    }
+}
+
+int line_point_count()
+{
+    return point_count(g_sessions[LINE_SESSION], false);
+}
+
+int corner_point_count()
+{
+    return point_count(g_sessions[CORNER_SESSION], true);
+}
+
+void line_point_text(int index, char *text, size_t size)
+{
+    point_text(g_sessions[LINE_SESSION], false, index, text, size);
+}
+
+void corner_point_text(int index, char *text, size_t size)
+{
+    point_text(g_sessions[CORNER_SESSION], true, index, text, size);
+}
+
+bool line_zero(bool *set_x, double *x, bool *set_y, double *y)
+{
+    const Edge &edge = g_sessions[LINE_SESSION].edges[0];
+    if (!edge.fitted || !edge.line.found)
+        return false;
+    *set_x = edge.line.nearer_axis == 1;
+    *set_y = !*set_x;
+    *x = edge.line.centre.x;
+    *y = edge.line.centre.y;
+    return true;
+}
+
+bool corner_zero(bool *set_x, double *x, bool *set_y, double *y)
+{
+    const Session &s = g_sessions[CORNER_SESSION];
+    if (!s.corner_found)
+        return false;
+    *set_x = *set_y = true;
+    *x = s.corner.corner.x;
+    *y = s.corner.corner.y;
+    return true;
+}
+
+void shift_line_points(double dx, double dy)
+{
+    shift(g_sessions[LINE_SESSION], dx, dy);
+}
+
+void shift_corner_points(double dx, double dy)
+{
+    shift(g_sessions[CORNER_SESSION], dx, dy);
+}

@@ -1,0 +1,42 @@
+// Edges as lines and corners, through points of snapped edges in machine units: the
+// points the operator adds (the spindle jogged along the edge, a snap at each place),
+// the fits (measure/line_fit.h, on the worker), what the tool window shows of them,
+// and the work zero they give. Host's thread, except the run function (the worker).
+//
+// An edge line: Add point after each snap, then Solve: the line's angle against the
+// nearer machine axis and its position across it, each with 2 sigma.
+// A corner: the points of the first edge, Solve; then those of the second, Solve:
+// the corner where the two lines meet, with 2 sigma.
+#pragma once
+
+#include "capture/measure_job.h"
+
+#include <stddef.h>
+
+int prepare_line(MeasureRequest *request);
+int prepare_corner(MeasureRequest *request);
+// The line through the request's points, and for a corner's second edge the corner.
+int run_line(const cv::Mat &frame, const MeasureRequest &request, MeasureResult *result);
+void deliver_line(const MeasureResult &result);
+void deliver_corner(const MeasureResult &result);
+
+// The tool window's steps of the two modes: "Add point" takes the edge shown and
+// starts no measurement (MEASURE_KIND_NONE), "Clear points", the texts.
+int line_add_point_kind();
+int corner_add_point_kind();
+void clear_line_points();
+void clear_corner_points();
+void line_session_text(char *text, size_t size);
+void corner_session_text(char *text, size_t size);
+int line_point_count();
+int corner_point_count();
+void line_point_text(int index, char *text, size_t size);
+void corner_point_text(int index, char *text, size_t size);
+
+// The zero the result gives: an edge line sets the axis across it (X for an edge
+// along Y) at the points' mean, a corner both axes. False without a result.
+bool line_zero(bool *set_x, double *x, bool *set_y, double *y);
+bool corner_zero(bool *set_x, double *x, bool *set_y, double *y);
+// A new work zero moved the DROs' frame by (dx, dy): points and fits follow.
+void shift_line_points(double dx, double dy);
+void shift_corner_points(double dx, double dy);
