@@ -10,7 +10,6 @@
 #include "display/readout_windows.h"
 #include "resources/resource.h"
 #include "settings/camera_own_sizes.h"
-#include "settings/full_read.h"
 #include "settings/full_save.h"
 #include "settings/group_writes.h"
 #include "settings/menu_texts.h"
