@@ -1,10 +1,12 @@
 // Prints what the frame path costs, as a table: one frame cycle with every overlay and
 // readout on, 1:1 and stretched, against the bare blit of the same frame, against the
-// pipeline a user would write with OpenCV alone and against the HALFTONE stretch; one
-// Update with everything on; the latency from the frame event to the finished blit;
-// and the heap, GDI objects and handles after the first frame, after 10,000 frames
-// and after 100 camera open and close cycles. Every time is the median of several
-// rounds. Figures only; nothing here passes or fails.
+// pipeline a user would write with OpenCV alone and against the HALFTONE stretch, from
+// 640 x 480 to 3840 x 2160 (the full-HD and 4K rows with their targets); a screenshot
+// of a 4K frame; one Update with everything on; the latency from the frame event to
+// the finished blit; and the heap, GDI objects and handles after the first frame, after
+// many frames and after many camera open and close cycles, at 640 x 480 and at 4K.
+// Every time is the median of several rounds. Figures only; nothing here passes or
+// fails.
 #include "capture/camera_capture.h"
 #include "capture/camera_device.h"
 #include "capture/central_thread.h"
@@ -99,7 +101,7 @@ static int LORVANE_CDECL bench_get_led(unsigned short led)
 static void switch_everything_on()
 {
     static const int rows[] = {ROW_CROSSHAIR_ON,  ROW_CIRCLE_ON,      ROW_RECTANGLE_ON,      ROW_SHOW_COORDS,
-                               ROW_SHOW_DISTANCE, ROW_SHOW_DIFF,      ROW_SHOW_CROSSHAIR_POS, ROW_CROSSHAIR_CENTERED,
+                               ROW_SHOW_DISTANCE, ROW_SHOW_DIFF,      ROW_SHOW_CROSSHAIR_POS, ROW_CROSSHAIR_CENTRED,
                                ROW_SHOW_POS_X,    ROW_SHOW_POS_Y,     ROW_SHOW_POS_Z,        ROW_SHOW_DIST_X,
                                ROW_SHOW_DIST_Y,   ROW_DIFF_UNIT_SYSTEM};
     for (int row : rows)

@@ -640,16 +640,17 @@ void bench_timing_4k()
         const char *what;
         std::vector<double> *times;
         bool found;
+        bool held_to_target;    // the comparison is not what the product runs
     } rows[] = {
-        {"edge snap", &snap_times, edge_result.found != 0},
-        {"centre fit (rays to the border)", &centre_times, circle_result.found != 0},
-        {"mark tracking as the product runs it", &track_times, seen.found != 0},
-        {"  the same searching the whole frame", &whole_times, seen_whole.found != 0},
+        {"edge snap", &snap_times, edge_result.found != 0, true},
+        {"centre fit (rays to the border)", &centre_times, circle_result.found != 0, true},
+        {"mark tracking as the product runs it", &track_times, seen.found != 0, true},
+        {"  the same searching the whole frame", &whole_times, seen_whole.found != 0, false},
     };
     for (const auto &row : rows) {
         const double ms = median_ms(*row.times);
         printf("  %-38s %8.2f ms  %5.2f x the host period  %s%s\n", row.what, ms, ms / 100.0,
-               row.found ? "found" : "NOT FOUND", ms <= 100.0 ? "" : "  (target missed)");
+               row.found ? "found" : "NOT FOUND", row.held_to_target && ms > 100.0 ? "  (target missed)" : "");
     }
     // The template's origin moved as the mark's centre moved.
     const MeasurePoint before = mark_scene_pixel(&scene, scene.mark.x, scene.mark.y, 0);

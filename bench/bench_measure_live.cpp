@@ -151,7 +151,7 @@ int main()
     g_settings.camera_width = 640;
     g_settings.camera_height = 480;
     g_settings.crosshair_on = 1;
-    g_settings.crosshair_centered = 1;
+    g_settings.crosshair_centred = 1;
     g_selected_resolution.width = 640;
     g_selected_resolution.height = 480;
     create_overlay_pens();

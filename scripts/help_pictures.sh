@@ -37,10 +37,17 @@ shots=(
     "measure_window|--host-hidden --start-camera --context-command 1254@344,284|^#32770	[^	]* (Measure|Messen) "
     "find_centre|--host-hidden --start-camera --context-command 1254@344,284|^LorvaneFrame	"
     "no_signal|--host-hidden --start-camera --camera-stops-after 25|^LorvaneFrame	"
+    "workshop|--plugin LorvaneV3.dll --start-camera|^(LorvaneFrame|LorvanePositions|StandinHostMainWindow)	"
+    "workshop_host|--plugin LorvaneV3.dll --start-camera --press 1118|^StandinHostMainWindow	"
 )
+# The workshop's shots run the shipped library with the virtual camera looking at the
+# simulated machine's plate, the host's window beside the plug-in's; the machine starts
+# with the crosshair over the plate's scribed cross (no --dro), and in the second
+# "Move offset" (1118) has moved the spindle there, its lines in the host's log.
 # Seconds from the host's start to the picture: enough for the windows to open and
-# for the synthetic camera's frames to arrive.
+# for the synthetic camera's frames to arrive (in the workshop, also for the move).
 shot_after=3
+workshop_after=6
 # Positions the readout windows show.
 dros=(--dro 800=12.5 --dro 801=-3.25 --dro 802=-1.5)
 
@@ -92,6 +99,19 @@ REGEDIT4
 EOF
 }
 
+# Added for the workshop's shots: its settings (workshop_settings.sh), fewer readouts and
+# overlays, and no question before the move.
+workshop_preset() {
+    printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Quellbrin\\Mach3Lorvane]\n'
+    workshop_settings_values
+    cat <<EOF
+"Lorvane Show distance"=dword:00000000
+"Lorvane show crosshair pos"=dword:00000000
+"Lorvane Rectangle On"=dword:00000000
+"Lorvane Show warning"=dword:00000000
+EOF
+}
+
 # The bounding box "WIDTHxHEIGHT+LEFT+TOP" of the listed windows matching $2; empty
 # when none matches.
 crop_geometry() {
@@ -114,12 +134,15 @@ is_wanted() {
 
 bash "$here/scripts/build.sh" >/dev/null
 . "$here/scripts/wine_env.sh"
+. "$here/scripts/workshop_settings.sh"
 work=$(mktemp -d /tmp/lorvane-pictures.XXXXXX)
 trap 'wine_env_cleanup; rm -rf "$work"' EXIT
 # There is no window manager on the private display: with Wine's windows unmanaged
 # (as in the tests) Wine draws every frame and caption itself and keeps their order,
 # where managed windows would wait for a window manager to draw their captions.
 LORVANE_UNMANAGED_WINDOWS=1 wine_env_start
+wine_env_register_virtual_camera "$build/bin/LorvaneVirtualCamera.dll"
+workshop_preset >"$work/workshop.reg"
 cd "$build/bin"
 
 # Shots with the same switches are cut from one run of the host.
@@ -138,9 +161,16 @@ for language in en de; do
     settings_preset "$([ $language = de ] && echo 0 || echo 1)" >"$work/settings-$language.reg"
     for run in "${runs[@]}"; do
         wine regedit "$work/settings-$language.reg" >/dev/null 2>&1
+        positions=("${dros[@]}")
+        after=$shot_after
+        if [[ $run == "--plugin LorvaneV3.dll "* ]]; then
+            wine regedit "$work/workshop.reg" >/dev/null 2>&1
+            positions=()
+            after=$workshop_after
+        fi
         # shellcheck disable=SC2086  # the switches are words
-        if ! wine ./LorvaneHost.exe --plugin 'synthetic\LorvaneV3.dll' $run "${dros[@]}" \
-                --screenshot 'Z:'"$work/screen.bmp" --after "$shot_after" \
+        if ! wine ./LorvaneHost.exe --plugin 'synthetic\LorvaneV3.dll' $run ${positions[@]+"${positions[@]}"} \
+                --screenshot 'Z:'"$work/screen.bmp" --after "$after" \
                 --window-list 'Z:'"$work/windows.txt"; then
             echo "help_pictures: the host failed with $run ($language)" >&2
             failures=$((failures + 1))

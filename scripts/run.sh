@@ -13,38 +13,28 @@ build=${LORVANE_BUILD:-$here/build}
 bash "$here/scripts/build.sh" >/dev/null
 
 . "$here/scripts/wine_env.sh"
+. "$here/scripts/workshop_settings.sh"
 cd "$build/bin"
 
-# The plug-in's settings for the workshop, unless the prefix has its own: the
-# simulated camera's offsets (28 and 12 mm, added), a feed the machine carries out in
-# seconds (600 mm/min), no first-start warning, the axis positions shown, and the
-# plug-in's windows on the left of the screen, beside the host's at its right edge.
+# The plug-in's settings for the workshop (workshop_settings.sh), unless the prefix has
+# its own, with the first-start warning marked as shown, the "Move offset" button on the
+# camera window and the axis positions shown.
 workshop_settings() {
     wine reg query 'HKCU\Software\Quellbrin\Mach3Lorvane' /v 'Lorvane Offset X' >/dev/null 2>&1 && return 0
-    cat >"$build/workshop.reg" <<EOF
-REGEDIT4
-
-[HKEY_CURRENT_USER\Software\Quellbrin\Mach3Lorvane]
+    {
+        printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Quellbrin\\Mach3Lorvane]\n'
+        workshop_settings_values
+        cat <<EOF
 "Lorvane warning shown german"=dword:00000001
 "Lorvane warning shown english"=dword:00000001
-"Lorvane Offset X"=hex:00,00,00,00,00,00,3c,40
-"Lorvane Offset Y"=hex:00,00,00,00,00,00,28,40
-"Lorvane Offset X add"=dword:00000001
-"Lorvane Offset Y add"=dword:00000001
-"Lorvane F speed"=dword:$(printf %08x 600)
 "Lorvane Remember window position"=dword:00000001
-"Lorvane Wnd frame camera left"=dword:$(printf %08x 10)
-"Lorvane Wnd frame camera top"=dword:$(printf %08x 10)
-"Lorvane Positions Wnd X"=dword:$(printf %08x 10)
-"Lorvane Positions Wnd Y"=dword:$(printf %08x 600)
-"Lorvane Crosshair wnd pos X"=dword:$(printf %08x 230)
-"Lorvane Crosshair wnd pos Y"=dword:$(printf %08x 600)
 "Show button Move Offset on main window"=dword:00000001
 "Lorvane Show coords"=dword:00000001
 "Lorvane Show pos of axis X"=dword:00000001
 "Lorvane Show pos of axis Y"=dword:00000001
 "Lorvane Show pos of axis Z"=dword:00000001
 EOF
+    } >"$build/workshop.reg"
     wine regedit "Z:$build/workshop.reg" >/dev/null 2>&1
     rm -f "$build/workshop.reg"
 }

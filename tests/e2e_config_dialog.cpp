@@ -177,7 +177,7 @@ TEST_F(ConfigDialog, BothCrosshairBoxesCheckedKeepOkAndCancelFromClosing)
 {
     ASSERT_NO_FATAL_FAILURE(start_plugin());
     run_config([](HWND dialog) {
-        ASSERT_TRUE(is_checked(dialog, IDC_CONFIG_CROSSHAIR_CENTERED));
+        ASSERT_TRUE(is_checked(dialog, IDC_CONFIG_CROSSHAIR_CENTRED));
         click(dialog, IDC_CONFIG_CROSSHAIR_SCROLLING);
         for (int button : {IDC_CONFIG_OK, IDC_CONFIG_CANCEL}) {
             message_boxes_clear();
@@ -202,7 +202,7 @@ TEST_F(ConfigDialog, BothCrosshairBoxesCheckedKeepOkAndCancelFromClosing)
         ASSERT_EQ(message_boxes_seen().size(), 1u);
         EXPECT_EQ(last_box().text, "Crosshair centered AND Move crosshair not allowed");
         EXPECT_TRUE(dialog_shown(dialog));
-        click(dialog, IDC_CONFIG_CROSSHAIR_CENTERED);
+        click(dialog, IDC_CONFIG_CROSSHAIR_CENTRED);
         click(dialog, IDC_CONFIG_CANCEL);
         EXPECT_FALSE(dialog_shown(dialog));
     });

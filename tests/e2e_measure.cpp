@@ -478,6 +478,68 @@ TEST_F(CalibrationTest, TiltFromAZJogWithTheMarkInView)
     std::string tilt = text(IDC_MEASURE_SESSION_RESULT);
     EXPECT_NEAR(0.4, number_after(tilt, "Tilt "), 0.1) << tilt;
     EXPECT_NEAR(90, number_after(tilt, "towards "), 5) << tilt;
+    // The offset's change per unit of Z is kept for "Offset follows Z", which shows it.
+    EXPECT_NEAR(0, registry_double("Lorvane Measure offset change X per Z"), 0.002);
+    EXPECT_NEAR(tan(0.4 * PI / 180), registry_double("Lorvane Measure offset change Y per Z"), 0.002);
+    const std::string follows = text(IDC_MEASURE_OFFSET_FOLLOWS_Z);
+    EXPECT_NEAR(tan(0.4 * PI / 180), number_after(follows, ", Y "), 0.002) << follows;
+    EXPECT_FALSE(checked(IDC_MEASURE_OFFSET_FOLLOWS_Z));
+}
+
+// "Offset follows Z": switched in the tool window, with the Z the offsets hold at (a Z
+// that is no number is refused); the crosshair's point and the offset move follow Z.
+TEST_F(MeasureTest, OffsetFollowsZIsSwitchedInTheToolWindowAndMovesTheCrosshairsPoint)
+{
+    write_calibration(PIXEL_SIZE, 0, 0, -PIXEL_SIZE, 0);
+    write_offsets();
+    write_double("Lorvane Measure offset change X per Z", 0.01);
+    write_double("Lorvane Measure offset change Y per Z", -0.02);
+    registry_write_dword("Lorvane Show warning", 0);
+    ASSERT_NO_FATAL_FAILURE(start_scene(edge_camera(400.3)));
+    ASSERT_NO_FATAL_FAILURE(choose(IDM_MEASURE_CALIBRATE));
+    click(IDC_MEASURE_OFFSET_FOLLOWS_Z);
+    EXPECT_EQ(1u, registry_dword("Lorvane Measure offset follows Z"));
+    type(IDC_MEASURE_OFFSET_Z, "-2,5");
+    EXPECT_EQ(-2.5, registry_double("Lorvane Measure offset Z"));
+    type(IDC_MEASURE_OFFSET_Z, "-");
+    EXPECT_EQ("Invalid entry", text(IDC_MEASURE_MESSAGE));
+    EXPECT_EQ(-2.5, registry_double("Lorvane Measure offset Z"));
+
+    // At Z 7.5, 10 above where the offsets hold: the crosshair's point moved by the
+    // change times 10, and the offset move goes there.
+    jog(10, 5, 7.5);
+    ASSERT_NO_FATAL_FAILURE(choose(IDM_MEASURE_SNAP_RIGHT));
+    ASSERT_TRUE(answered());
+    const std::string edge = text(IDC_MEASURE_RESULT);
+    EXPECT_NEAR(35.5 + 0.1 + 80.3 * PIXEL_SIZE, number_after(edge, "X "), 0.001) << edge;
+    EXPECT_NEAR(15.0 - 0.2, number_after(edge, "  Y "), 0.001) << edge;
+    press(IDC_FRAME_MOVE_OFFSET);
+    EXPECT_EQ(std::vector<std::string>({"F10 G1 X35.6000", "F10 G1 Y14.8000"}), standin_gcode_log());
+    run_move_to_its_end();
+}
+
+// A change per unit of Z that no camera has, left in the registry: the offset move and
+// the measurements in machine units are refused, and nothing is sent.
+TEST_F(MeasureTest, OffsetFollowsZWithAStoredChangeThatIsNoTiltIsRefused)
+{
+    write_calibration(PIXEL_SIZE, 0, 0, -PIXEL_SIZE, 0);
+    write_offsets();
+    write_result_dros();
+    write_double("Lorvane Measure offset change X per Z", 5);
+    registry_write_dword("Lorvane Measure offset follows Z", 1);
+    ASSERT_NO_FATAL_FAILURE(start_scene(edge_camera(400.3)));
+    ASSERT_NO_FATAL_FAILURE(choose(IDM_MEASURE_SNAP_RIGHT));
+    ASSERT_TRUE(answered());
+    EXPECT_NE(std::string::npos, text(IDC_MEASURE_RESULT).find("Not in machine units: A measuring limit is not usable"))
+        << text(IDC_MEASURE_RESULT);
+    EXPECT_EQ(29.0, standin_dro(DRO_RESULT_STATUS));
+    message_boxes_clear();
+    press(IDC_FRAME_MOVE_OFFSET);
+    ASSERT_EQ(1u, message_boxes_seen().size());
+    EXPECT_EQ("The stored values of \"Offset follows Z\" are not usable: measure the tilt again or set them in "
+              "the tool window",
+              message_boxes_seen()[0].text);
+    EXPECT_TRUE(standin_gcode_log().empty());
 }
 
 TEST_F(CalibrationTest, TooFewAndCollinearPointsAreRefusedAndNothingIsStored)

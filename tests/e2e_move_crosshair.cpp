@@ -39,7 +39,7 @@ TEST_F(MoveCrosshair, OpensOnceTopmostWithItsTextsAndTheImageSizeAsRange)
     EXPECT_EQ(item_text(dialog_, IDC_MOVE_CENTRE_X), "Set Scroll Offset X center of image");
     EXPECT_EQ(item_text(dialog_, IDC_MOVE_CENTRE_Y), "Set Scroll Offset Y center of image");
     EXPECT_EQ(item_text(dialog_, IDC_MOVE_READOUT_MODE_GROUP), "Crosshair position relative");
-    EXPECT_EQ(item_text(dialog_, IDC_MOVE_READOUT_CENTERED), "Center");
+    EXPECT_EQ(item_text(dialog_, IDC_MOVE_READOUT_CENTRED), "Center");
     EXPECT_EQ(item_text(dialog_, IDC_MOVE_READOUT_TOP_LEFT), "top, left");
     EXPECT_EQ(item_text(dialog_, IDCANCEL), "Cancel");
     EXPECT_EQ(item_text(dialog_, IDOK), "OK");
@@ -59,6 +59,33 @@ TEST_F(MoveCrosshair, OpensOnceTopmostWithItsTextsAndTheImageSizeAsRange)
     // A second press creates no second dialog.
     ASSERT_NO_FATAL_FAILURE(press(IDC_FRAME_MOVE_CROSSHAIR));
     EXPECT_EQ(move_crosshair_dialog(), dialog_);
+}
+
+// A camera that changes its frame size on its own while the dialog is open: the
+// worker tells the dialog, which reaches its scroll bars to the new size, and the
+// centre buttons centre on it.
+TEST_F(MoveCrosshair, AnOpenDialogFollowsACameraChangingItsSize)
+{
+    SyntheticCameraScript script = fixed_size_camera(640, 480);
+    script.resize_after = 4;
+    script.resize_to = {320, 240};
+    ASSERT_NO_FATAL_FAILURE(start_synthetic(script));
+    ASSERT_NO_FATAL_FAILURE(start_camera());
+    ASSERT_NO_FATAL_FAILURE(press(IDC_FRAME_MOVE_CROSSHAIR));
+    dialog_ = move_crosshair_dialog();
+    ASSERT_NE(dialog_, (HWND)NULL);
+    int low = -1, high = -1;
+    GetScrollRange(GetDlgItem(dialog_, IDC_MOVE_SCROLL_X), SB_CTL, &low, &high);
+    ASSERT_EQ(high, 640) << "the camera changed its size before the dialog opened";
+
+    run_updates(10, 40);
+    GetScrollRange(GetDlgItem(dialog_, IDC_MOVE_SCROLL_X), SB_CTL, &low, &high);
+    EXPECT_EQ(high, 320);
+    GetScrollRange(GetDlgItem(dialog_, IDC_MOVE_SCROLL_Y), SB_CTL, &low, &high);
+    EXPECT_EQ(high, 240);
+    click(dialog_, IDC_MOVE_CENTRE_X);
+    EXPECT_EQ(GetScrollPos(GetDlgItem(dialog_, IDC_MOVE_SCROLL_X), SB_CTL), 160);
+    EXPECT_EQ(scroll(IDC_MOVE_SCROLL_Y, SB_PAGEDOWN), 240) << "steps stop at the new size";
 }
 
 // Line steps stop at 0 and at the image size itself, page steps likewise; the thumb
@@ -101,7 +128,7 @@ TEST_F(MoveCrosshair, CentreButtonsAndReadoutModes)
     EXPECT_EQ(GetScrollPos(GetDlgItem(dialog_, IDC_MOVE_SCROLL_Y), SB_CTL), 240);
     EXPECT_EQ(item_text(dialog_, IDC_MOVE_SCROLL_X_TEXT), "320");
     EXPECT_EQ(item_text(dialog_, IDC_MOVE_SCROLL_Y_TEXT), "240");
-    click(dialog_, IDC_MOVE_READOUT_CENTERED);
+    click(dialog_, IDC_MOVE_READOUT_CENTRED);
     EXPECT_EQ(registry_dword("Lorvane show crosshair pos centered"), 1u);
     EXPECT_EQ(item_text(dialog_, IDC_MOVE_SCROLL_X_TEXT), "0");
     EXPECT_EQ(item_text(dialog_, IDC_MOVE_SCROLL_Y_TEXT), "0");

@@ -347,18 +347,18 @@ TEST_F(ReadoutsTest, CrosshairPositionIsShownFromTheImageCentreOrTheCorner)
     registry_write_dword("Lorvane Crosshair Scroll Y", 300);
     ASSERT_NO_FATAL_FAILURE(start_synthetic(320, 240));
     struct Case {
-        DWORD centered;
+        DWORD centred;
         const char *x_row, *y_row;
     };
     static const Case cases[] = {{1, "X= 80", "Y= 60"}, {0, "X= 400", "Y= 300"}};
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.centered);
-        registry_write_dword("Lorvane show crosshair pos centered", c.centered);
+        SCOPED_TRACE(c.centred);
+        registry_write_dword("Lorvane show crosshair pos centered", c.centred);
         ASSERT_NO_FATAL_FAILURE(start_camera());
         show_frames(2);
         EXPECT_TRUE(row_shows(crosshair_pos_window(), 10, 10, c.x_row, POSITION_BOX));
         EXPECT_TRUE(row_shows(crosshair_pos_window(), 10, 25, c.y_row, POSITION_BOX));
-        if (c.centered) {
+        if (c.centred) {
             // The user sizes the image window: its new middle is the centre.
             SetWindowPos(camera_image_window(), NULL, 0, 0, 508, 411, SWP_NOMOVE | SWP_NOZORDER);
             RECT client;

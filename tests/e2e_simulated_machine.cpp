@@ -226,6 +226,24 @@ TEST_F(SimulatedMachineTest, TheHostsButtonsAndKeysJogInStepsOrWhileHeld)
     const double released = x_commanded();
     run_until_settled();
     EXPECT_NEAR(released - speed * speed / (2 * standin_machine_settings().acceleration), x_commanded(), 1e-6);
+
+    // The emergency stop's button stops a jog and refuses the next; the units' button
+    // shows the DROs in inches.
+    ASSERT_TRUE(standin_panel_choose_step(1));
+    SendMessageA(GetDlgItem(main, IDC_HOST_JOG_FIRST + 3), BM_CLICK, 0, 0);   // Y+
+    standin_machine_advance(0.05);
+    SendMessageA(GetDlgItem(main, IDC_HOST_ESTOP), BM_CLICK, 0, 0);
+    EXPECT_TRUE(standin_estop());
+    EXPECT_TRUE(standin_machine_idle());
+    standin_machine_commanded(position);
+    EXPECT_GT(position[1], 10);
+    EXPECT_LT(position[1], 10.5);
+    EXPECT_FALSE(standin_machine_jog_step(1, 1));
+    SendMessageA(GetDlgItem(main, IDC_HOST_ESTOP), BM_CLICK, 0, 0);
+    EXPECT_FALSE(standin_estop());
+    SendMessageA(GetDlgItem(main, IDC_HOST_UNITS), BM_CLICK, 0, 0);
+    EXPECT_EQ(1u, standin_units_code());
+    EXPECT_NEAR(position[1] / 25.4, standin_dro(801), 1e-12);
 }
 
 TEST_F(SimulatedMachineTest, SettingsComeFromTheCommandLineAndTheSettingsWindowWithinTheirRanges)

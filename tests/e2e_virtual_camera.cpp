@@ -292,3 +292,41 @@ TEST_F(VirtualCameraTest, TheCamerasOwnSizesAreOfferedAndTheChosenOneIsDelivered
     show_frames(2);
     expect_live_frames(480);
 }
+
+// What the camera lists is offered only when it also delivers it: a camera that lists
+// large sizes but works at its first only offers none of them, and one that works only
+// at a size outside the nine offers that size alone, which is then delivered; the
+// pairs stored before stay as they were.
+TEST_F(VirtualCameraTest, OnlyTheOwnSizesTheCameraDeliversAreOffered)
+{
+    struct Case {
+        const char *camera;
+        const char *sizes;
+        const char *answer;
+        std::vector<std::string> listed;
+        DWORD stored_pairs, own_sizes;
+    };
+    const Case cases[] = {
+        {"lists 1920 x 1080 and 3840 x 2160, works at 640 x 480 only", "640x480 1920x1080 3840x2160", "fixed",
+         {"640 x 480"}, 1, 0},
+        // The probe leaves the count at none and the configuration dialog's OK stores it;
+        // the pairs stay.
+        {"works at 1920 x 1080 only", "1920x1080", "accept", {"1920 x 1080 (15 fps)"}, 0, 1},
+    };
+    ASSERT_NO_FATAL_FAILURE(start_shipped({{320, 240}, {640, 480}}, 1));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.camera);
+        virtual_camera_set_text(0, "Sizes", c.sizes);
+        virtual_camera_set_text(0, "Size Answer", c.answer);
+        EXPECT_EQ(c.listed, probe_and_choose(c.listed.back()));
+        EXPECT_EQ(c.stored_pairs, registry_dword("Camera Resolution Cnt"));
+        EXPECT_EQ(c.own_sizes, registry_dword("Camera Resolution Own Cnt"));
+        EXPECT_EQ(640u, registry_dword("Camera Resolution0X"));
+    }
+    for (const SeenMessageBox &box : message_boxes_seen())
+        ADD_FAILURE() << "a box: " << box.caption << ": " << box.text;
+    ASSERT_NO_FATAL_FAILURE(start_camera());
+    CameraSize delivered = screenshot_size();
+    EXPECT_EQ(1920, delivered.width);
+    EXPECT_EQ(1080, delivered.height);
+}

@@ -4,6 +4,7 @@
 // noise, JPEG) and a machine that rings after its stops and has 4 micrometres of
 // backlash in X and Y. The operator's jogs, the tool window's measurements and the
 // moves they start are checked against the simulation's truth.
+#include "dialog_driver.h"
 #include "resources/resource.h"
 #include "watchdog.h"
 #include "workshop_fixture.h"
@@ -16,13 +17,6 @@
 #include <string>
 
 namespace {
-
-std::string item_text(HWND window, int id)
-{
-    char text[1024] = "";
-    GetDlgItemTextA(window, id, text, sizeof text);
-    return text;
-}
 
 // The number after `label` in `text`, NAN when there is none.
 double number_after(const std::string &text, const std::string &label)
@@ -41,11 +35,6 @@ BOOL CALLBACK find_measure_window(HWND window, LPARAM found)
         return FALSE;
     }
     return TRUE;
-}
-
-void write_double(const char *name, double value)
-{
-    registry_write_raw(name, REG_BINARY, &value, sizeof value);
 }
 
 // The camera's true matrix at the crosshair: machine millimetres per pixel.
@@ -79,20 +68,11 @@ void write_true_calibration()
     registry_write_dword("Lorvane Measure calibration image width", WorkshopTest::WIDTH);
     registry_write_dword("Lorvane Measure calibration image height", WorkshopTest::HEIGHT);
     registry_write_dword("Lorvane Measure calibration units", 0);
-    write_double("Lorvane Measure calibration 1 XX", m.xx);
-    write_double("Lorvane Measure calibration 1 XY", m.xy);
-    write_double("Lorvane Measure calibration 1 YX", m.yx);
-    write_double("Lorvane Measure calibration 1 YY", m.yy);
-    write_double("Lorvane Measure calibration 1 Z", 0);
-}
-
-double registry_double(const char *name)
-{
-    StoredValue stored = registry_read(name);
-    double value = NAN;
-    if (stored.exists && stored.data.size() == sizeof value)
-        memcpy(&value, stored.data.data(), sizeof value);
-    return value;
+    write_registry_double("Lorvane Measure calibration 1 XX", m.xx);
+    write_registry_double("Lorvane Measure calibration 1 XY", m.xy);
+    write_registry_double("Lorvane Measure calibration 1 YX", m.yx);
+    write_registry_double("Lorvane Measure calibration 1 YY", m.yy);
+    write_registry_double("Lorvane Measure calibration 1 Z", 0);
 }
 
 class WorkshopMeasureTest : public WorkshopTest {
@@ -205,10 +185,10 @@ TEST_F(WorkshopMeasureTest, CalibrationFromTheOperatorsJogsFindsTheCamerasTrueSc
     const Matrix truth = true_matrix();
     const double scale = hypot(truth.xx, truth.yx);
     // The lens' distortion makes the scale a few pixels out differ from the centre's.
-    EXPECT_NEAR(truth.xx, registry_double("Lorvane Measure calibration 1 XX"), 0.004 * scale);
-    EXPECT_NEAR(truth.yx, registry_double("Lorvane Measure calibration 1 YX"), 0.004 * scale);
-    EXPECT_NEAR(truth.xy, registry_double("Lorvane Measure calibration 1 XY"), 0.004 * scale);
-    EXPECT_NEAR(truth.yy, registry_double("Lorvane Measure calibration 1 YY"), 0.004 * scale);
+    EXPECT_NEAR(truth.xx, read_registry_double("Lorvane Measure calibration 1 XX"), 0.004 * scale);
+    EXPECT_NEAR(truth.yx, read_registry_double("Lorvane Measure calibration 1 YX"), 0.004 * scale);
+    EXPECT_NEAR(truth.xy, read_registry_double("Lorvane Measure calibration 1 XY"), 0.004 * scale);
+    EXPECT_NEAR(truth.yy, read_registry_double("Lorvane Measure calibration 1 YY"), 0.004 * scale);
     watchdog_stop();
 }
 
@@ -423,5 +403,49 @@ TEST_F(WorkshopZeroTest, TheCornerOfThePlateBecomesTheWorkZeroOfXAndY)
     spindle(&x, &y);
     EXPECT_NEAR(x - plate.x, standin_dro(800), 0.01);
     EXPECT_NEAR(y - plate.y, standin_dro(801), 0.01);
+    watchdog_stop();
+}
+
+// The camera leans, so its offset is exact at Z 0 only. With the tilt stored and
+// "Offset follows Z" on, Move offset at Z 5 from the crosshair over the scribed cross
+// brings the spindle over it; switched off, it misses by the lean.
+TEST_F(WorkshopMeasureTest, MoveOffsetAtAnotherHeightFollowsTheStoredTilt)
+{
+    watchdog_start(60, "offset follows Z");
+    const WorkshopCamera &camera = standin_workshop_scene().camera;
+    double dx0, dy0, dx5, dy5;
+    workshop_offset_at(camera, WIDTH, HEIGHT, 0, &dx0, &dy0);
+    workshop_offset_at(camera, WIDTH, HEIGHT, 5, &dx5, &dy5);
+    write_registry_double("Lorvane Measure offset change X per Z", (dx5 - dx0) / 5);
+    write_registry_double("Lorvane Measure offset change Y per Z", (dy5 - dy0) / 5);
+    registry_write_dword("Lorvane Measure offset follows Z", 1);
+    const WorkshopCross &cross = workshop_cross();
+    double cross_x, cross_y;
+    plate_point(cross.u, cross.v, &cross_x, &cross_y);
+    ASSERT_NO_FATAL_FAILURE(start_workshop(cross_x, cross_y));
+
+    for (int follows = 1; follows >= 0; --follows) {
+        if (!follows) {
+            ASSERT_NO_FATAL_FAILURE(choose(IDM_MEASURE_CALIBRATE));
+            click(IDC_MEASURE_OFFSET_FOLLOWS_Z);
+            EXPECT_EQ(0u, registry_dword("Lorvane Measure offset follows Z"));
+        }
+        // The crosshair over the cross at Z 5.
+        standin_set_dro(800, cross_x - dx5);
+        standin_set_dro(801, cross_y - dy5);
+        standin_set_dro(802, 5);
+        ASSERT_NO_FATAL_FAILURE(settle());
+        standin_clear_gcode_log();
+        press(IDC_FRAME_MOVE_OFFSET);
+        ASSERT_EQ(2u, standin_gcode_log().size());
+        ASSERT_NO_FATAL_FAILURE(settle());
+        double x, y;
+        spindle(&x, &y);
+        if (follows)
+            EXPECT_LT(hypot(x - cross_x, y - cross_y), 0.006) << "spindle at " << x << ", " << y;
+        else
+            EXPECT_NEAR(hypot(dx5 - dx0, dy5 - dy0), hypot(x - cross_x, y - cross_y), 0.006);
+    }
+    EXPECT_GT(hypot(dx5 - dx0, dy5 - dy0), 0.02);
     watchdog_stop();
 }

@@ -76,7 +76,7 @@ TEST(CatalogueTexts, NumberOutsideTheCatalogueGivesAnEmptyText)
     Language = LANGUAGE_ENGLISH;
     EXPECT_STREQ("", catalogue_text(-1));
     EXPECT_STREQ("", catalogue_text(MESSAGE_COUNT));
-    EXPECT_STREQ("Crosshair centered AND Move crosshair not allowed", catalogue_text(MSG_CENTERED_AND_SCROLLING));
+    EXPECT_STREQ("Crosshair centered AND Move crosshair not allowed", catalogue_text(MSG_CENTRED_AND_SCROLLING));
     EXPECT_STREQ("not used", catalogue_text(MSG_MEASURE_POINT_NOT_USED));
     EXPECT_STREQ("inch/min", catalogue_text(MESSAGE_COUNT - 1));
 }

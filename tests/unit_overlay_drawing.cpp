@@ -159,7 +159,7 @@ protected:
         g_settings.camera_height = 480;
         set_image_middle(320, 240);
         g_settings.crosshair_scrolling = 0;
-        g_settings.crosshair_centered = 1;
+        g_settings.crosshair_centred = 1;
         g_settings.crosshair_broken = 0;
         g_settings.crosshair_gap = 10;
         g_settings.crosshair_scroll_x = 0;
@@ -232,7 +232,7 @@ TEST_F(OverlayDrawing, ScrollModeMovesCrosshairCircleAndRectangleTogether)
         SCOPED_TRACE(testing::Message() << "scrolling " << c.scrolling << " centred " << c.centred << " broken "
                                         << c.broken);
         g_settings.crosshair_scrolling = c.scrolling;
-        g_settings.crosshair_centered = c.centred;
+        g_settings.crosshair_centred = c.centred;
         g_settings.crosshair_broken = c.broken;
         Recording drawn = record(paint_overlays);
         EXPECT_EQ(in_colour(CROSSHAIR, c.crosshair), lines_in(drawn, CROSSHAIR));

@@ -89,8 +89,8 @@ TEST(ReadoutText, CrosshairPositionFromTheCentreOrTheCorner)
 {
     struct Case {
         int32_t scroll_x, scroll_y;
-        int centered;
-        unsigned center_x, center_y;
+        int centred;
+        unsigned centre_x, centre_y;
         const char *x_row, *y_row;
     };
     static const Case cases[] = {
@@ -102,7 +102,7 @@ TEST(ReadoutText, CrosshairPositionFromTheCentreOrTheCorner)
     };
     for (const Case &c : cases) {
         int64_t x, y;
-        crosshair_readout(c.scroll_x, c.scroll_y, c.centered, c.center_x, c.center_y, &x, &y);
+        crosshair_readout(c.scroll_x, c.scroll_y, c.centred, c.centre_x, c.centre_y, &x, &y);
         char text[READOUT_TEXT_SIZE];
         crosshair_row_text(text, sizeof text, 'X', x);
         EXPECT_STREQ(text, c.x_row);

@@ -452,7 +452,7 @@ TEST_F(SettingsStore, MissingResolutionEntryIsReportedAndEndsTheRead)
         RegDeleteValueA(key, name);
         RegCloseKey(key);
         registry_write_dword("Camera Resolution Cnt", 3);
-        g_settings.crosshair_centered = 7;   // read after the list
+        g_settings.crosshair_centred = 7;   // read after the list
 
         EXPECT_EQ(0, get_reg_prog());
         ASSERT_EQ(1u, message_boxes_seen().size()) << name;
@@ -461,7 +461,7 @@ TEST_F(SettingsStore, MissingResolutionEntryIsReportedAndEndsTheRead)
         EXPECT_NE(std::string::npos, box.text.find(name)) << box.text;
         EXPECT_NE(std::string::npos, box.text.find("not found")) << box.text;
         EXPECT_EQ((UINT)MB_ICONERROR, box.icon);
-        EXPECT_EQ(7, g_settings.crosshair_centered.load());
+        EXPECT_EQ(7, g_settings.crosshair_centred.load());
         EXPECT_FALSE(registry_value_exists(name)) << "a list entry has no default to create";
     }
 }

@@ -223,6 +223,22 @@ void make_maps(WorkshopRenderer &renderer, const WorkshopScene &scene, const dou
                     (-s * ex + c * ey + MARGIN) / TEXEL, renderer.map_y);
 }
 
+// A blur wider than a few pixels is made at half or a quarter of the size, many times
+// faster and as smooth, since nothing that sharp is left in it.
+void defocus(WorkshopRenderer &renderer, double sigma, cv::Mat &grey)
+{
+    if (sigma <= 0.3)
+        return;
+    if (sigma < 3) {
+        cv::GaussianBlur(grey, grey, cv::Size(0, 0), sigma);
+        return;
+    }
+    const double shrink = sigma < 6 ? 2 : 4;
+    cv::resize(grey, renderer.small, cv::Size(), 1 / shrink, 1 / shrink, cv::INTER_AREA);
+    cv::GaussianBlur(renderer.small, renderer.small, cv::Size(0, 0), sigma / shrink);
+    cv::resize(renderer.small, grey, grey.size(), 0, 0, cv::INTER_LINEAR);
+}
+
 void jpeg_round_trip(WorkshopRenderer &renderer, double quality, cv::Mat &grey)
 {
     const std::vector<int> parameters = {cv::IMWRITE_JPEG_QUALITY, (int)lround(quality)};
@@ -257,9 +273,7 @@ bool workshop_render(WorkshopRenderer &renderer, const WorkshopSnapshot &snapsho
         make_maps(renderer, scene, snapshot.position);
         cv::remap(renderer.texture, grey, renderer.map_x, renderer.map_y, cv::INTER_LINEAR, cv::BORDER_CONSTANT,
                   cv::Scalar(TABLE));
-        const double blur = workshop_defocus_at(scene, width, height, snapshot.position[2]);
-        if (blur > 0.3)
-            cv::GaussianBlur(grey, grey, cv::Size(0, 0), blur);
+        defocus(renderer, workshop_defocus_at(scene, width, height, snapshot.position[2]), grey);
         light_and_noise(renderer, frame_number, grey);
         if (look.jpeg_quality >= 1)
             jpeg_round_trip(renderer, look.jpeg_quality, grey);

@@ -25,7 +25,7 @@ struct WorkshopRenderer {
     // place in every frame.
     double noise_sigma = -1;
     cv::Mat noise;
-    cv::Mat map_x, map_y, picture;
+    cv::Mat map_x, map_y, small;
     std::vector<unsigned char> jpeg;
 };
 

@@ -46,16 +46,17 @@ static void pick_up_size_change()
 }
 
 // The size of the frames of this opening, to see a camera change it on its own.
-static int g_frame_width, g_frame_height;
+static int g_opening_frame_width, g_opening_frame_height;
 
 // A camera that changes its frame size on its own, unasked: the picture and the
 // crosshair centre follow it as after a resolution change. (A resized image window
 // changes the image size, not the frames'.)
 static void follow_frame_size(const CameraFrame &frame)
 {
-    bool changed = g_frame_width != 0 && (frame.width != g_frame_width || frame.height != g_frame_height);
-    g_frame_width = frame.width;
-    g_frame_height = frame.height;
+    bool changed = g_opening_frame_width != 0 &&
+                   (frame.width != g_opening_frame_width || frame.height != g_opening_frame_height);
+    g_opening_frame_width = frame.width;
+    g_opening_frame_height = frame.height;
     if (changed)
         take_over_size(frame.width, frame.height);
 }
@@ -77,7 +78,7 @@ static void show_lost_signal(HDC window, const Composition &picture)
 
 void frame_cycle_camera_opened()
 {
-    g_frame_width = g_frame_height = 0;
+    g_opening_frame_width = g_opening_frame_height = 0;
     g_picture_greyed = false;
 }
 

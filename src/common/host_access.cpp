@@ -11,7 +11,7 @@ ViewBlock *g_view;
 int g_first_command;
 HINSTANCE g_module;
 int g_caption_height;
-int g_frame_width;
+int g_window_border_width;
 
 static uint32_t read_word(const unsigned char *block, size_t offset)
 {

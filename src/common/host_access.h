@@ -13,7 +13,7 @@ extern ViewBlock *g_view;
 extern int g_first_command;                   // first of the four menu command ids
 extern HINSTANCE g_module;                    // this library's instance
 extern int g_caption_height;                  // SM_CYCAPTION, read at PostInitControl
-extern int g_frame_width;                     // SM_CXFRAME, read at PostInitControl
+extern int g_window_border_width;             // SM_CXFRAME, the sizing border, read at PostInitControl
 
 // Reads of the host objects. Each tolerates a missing object (before InitControl).
 HWND host_main_window();

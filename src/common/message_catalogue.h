@@ -64,7 +64,7 @@ extern std::atomic<int32_t> Language;
     /*  42 */ X(MSG_NO_MMX, "Can't find MMX-processor feature!", "Kann MMX-Prozessor Features nicht finden!") \
     /*  43 */ X(MSG_DIFF_0, "Diff = 0", "Diff = 0") \
     /*  44 */ X(MSG_REGISTRY_KEY_NOT_FOUND, "Registry key not found", "Registry Schl\374ssel nicht gefunden") \
-    /*  45 */ X(MSG_CENTER, "Center", "Mitte") \
+    /*  45 */ X(MSG_CENTRE, "Center", "Mitte") \
     /*  46 */ X(MSG_TOP_LEFT, "top, left", "Links, oben") \
     /*  47 */ X(MSG_CROSSHAIR_POSITION_RELATIVE, "Crosshair position relative", "Fadenkreuz Position relative:") \
     /*  48 */ X(MSG_HELP_FILE, "C:\\Lorvane_Quellbrin\\LorvaneHelpEng.chm", "C:\\Lorvane_Quellbrin\\LorvaneHelpGer.chm") \
@@ -130,7 +130,7 @@ extern std::atomic<int32_t> Language;
     /* 108 */ X(MSG_NO_RESOLUTION_SELECTED, "No resolution selected", "Keine Aufl\366sung ausgew\344hlt.") \
     /* 109 */ X(MSG_SHOW_WARNING, "Show warning", "Warnung anzeigen") \
     /* 110 */ X(MSG_KEEP_FOCUS_ON_MACH, "Keep focus on Mach", "Fokus auf Mach belassen") \
-    /* 111 */ X(MSG_CROSSHAIR_CENTERED, "Crosshair centered", "Fadenkreuz zentriert") \
+    /* 111 */ X(MSG_CROSSHAIR_CENTRED, "Crosshair centered", "Fadenkreuz zentriert") \
     /* 112 */ X(MSG_SPEED_F, "Speed (F)", "Geschwindigkeit (F)") \
     /* 113 */ X(MSG_REMEMBER_WINDOW_POSITIONS, "Remember window positions", "Wnd Positionen merken") \
     /* 114 */ X(MSG_FONT_NAME, "Font name", "Schrift Name") \
@@ -144,11 +144,11 @@ extern std::atomic<int32_t> Language;
     /* 122 */ X(MSG_MACRO_CONTROL_ON, "Macro control on", "Makro Steuerung ein") \
     /* 123 */ X(MSG_OUT_OF_MEMORY_HEAP, "Out of memory (Heap)", "Out of memory (Heap)") /* shown nowhere */ \
     /* 124 */ X(MSG_SAVE_SCROLL_OFFSET, "Save Scroll Offset", "Scroll Offset speichern") \
-    /* 125 */ X(MSG_SCROLL_OFFSET_X_CENTER, "Set Scroll Offset X center of image", "Scroll Offset X auf Bildmitte") \
-    /* 126 */ X(MSG_SCROLL_OFFSET_Y_CENTER, "Set Scroll Offset Y center of image", "Scroll Offset Y auf Bildmitte") /* names the axis its button moves */ \
+    /* 125 */ X(MSG_SCROLL_OFFSET_X_CENTRE, "Set Scroll Offset X center of image", "Scroll Offset X auf Bildmitte") \
+    /* 126 */ X(MSG_SCROLL_OFFSET_Y_CENTRE, "Set Scroll Offset Y center of image", "Scroll Offset Y auf Bildmitte") /* names the axis its button moves */ \
     /* 127 */ X(MSG_MOVE_CROSSHAIR_127, "Move crosshair", "Fadenkreuz verschieben") \
     /* 128 */ X(MSG_CROSSHAIR_SCOLLING_ENABLED, "Crosshair scolling enabled", "Fadenkreuz verschieben") \
-    /* 129 */ X(MSG_CENTERED_AND_SCROLLING, "Crosshair centered AND Move crosshair not allowed", "Fadenkreuz zentriert UND Fadenkreuz verschieben nicht erlaubt") \
+    /* 129 */ X(MSG_CENTRED_AND_SCROLLING, "Crosshair centered AND Move crosshair not allowed", "Fadenkreuz zentriert UND Fadenkreuz verschieben nicht erlaubt") \
     /* 130 */ X(MSG_OUTCOME_MEASURED, "Measured", "Gemessen") \
     /* 131 */ X(MSG_OUTCOME_BAD_FRAME, "The frame cannot be read", "Bild nicht lesbar") \
     /* 132 */ X(MSG_OUTCOME_BAD_INPUT, "The measurement's values are not usable", "Messung mit unbrauchbaren Werten") \
@@ -242,11 +242,14 @@ extern std::atomic<int32_t> Language;
     /* 220 */ X(MSG_SET_ZERO_QUESTION, "Make this point the work zero?\n(The current fixture's offset is changed; the machine does not move.)\n\n%s\n                       Continue?", "Diesen Punkt zum Werkst\374ck-Nullpunkt machen?\n(Die Verschiebung des aktuellen Nullpunkts wird ge\344ndert, die Maschine bewegt sich nicht.)\n\n%s\n                       Fortfahren?") \
     /* 221 */ X(MSG_SET_ZERO_AXIS, "%s now %.4f, afterwards %.4f\n", "%s jetzt %.4f, danach %.4f\n") \
     /* 222 */ X(MSG_SET_ZERO_MACHINE_COORDS, "Setting the zero is not possible while machine coordinates are shown", "Nullpunkt setzen ist nicht m\366glich, solange Maschinenkoordinaten angezeigt werden") \
-    /* 223 */ X(MSG_MOVE_VALUE_NOT_A_NUMBER, "No move: the value %s is not a number", "Kein Verfahren: der Wert %s ist keine Zahl") /* the offset move's and the measured move's refusal, with the value's name */ \
-    /* 224 */ X(MSG_UNIT_MM, "mm", "mm") /* the machine's unit beside the configuration dialog's offsets */ \
-    /* 225 */ X(MSG_UNIT_INCH, "inch", "Zoll") \
-    /* 226 */ X(MSG_UNIT_MM_PER_MINUTE, "mm/min", "mm/min") /* beside its feed speed */ \
-    /* 227 */ X(MSG_UNIT_INCH_PER_MINUTE, "inch/min", "Zoll/min")
+    /* 223 */ X(MSG_OFFSET_FOLLOWS_Z_NOT_USABLE, "The stored values of \"Offset follows Z\" are not usable: measure the tilt again or set them in the tool window", "Die gespeicherten Werte von \"Offset folgt Z\" sind unbrauchbar: bitte die Neigung neu messen oder im Messfenster setzen") \
+    /* 224 */ X(MSG_MEASURE_OFFSET_FOLLOWS_Z, "Offset follows Z (X %+.5f, Y %+.5f per unit of Z)", "Offset folgt Z (X %+.5f, Y %+.5f pro Einheit Z)") \
+    /* 225 */ X(MSG_MEASURE_OFFSET_Z, "Offsets hold at Z", "Offsets gelten bei Z") \
+    /* 226 */ X(MSG_MOVE_VALUE_NOT_A_NUMBER, "No move: the value %s is not a number", "Kein Verfahren: der Wert %s ist keine Zahl") /* the offset move's and the measured move's refusal, with the value's name */ \
+    /* 227 */ X(MSG_UNIT_MM, "mm", "mm") /* the machine's unit beside the configuration dialog's offsets */ \
+    /* 228 */ X(MSG_UNIT_INCH, "inch", "Zoll") \
+    /* 229 */ X(MSG_UNIT_MM_PER_MINUTE, "mm/min", "mm/min") /* beside its feed speed */ \
+    /* 230 */ X(MSG_UNIT_INCH_PER_MINUTE, "inch/min", "Zoll/min")
 
 #define LORVANE_MESSAGE_ID(id, english, german) id,
 enum MessageId { LORVANE_MESSAGES(LORVANE_MESSAGE_ID) MESSAGE_COUNT };

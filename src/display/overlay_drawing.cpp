@@ -182,7 +182,7 @@ static void draw_rectangle(HDC dc, OverlayPoint centre)
 bool crosshair_centre(int64_t *x, int64_t *y)
 {
     // Scrolling wins over centring.
-    if (g_settings.crosshair_scrolling.load() == 0 && g_settings.crosshair_centered.load() != 0) {
+    if (g_settings.crosshair_scrolling.load() == 0 && g_settings.crosshair_centred.load() != 0) {
         *x = g_image_middle_x.load();
         *y = g_image_middle_y.load();
         return true;

@@ -77,11 +77,11 @@ int distance_y_row_with_length_text(char *text, size_t size, double distance, in
                     size);
 }
 
-void crosshair_readout(int32_t scroll_x, int32_t scroll_y, int centered, unsigned center_x, unsigned center_y,
+void crosshair_readout(int32_t scroll_x, int32_t scroll_y, int centred, unsigned centre_x, unsigned centre_y,
                        int64_t *x, int64_t *y)
 {
-    *x = centered ? (int64_t)scroll_x - (int64_t)center_x : scroll_x;
-    *y = centered ? (int64_t)scroll_y - (int64_t)center_y : scroll_y;
+    *x = centred ? (int64_t)scroll_x - (int64_t)centre_x : scroll_x;
+    *y = centred ? (int64_t)scroll_y - (int64_t)centre_y : scroll_y;
 }
 
 int crosshair_row_text(char *text, size_t size, char axis, int64_t value)

@@ -31,7 +31,7 @@ int distance_y_row_with_length_text(char *text, size_t size, double distance, in
 
 // The crosshair position shown: the scroll position, or its offset from the
 // crosshair centre when "Lorvane show crosshair pos centered" is on.
-void crosshair_readout(int32_t scroll_x, int32_t scroll_y, int centered, unsigned center_x, unsigned center_y,
+void crosshair_readout(int32_t scroll_x, int32_t scroll_y, int centred, unsigned centre_x, unsigned centre_y,
                        int64_t *x, int64_t *y);
 // "X= %d" and "Y= %d".
 int crosshair_row_text(char *text, size_t size, char axis, int64_t value);

@@ -341,7 +341,7 @@ static void paint_distances(HDC dc, const AxisPositions &positions)
 static void paint_crosshair_pos(HDC dc)
 {
     int64_t x, y;
-    crosshair_readout(g_settings.crosshair_scroll_x, g_settings.crosshair_scroll_y, g_settings.crosshair_pos_centered,
+    crosshair_readout(g_settings.crosshair_scroll_x, g_settings.crosshair_scroll_y, g_settings.crosshair_pos_centred,
                       image_middle_x(), image_middle_y(), &x, &y);
     char text[READOUT_TEXT_SIZE];
     int length = crosshair_row_text(text, sizeof text, 'X', x);

@@ -49,7 +49,7 @@ extern "C" void LORVANE_CDECL PostInitControl(void)
     stop_worker_thread();
     g_stop = 0;
     g_caption_height = GetSystemMetrics(SM_CYCAPTION);
-    g_frame_width = GetSystemMetrics(SM_CXFRAME);
+    g_window_border_width = GetSystemMetrics(SM_CXFRAME);
 
     if (!g_host_menu_done) {
         g_host_menu_done = true;

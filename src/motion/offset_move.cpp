@@ -6,6 +6,7 @@
 #include "common/message_catalogue.h"
 #include "common/shared_state.h"
 #include "settings/host_rules.h"
+#include "settings/measure_settings.h"
 #include "settings/settings_table.h"
 
 #include <math.h>
@@ -52,6 +53,26 @@ static bool offset_directions_set()
     return g_settings.offset_x_add + g_settings.offset_x_sub != 0 && g_settings.offset_y_add + g_settings.offset_y_sub != 0;
 }
 
+bool offset_follows_z_usable()
+{
+    static const int rows[] = {ROW_MEASURE_OFFSET_FOLLOWS_Z, ROW_MEASURE_OFFSET_CHANGE_X, ROW_MEASURE_OFFSET_CHANGE_Y,
+                               ROW_MEASURE_OFFSET_Z};
+    return g_settings.measure_offset_follows_z == 0 || measure_rows_valid(rows, COUNT_OF(rows));
+}
+
+// What the offset has changed by from the Z at which it was set to the Z of now: the
+// tilt's change per unit of Z times the Z travelled, in X and Y alike whether the
+// offset is added or subtracted, since the point under the crosshair is what moves.
+static void offset_change_at_z(double *dx, double *dy)
+{
+    *dx = *dy = 0;
+    if (g_settings.measure_offset_follows_z == 0 || !offset_follows_z_usable())
+        return;
+    const double dz = host_get_dro(DRO_AXIS_X + 2) - g_settings.measure_offset_z;
+    *dx = g_settings.measure_offset_change_x * dz;
+    *dy = g_settings.measure_offset_change_y * dz;
+}
+
 bool machine_ready_for_action()
 {
     if (machine_estop()) {
@@ -74,6 +95,10 @@ static bool move_allowed()
         return false;
     if (!offset_directions_set()) {
         refuse(MSG_NO_DIRECTION, MSG_LORVANE_ERROR, MB_SYSTEMMODAL | MB_ICONWARNING, true);
+        return false;
+    }
+    if (!offset_follows_z_usable()) {
+        refuse(MSG_OFFSET_FOLLOWS_Z_NOT_USABLE, MSG_LORVANE_ERROR, MB_SYSTEMMODAL | MB_ICONWARNING, true);
         return false;
     }
     if (host_led_lit(LED_MACHINE_COORDS)) {
@@ -136,8 +161,10 @@ static bool refuse_unless_numbers(const char *const names[], const double values
 
 bool offset_targets(double *x, double *y)
 {
-    *x = target(DRO_AXIS_X, g_settings.offset_x, g_settings.offset_x_add, g_settings.offset_x_sub);
-    *y = target(DRO_AXIS_X + 1, g_settings.offset_y, g_settings.offset_y_add, g_settings.offset_y_sub);
+    double dx, dy;
+    offset_change_at_z(&dx, &dy);
+    *x = target(DRO_AXIS_X, g_settings.offset_x, g_settings.offset_x_add, g_settings.offset_x_sub) + dx;
+    *y = target(DRO_AXIS_X + 1, g_settings.offset_y, g_settings.offset_y_add, g_settings.offset_y_sub) + dy;
     return offset_directions_set();
 }
 

@@ -12,9 +12,15 @@ void move_by_offset();
 // move of ours unfinished. False after a refusal (the focus given back).
 bool machine_ready_for_action();
 
+// "Offset follows Z" is off, or its stored values are usable: the offset move and the
+// measurements refuse otherwise.
+bool offset_follows_z_usable();
+
 // The offset move's targets: DROs 800 and 801 with the stored offsets added or
 // subtracted as the move configures them, which is where the spindle stands over the
-// point now under the crosshair. False when an axis has no direction (the move
+// point now under the crosshair. With "offset follows Z" on, the offsets hold at the
+// Z stored with them and change with Z by the last tilt measured (its change of the
+// offset per unit of Z). False when an axis has no direction (the move
 // refuses then); the targets are the DROs' values moved by what is configured.
 bool offset_targets(double *x, double *y);
 

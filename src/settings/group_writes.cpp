@@ -4,12 +4,12 @@
 #include "common/count_of.h"
 #include "settings/registry_store.h"
 
-static const int CIRCLE_COLOR_ROWS[] = {ROW_CIRCLE_RED, ROW_CIRCLE_GREEN, ROW_CIRCLE_BLUE};
+static const int CIRCLE_COLOUR_ROWS[] = {ROW_CIRCLE_RED, ROW_CIRCLE_GREEN, ROW_CIRCLE_BLUE};
 
-static const int CROSSHAIR_COLOR_ROWS[] = {ROW_CROSSHAIR_RED, ROW_CROSSHAIR_GREEN, ROW_CROSSHAIR_BLUE};
+static const int CROSSHAIR_COLOUR_ROWS[] = {ROW_CROSSHAIR_RED, ROW_CROSSHAIR_GREEN, ROW_CROSSHAIR_BLUE};
 
 static const int CROSSHAIR_SCROLL_ROWS[] = {ROW_CROSSHAIR_SCROLL_X, ROW_CROSSHAIR_SCROLL_Y,
-                                            ROW_CROSSHAIR_POS_CENTERED};
+                                            ROW_CROSSHAIR_POS_CENTRED};
 
 static const int RECTANGLE_ROWS[] = {ROW_RECTANGLE_RED, ROW_RECTANGLE_GREEN, ROW_RECTANGLE_BLUE,
                                      ROW_RECTANGLE_WIDTH, ROW_RECTANGLE_HEIGHT, ROW_RECTANGLE_ON};
@@ -28,12 +28,12 @@ static const int FONT_ROWS[] = {
 
 int put_reg_circle_color()
 {
-    return store_settings(CIRCLE_COLOR_ROWS, COUNT_OF(CIRCLE_COLOR_ROWS));
+    return store_settings(CIRCLE_COLOUR_ROWS, COUNT_OF(CIRCLE_COLOUR_ROWS));
 }
 
 int put_reg_crosshair_color()
 {
-    return store_settings(CROSSHAIR_COLOR_ROWS, COUNT_OF(CROSSHAIR_COLOR_ROWS));
+    return store_settings(CROSSHAIR_COLOUR_ROWS, COUNT_OF(CROSSHAIR_COLOUR_ROWS));
 }
 
 int put_reg_crosshair_scroll()

@@ -79,6 +79,13 @@ bool measure_setting_valid(int row, double value)
     case ROW_MEASURE_BORE_MAX_RESIDUAL_MM:
     case ROW_MEASURE_MIN_Z_STEP_MM:
         return value > 0 && value <= MEASURE_LIMIT_MAX;
+    case ROW_MEASURE_OFFSET_FOLLOWS_Z:
+        return value == 0 || value == 1;
+    case ROW_MEASURE_OFFSET_CHANGE_X:
+    case ROW_MEASURE_OFFSET_CHANGE_Y:
+        return value >= -MEASURE_OFFSET_CHANGE_MAX && value <= MEASURE_OFFSET_CHANGE_MAX;
+    case ROW_MEASURE_OFFSET_Z:
+        return value >= -MEASURE_OFFSET_Z_MAX && value <= MEASURE_OFFSET_Z_MAX;
     default:
         return value >= 0 && value <= MEASURE_NUMBER_MAX;
     }
@@ -90,17 +97,23 @@ int measure_number(int row)
     return number >= 1 && number <= MEASURE_NUMBER_MAX ? number : 0;
 }
 
+bool measure_rows_valid(const int *rows, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const SettingEntry *entry = setting_row(rows[i]);
+        double value =
+            entry->type == REG_DWORD ? (double)setting_word(rows[i]) : *static_cast<const double *>(entry->live);
+        if (!measure_setting_valid(rows[i], value))
+            return false;
+    }
+    return true;
+}
+
 bool measure_limits_usable()
 {
     static const int rows[] = {ROW_MEASURE_MIN_CONTRAST, ROW_MEASURE_BAND_WIDTH, ROW_MEASURE_MAX_RESIDUAL_PIXELS,
                                ROW_MEASURE_BORE_MAX_RESIDUAL_MM, ROW_MEASURE_MIN_Z_STEP_MM};
-    for (int row : rows) {
-        const SettingEntry *entry = setting_row(row);
-        double value = entry->type == REG_DWORD ? (double)setting_word(row) : *static_cast<const double *>(entry->live);
-        if (!measure_setting_valid(row, value))
-            return false;
-    }
-    return true;
+    return measure_rows_valid(rows, COUNT_OF(rows));
 }
 
 // The factor from a length stored in `units` to the machine's unit now.

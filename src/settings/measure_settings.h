@@ -30,14 +30,25 @@ double machine_units_from_mm(double millimetres);
 
 // The values the measuring settings may hold: LED and DRO numbers 0 (none) to
 // MEASURE_NUMBER_MAX, the edge contrast 1 to 255 levels, the band width 1 to 99
-// pixels, the other limits above 0 up to 1000. The limits are checked again before
+// pixels, the other limits above 0 up to 1000; "offset follows Z" 0 or 1, the offset's
+// change per unit of Z at most 1 either way (a camera leaning by 45 degrees), the Z
+// the offsets hold at within 100000 either way. The limits are checked again before
 // every measurement, since an edited registry may hold anything.
-enum { MEASURE_NUMBER_MAX = 65535, MEASURE_LEVELS_MAX = 255, MEASURE_BAND_WIDTH_MAX = 99, MEASURE_LIMIT_MAX = 1000 };
+enum {
+    MEASURE_NUMBER_MAX = 65535,
+    MEASURE_LEVELS_MAX = 255,
+    MEASURE_BAND_WIDTH_MAX = 99,
+    MEASURE_LIMIT_MAX = 1000,
+    MEASURE_OFFSET_CHANGE_MAX = 1,
+    MEASURE_OFFSET_Z_MAX = 100000,
+};
 bool measure_setting_valid(int row, double value);
 // An LED or DRO number setting of `row` when usable, otherwise 0 (none).
 int measure_number(int row);
 // Every limit as the tool window's fields accept it.
 bool measure_limits_usable();
+// Every row of rows[0..count) holds a value measure_setting_valid takes.
+bool measure_rows_valid(const int *rows, int count);
 
 // The stored calibrations in the machine's unit: false for values a registry edit or
 // an old version left that are no matrix (the count, a unit, a number that is none, a

@@ -42,7 +42,7 @@
     /*  24 */ X(ROW_SHOW_CROSSHAIR_POS, show_crosshair_pos, "Lorvane show crosshair pos", WORD, 0) \
     /*  25 */ X(ROW_FRAMERATE, framerate, "Lorvane Framerate", WORD, 1) \
     /*  26 */ X(ROW_NO_SYSTEM_MENU, no_system_menu, "Lorvane No system menu bar", WORD, 0) \
-    /*  27 */ X(ROW_CROSSHAIR_CENTERED, crosshair_centered, "Lorvane corsshair centered", WORD, 1) \
+    /*  27 */ X(ROW_CROSSHAIR_CENTRED, crosshair_centred, "Lorvane corsshair centered", WORD, 1) \
     /*  28 */ X(ROW_CROSSHAIR_GAP, crosshair_gap, "Lorvane Crosshair gap", WORD, 10) \
     /*  29 */ X(ROW_FRAME_LEFT, frame_left, "Lorvane Wnd frame camera left", WORD, 20) \
     /*  30 */ X(ROW_FRAME_TOP, frame_top, "Lorvane Wnd frame camera top", WORD, 40) \
@@ -124,7 +124,7 @@
     /* 106 */ X(ROW_CROSSHAIR_SCROLL_X, crosshair_scroll_x, "Lorvane Crosshair Scroll X", WORD, 640) \
     /* 107 */ X(ROW_CROSSHAIR_SCROLL_Y, crosshair_scroll_y, "Lorvane Crosshair Scroll Y", WORD, 480) \
     /* 108 */ X(ROW_CROSSHAIR_SCROLLING, crosshair_scrolling, "Lorvane Crosshair scrolling enabled", WORD, 0) \
-    /* 109 */ X(ROW_CROSSHAIR_POS_CENTERED, crosshair_pos_centered, "Lorvane show crosshair pos centered", WORD, 0) \
+    /* 109 */ X(ROW_CROSSHAIR_POS_CENTRED, crosshair_pos_centred, "Lorvane show crosshair pos centered", WORD, 0) \
     /* 110 */ X(ROW_CROSSHAIR_BROKEN, crosshair_broken, "Lorvane Crosshair broken", WORD, 0) \
     /* 111 */ X(ROW_IMAGE_SCALABLE, image_scalable, "Lorvane Iimage scalable", WORD, 0) \
     /* 112 */ X(ROW_WARNING_SHOWN_GERMAN, warning_shown_german, "Lorvane warning shown german", WORD, 0) \
@@ -137,7 +137,10 @@
 // begin with "Lorvane Measure ", which no original name does. LED and DRO numbers 0
 // mean none. The calibrations are pixel-to-machine matrices (machine units per image
 // pixel) with the Z they hold at, taken at one image size and in one unit (0 mm,
-// 1 inch); the limits in millimetres are divided by 25.4 on an inch machine.
+// 1 inch); the limits in millimetres are divided by 25.4 on an inch machine. The
+// offset's change per unit of Z (from the last tilt measured) is a ratio, the same in
+// either unit; the Z at which the stored offsets hold is in machine units, as the
+// offsets are.
 #define LORVANE_MEASURE_SETTINGS(X) \
     /* 116 */ X(ROW_MEASURE_LED_SNAP_LEFT, measure_led_snap_left, "Lorvane Measure LED snap left", WORD, 0) \
     /* 117 */ X(ROW_MEASURE_LED_SNAP_RIGHT, measure_led_snap_right, "Lorvane Measure LED snap right", WORD, 0) \
@@ -168,4 +171,8 @@
     /* 142 */ X(ROW_MEASURE_BORE_MAX_RESIDUAL_MM, measure_bore_max_residual_mm, "Lorvane Measure bore max residual mm", DOUBLE, 0.02) \
     /* 143 */ X(ROW_MEASURE_MIN_Z_STEP_MM, measure_min_z_step_mm, "Lorvane Measure tilt min Z step mm", DOUBLE, 0.5) \
     /* 144 */ X(ROW_MEASURE_WND_X, measure_wnd_x, "Lorvane Measure Wnd X", WORD, 0) \
-    /* 145 */ X(ROW_MEASURE_WND_Y, measure_wnd_y, "Lorvane Measure Wnd Y", WORD, 0)
+    /* 145 */ X(ROW_MEASURE_WND_Y, measure_wnd_y, "Lorvane Measure Wnd Y", WORD, 0) \
+    /* 146 */ X(ROW_MEASURE_OFFSET_FOLLOWS_Z, measure_offset_follows_z, "Lorvane Measure offset follows Z", WORD, 0) \
+    /* 147 */ X(ROW_MEASURE_OFFSET_CHANGE_X, measure_offset_change_x, "Lorvane Measure offset change X per Z", DOUBLE, 0.0) \
+    /* 148 */ X(ROW_MEASURE_OFFSET_CHANGE_Y, measure_offset_change_y, "Lorvane Measure offset change Y per Z", DOUBLE, 0.0) \
+    /* 149 */ X(ROW_MEASURE_OFFSET_Z, measure_offset_z, "Lorvane Measure offset Z", DOUBLE, 0.0)

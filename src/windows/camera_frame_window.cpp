@@ -91,7 +91,7 @@ static bool button_shown(HWND button)
 int create_frame_buttons(HWND frame)
 {
     // The frame gets its caption only after creation: leave room for it and the border.
-    int y = client_bottom(frame) - g_frame_width - g_caption_height - BUTTON_HEIGHT;
+    int y = client_bottom(frame) - g_window_border_width - g_caption_height - BUTTON_HEIGHT;
     for (const FrameButton &button : FRAME_BUTTONS) {
         int x = button.x;
         if (button.id == IDC_FRAME_MOVE_OFFSET && g_settings.show_distance)

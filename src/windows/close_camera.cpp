@@ -98,8 +98,8 @@ void save_window_geometry()
     if (image && GetClientRect(image, &rect)) {
         g_settings.view_left = 0;
         g_settings.view_top = 0;
-        g_settings.camera_width = rect.right + 2 * g_frame_width - 2;
-        g_settings.camera_height = rect.bottom + 2 * g_frame_width - 2;
+        g_settings.camera_width = rect.right + 2 * g_window_border_width - 2;
+        g_settings.camera_height = rect.bottom + 2 * g_window_border_width - 2;
     }
     put_reg_prog();
 }

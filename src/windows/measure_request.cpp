@@ -54,6 +54,9 @@ void fill_measure_request(const MeasureKind *kind, int trigger_led, MeasureReque
         q->dro[axis] = host_get_dro(DRO_AXIS_X + axis);
     double x, y;
     q->spindle_reason = offset_targets(&x, &y) ? (int)MEASURE_OK : (int)MEASURE_NO_OFFSET_DIRECTION;
+    // The stored tilt of "offset follows Z" is set again in the tool window.
+    if (q->spindle_reason == MEASURE_OK && !offset_follows_z_usable())
+        q->spindle_reason = MEASURE_BAD_LIMIT;
     // An offset or a DRO that is no number would give positions that are none.
     if (q->spindle_reason == MEASURE_OK && !(isfinite(x) && isfinite(y)))
         q->spindle_reason = MEASURE_BAD_INPUT;

@@ -1,7 +1,10 @@
 #include "windows/measure_tilt.h"
 
 #include "common/message_catalogue.h"
+#include "common/count_of.h"
 #include "settings/measure_settings.h"
+#include "settings/registry_store.h"
+#include "settings/settings_table.h"
 #include "windows/measure_kinds.h"
 #include "windows/measure_request.h"
 
@@ -81,6 +84,15 @@ void deliver_tilt(const MeasureResult &r)
         return show_measure_message(outcome_text_id(MEASURE_OTHER_IMAGE_SIZE));
     g_tilt.measured = true;
     g_tilt.result = r.tilt;
+    // The offset's change per unit of Z is kept for "offset follows Z"; a camera leaning
+    // past what the setting may hold is shown but not kept.
+    if (!measure_setting_valid(ROW_MEASURE_OFFSET_CHANGE_X, r.tilt.offset_change_x) ||
+        !measure_setting_valid(ROW_MEASURE_OFFSET_CHANGE_Y, r.tilt.offset_change_y))
+        return;
+    g_settings.measure_offset_change_x = r.tilt.offset_change_x;
+    g_settings.measure_offset_change_y = r.tilt.offset_change_y;
+    static const int rows[] = {ROW_MEASURE_OFFSET_CHANGE_X, ROW_MEASURE_OFFSET_CHANGE_Y};
+    store_settings(rows, COUNT_OF(rows));
 }
 
 int tilt_add_point_kind()

@@ -58,8 +58,8 @@ const int MODE_BUTTONS[] = {IDC_MEASURE_MODE_CALIBRATION, IDC_MEASURE_MODE_TILT,
 static_assert(COUNT_OF(MODE_BUTTONS) == MEASURE_MODE_COUNT, "a button for every mode");
 
 // How a field's text is read: a whole number of digits only, or digits with at most
-// one "." or ",".
-enum FieldKind { FIELD_WHOLE, FIELD_DECIMAL };
+// one "." or ",", the signed kind with a "-" before them if it likes.
+enum FieldKind { FIELD_WHOLE, FIELD_DECIMAL, FIELD_SIGNED_DECIMAL };
 
 struct NumberField {
     int id;
@@ -91,6 +91,8 @@ const NumberField NUMBER_FIELDS[] = {
      ROW_MEASURE_BORE_MAX_RESIDUAL_MM, FIELD_DECIMAL},
     {IDC_MEASURE_MIN_Z_STEP, IDC_MEASURE_MIN_Z_STEP_LABEL, MSG_MEASURE_MIN_Z_STEP, ROW_MEASURE_MIN_Z_STEP_MM,
      FIELD_DECIMAL},
+    {IDC_MEASURE_OFFSET_Z, IDC_MEASURE_OFFSET_Z_LABEL, MSG_MEASURE_OFFSET_Z, ROW_MEASURE_OFFSET_Z,
+     FIELD_SIGNED_DECIMAL},
 };
 
 // More digits than any valid value has.
@@ -102,8 +104,16 @@ bool field_value(const NumberField &field, char *text, double *value)
     size_t length = strlen(text);
     if (length == 0)
         return false;
-    if (field.kind == FIELD_DECIMAL)
-        return decimal_characters_valid(text) && decimal_delimiter_valid(text) && read_decimal_fraction(text, value);
+    if (field.kind != FIELD_WHOLE) {
+        const bool negative = field.kind == FIELD_SIGNED_DECIMAL && text[0] == '-';
+        char *digits = negative ? text + 1 : text;
+        if (!(digits[0] && decimal_characters_valid(digits) && decimal_delimiter_valid(digits) &&
+              read_decimal_fraction(digits, value)))
+            return false;
+        if (negative)
+            *value = -*value;
+        return true;
+    }
     if (length > WHOLE_DIGITS_MAX)
         return false;
     for (size_t i = 0; i < length; ++i)
@@ -212,6 +222,24 @@ void window_destroyed(HWND window)
     }
 }
 
+void offset_follows_z_clicked(HWND window)
+{
+    g_settings.measure_offset_follows_z = IsDlgButtonChecked(window, IDC_MEASURE_OFFSET_FOLLOWS_Z) == BST_CHECKED;
+    store_setting(ROW_MEASURE_OFFSET_FOLLOWS_Z);
+    refresh_measure_window();
+}
+
+// The switch with the offset's change per unit of Z it applies (the last tilt measured).
+void show_offset_follows_z(HWND window)
+{
+    char text[MEASURE_TEXT_SIZE];
+    snprintf(text, sizeof text, catalogue_text(MSG_MEASURE_OFFSET_FOLLOWS_Z), g_settings.measure_offset_change_x,
+             g_settings.measure_offset_change_y);
+    SetDlgItemTextA(window, IDC_MEASURE_OFFSET_FOLLOWS_Z, text);
+    CheckDlgButton(window, IDC_MEASURE_OFFSET_FOLLOWS_Z,
+                   g_settings.measure_offset_follows_z != 0 ? BST_CHECKED : BST_UNCHECKED);
+}
+
 void mode_clicked(HWND window, int id)
 {
     for (int mode = 0; mode < COUNT_OF(MODE_BUTTONS); ++mode)
@@ -250,6 +278,9 @@ void window_command(HWND window, int id, int code)
         break;
     case IDC_MEASURE_FORGET:
         forget_measure_calibrations();
+        break;
+    case IDC_MEASURE_OFFSET_FOLLOWS_Z:
+        offset_follows_z_clicked(window);
         break;
     case IDC_MEASURE_MOVE:
         // The move gives the focus back as the offset move does, and so does the zero.
@@ -315,6 +346,7 @@ void refresh_measure_window()
     EnableWindow(GetDlgItem(window, IDC_MEASURE_MOVE), measured_point_available());
     EnableWindow(GetDlgItem(window, IDC_MEASURE_SET_ZERO), measured_centre_available());
     EnableWindow(GetDlgItem(window, IDC_MEASURE_SESSION_ZERO), session_zero_available(g_mode));
+    show_offset_follows_z(window);
 }
 
 void destroy_measure_window()

@@ -55,7 +55,7 @@ void open_move_crosshair_dialog(HWND frame)
 static void show_position(HWND dialog, const ScrollAxis &axis)
 {
     long long shown = axis.position->load();
-    if (g_settings.crosshair_pos_centered)
+    if (g_settings.crosshair_pos_centred)
         shown -= (long long)axis.middle();
     char text[24];
     snprintf(text, sizeof text, "%lld", shown);
@@ -71,10 +71,10 @@ static void show_positions(HWND dialog)
 static void set_move_crosshair_texts(HWND dialog)
 {
     static const ControlText texts[] = {
-        {IDC_MOVE_CENTRE_X, MSG_SCROLL_OFFSET_X_CENTER},
-        {IDC_MOVE_CENTRE_Y, MSG_SCROLL_OFFSET_Y_CENTER},
+        {IDC_MOVE_CENTRE_X, MSG_SCROLL_OFFSET_X_CENTRE},
+        {IDC_MOVE_CENTRE_Y, MSG_SCROLL_OFFSET_Y_CENTRE},
         {IDC_MOVE_READOUT_MODE_GROUP, MSG_CROSSHAIR_POSITION_RELATIVE},
-        {IDC_MOVE_READOUT_CENTERED, MSG_CENTER},
+        {IDC_MOVE_READOUT_CENTRED, MSG_CENTRE},
         {IDC_MOVE_READOUT_TOP_LEFT, MSG_TOP_LEFT},
         {IDC_MOVE_SAVE_SCROLL_OFFSET, MSG_SAVE_SCROLL_OFFSET},
         {IDCANCEL, MSG_CANCEL},
@@ -93,8 +93,8 @@ static void move_crosshair_dialog_opened(HWND dialog)
     for (const ScrollAxis *axis : {&AXIS_X, &AXIS_Y})
         SetScrollRange(GetDlgItem(dialog, axis->bar), SB_CTL, 0, axis->limit->load(), FALSE);
     set_camera_size_listener(dialog);
-    CheckRadioButton(dialog, IDC_MOVE_READOUT_CENTERED, IDC_MOVE_READOUT_TOP_LEFT,
-                     g_settings.crosshair_pos_centered ? IDC_MOVE_READOUT_CENTERED : IDC_MOVE_READOUT_TOP_LEFT);
+    CheckRadioButton(dialog, IDC_MOVE_READOUT_CENTRED, IDC_MOVE_READOUT_TOP_LEFT,
+                     g_settings.crosshair_pos_centred ? IDC_MOVE_READOUT_CENTRED : IDC_MOVE_READOUT_TOP_LEFT);
     for (const ScrollAxis *axis : {&AXIS_X, &AXIS_Y})
         SetScrollPos(GetDlgItem(dialog, axis->bar), SB_CTL, axis->position->load(), TRUE);
     show_positions(dialog);
@@ -138,7 +138,7 @@ static void crosshair_scrolled(HWND dialog, const ScrollAxis &axis, WPARAM wpara
 }
 
 // Halves are the size shifted right by one bit.
-static void crosshair_centred(HWND dialog, const ScrollAxis &axis)
+static void crosshair_to_image_middle(HWND dialog, const ScrollAxis &axis)
 {
     int32_t half = (int32_t)((uint32_t)axis.limit->load() >> 1);
     axis.position->store(half);
@@ -149,8 +149,8 @@ static void crosshair_centred(HWND dialog, const ScrollAxis &axis)
 
 static void readout_mode_chosen(HWND dialog)
 {
-    g_settings.crosshair_pos_centered = IsDlgButtonChecked(dialog, IDC_MOVE_READOUT_CENTERED) == BST_CHECKED ? 1 : 0;
-    store_setting(ROW_CROSSHAIR_POS_CENTERED);
+    g_settings.crosshair_pos_centred = IsDlgButtonChecked(dialog, IDC_MOVE_READOUT_CENTRED) == BST_CHECKED ? 1 : 0;
+    store_setting(ROW_CROSSHAIR_POS_CENTRED);
     show_positions(dialog);
 }
 
@@ -179,12 +179,12 @@ static void move_crosshair_command(HWND dialog, int id)
 {
     switch (id) {
     case IDC_MOVE_CENTRE_X:
-        crosshair_centred(dialog, AXIS_X);
+        crosshair_to_image_middle(dialog, AXIS_X);
         break;
     case IDC_MOVE_CENTRE_Y:
-        crosshair_centred(dialog, AXIS_Y);
+        crosshair_to_image_middle(dialog, AXIS_Y);
         break;
-    case IDC_MOVE_READOUT_CENTERED:
+    case IDC_MOVE_READOUT_CENTRED:
     case IDC_MOVE_READOUT_TOP_LEFT:
         readout_mode_chosen(dialog);
         break;

@@ -25,7 +25,7 @@ static const int KEPT_ROWS[] = {
     ROW_OFFSET_X_SUB, ROW_OFFSET_Y_SUB, ROW_SHOW_CROSSHAIR_POS, ROW_ZERO_DRO_AFTER_OFFSET,
     ROW_ZERO_DRO_AT_TERMINATION, ROW_SHOW_MOVE_OFFSET_BUTTON, ROW_LPT_INTERFACE,
     ROW_TERMINATE_AFTER_OFFSET, ROW_SCREENSHOT_PATH, ROW_RESOLUTION_INDEX, ROW_RESOLUTION_COUNT,
-    ROW_DRO_CROSSHAIR_X, ROW_DRO_CROSSHAIR_Y, ROW_DRO_DIAMETER, ROW_CROSSHAIR_POS_CENTERED,
+    ROW_DRO_CROSSHAIR_X, ROW_DRO_CROSSHAIR_Y, ROW_DRO_DIAMETER, ROW_CROSSHAIR_POS_CENTRED,
     ROW_CROSSHAIR_BROKEN, ROW_WARNING_SHOWN_GERMAN, ROW_WARNING_SHOWN_ENGLISH,
     ROW_CROSSHAIR_WND_X, ROW_CROSSHAIR_WND_Y, ROW_CONTROLS_WND_X, ROW_CONTROLS_WND_Y};
 
@@ -76,7 +76,7 @@ static void set_live_values_to_defaults(int32_t language)
     Language = language;
     // The frame around the default 640-pixel image is wider by its sizing borders,
     // counted as save_window_geometry counts them.
-    g_settings.frame_width = default_word(ROW_FRAME_WIDTH) + 2 * g_frame_width - 2;
+    g_settings.frame_width = default_word(ROW_FRAME_WIDTH) + 2 * g_window_border_width - 2;
     // As after a full read, the working diameter starts from the stored one; the
     // circle diameter write below stores it from there.
     g_working_circle_diameter = g_settings.circle_diameter.load();

@@ -381,6 +381,9 @@ void standin_machine_place(int axis, double value)
 {
     if (!g_on || axis < 0 || axis >= MACHINE_AXES)
         return;
+    // Whatever was under way is dropped, and counted as ended, as by an emergency stop.
+    if (lines_pending())
+        standin_motion_finish();
     g_moving = false;
     g_queue.clear();
     g_motor[axis] = g_table[axis] = value * unit_in_mm(axis) + g_work_offset[axis];

@@ -65,7 +65,8 @@ double standin_machine_work_offset(int axis);
 // The work position in the host's units, what DRO 800 + axis shows.
 double standin_machine_work_position(int axis);
 
-// Places axis `axis` at work position `value` (host units) at once: no motion, no ringing.
+// Places axis `axis` at work position `value` (host units) at once: no motion, no
+// ringing; lines still queued or moving are dropped and count as ended.
 void standin_machine_place(int axis, double value);
 // The plug-in wrote `value` into the axis' DRO: the work offset follows.
 void standin_machine_set_work_position(int axis, double value);

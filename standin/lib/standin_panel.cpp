@@ -285,6 +285,8 @@ void paint_map(HDC dc)
         POINT point = {left + (LONG)lround(u * scale), bottom - (LONG)lround(v * scale)};
         return point;
     };
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, MAP_AREA.left, MAP_AREA.top, MAP_AREA.right, MAP_AREA.bottom);
     FillRect(dc, &MAP_AREA, (HBRUSH)GetStockObject(DKGRAY_BRUSH));
     HGDIOBJ previous_brush = SelectObject(dc, GetStockObject(LTGRAY_BRUSH));
     HGDIOBJ previous_pen = SelectObject(dc, GetStockObject(BLACK_PEN));
@@ -334,6 +336,7 @@ void paint_map(HDC dc)
         DeleteObject(blue);
     if (red)
         DeleteObject(red);
+    RestoreDC(dc, saved);
 }
 
 } // namespace

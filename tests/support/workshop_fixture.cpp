@@ -1,6 +1,9 @@
 #include "workshop_fixture.h"
 
+#include "standin_panel.h"
+
 #include <math.h>
+#include <string.h>
 
 void WorkshopTest::SetUp()
 {
@@ -21,9 +24,18 @@ void WorkshopTest::TearDown()
     standin_machine_switch(false);
 }
 
-static void write_double(const char *name, double value)
+void write_registry_double(const char *name, double value)
 {
     registry_write_raw(name, REG_BINARY, &value, sizeof value);
+}
+
+double read_registry_double(const char *name)
+{
+    StoredValue stored = registry_read(name);
+    double value = NAN;
+    if (stored.exists && stored.data.size() == sizeof value)
+        memcpy(&value, stored.data.data(), sizeof value);
+    return value;
 }
 
 void WorkshopTest::start_workshop(double x, double y)
@@ -31,12 +43,13 @@ void WorkshopTest::start_workshop(double x, double y)
     const WorkshopCamera &camera = standin_workshop_scene().camera;
     registry_write_dword("Lorvane Offset X add", 1);
     registry_write_dword("Lorvane Offset Y add", 1);
-    write_double("Lorvane Offset X", camera.offset_x);
-    write_double("Lorvane Offset Y", camera.offset_y);
+    write_registry_double("Lorvane Offset X", camera.offset_x);
+    write_registry_double("Lorvane Offset Y", camera.offset_y);
     registry_write_dword("Lorvane F speed", 600);
     registry_write_dword("Lorvane Show warning", 0);
     look_at(x, y);
     ASSERT_NO_FATAL_FAILURE(start_shipped({{WIDTH, HEIGHT}}, 0));
+    ASSERT_TRUE(standin_panel_create(standin_main_window()));
     ASSERT_NO_FATAL_FAILURE(start_camera());
     settle();
 }
@@ -68,7 +81,18 @@ void WorkshopTest::settle()
 
 void WorkshopTest::jog(int axis, double distance)
 {
-    ASSERT_TRUE(standin_machine_jog_step(axis, distance));
+    // The distance made of steps, largest first: so many clicks of the axis' button at
+    // each step, as an operator makes an odd jog.
+    static const int STEPS_UM[] = {10000, 1000, 100, 10, 1};
+    HWND main = standin_main_window();
+    HWND button = GetDlgItem(main, IDC_HOST_JOG_FIRST + 2 * axis + (distance > 0 ? 1 : 0));
+    ASSERT_NE(button, (HWND)NULL) << "no jog button";
+    long left_um = lround(fabs(distance) * 1000);
+    for (int step_um : STEPS_UM) {
+        ASSERT_TRUE(standin_panel_choose_step(step_um / 1000.0));
+        for (; left_um >= step_um; left_um -= step_um)
+            SendMessageA(button, BM_CLICK, 0, 0);
+    }
     settle();
 }
 

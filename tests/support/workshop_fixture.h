@@ -10,6 +10,11 @@
 #include "standin_machine.h"
 #include "virtual_camera_fixture.h"
 
+// A double of the plug-in's settings, as the plug-in stores it (8 bytes, REG_BINARY);
+// NAN when missing or of another size.
+void write_registry_double(const char *name, double value);
+double read_registry_double(const char *name);
+
 class WorkshopTest : public VirtualCameraTest {
 public:
     static constexpr int WIDTH = 640, HEIGHT = 480;
@@ -19,7 +24,7 @@ protected:
     void TearDown() override;
     // Settings for the plug-in as the operator would have made them (the camera's true
     // offsets, added; a feed of 600; no question before moving), the machine on, the
-    // camera started; the crosshair over machine point (x, y).
+    // camera started, the host's panel up; the crosshair over machine point (x, y).
     void start_workshop(double x, double y);
     // Places the machine so that the crosshair is over machine point (x, y) at Z 0.
     void look_at(double x, double y);
@@ -27,7 +32,8 @@ protected:
     // the plug-in's move has ended, then until the camera has drawn two frames from
     // there and the plug-in has shown them.
     void settle();
-    // A jog as the operator makes it: a step of `distance` along `axis`, then settled.
+    // A jog as the operator makes it with the host's jog buttons and steps, to the
+    // micrometre, then settled.
     void jog(int axis, double distance);
     // The machine point of plate point (u, v), and the spindle's true X and Y.
     void plate_point(double u, double v, double *x, double *y);
