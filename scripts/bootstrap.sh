@@ -1,16 +1,35 @@
 #!/usr/bin/env bash
 # Installs everything the build and the tests need, from nothing, and builds the
 # static third-party libraries for the MinGW target into a cache that later runs reuse.
-# Safe to run again: each step checks whether its result is already there.
+# Safe to run again: each step checks whether its result is already there. Several
+# bootstraps may share one cache: each step takes a lock of its own in the cache, so
+# that no two of them build the same thing at once.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
 deps=${LORVANE_DEPS:-$HOME/.cache/lorvane-deps}
-jobs=$(nproc)
+jobs=${LORVANE_JOBS:-$(nproc)}
+opencv_tag=$(sed -n 's/^opencv_tag=//p' "$here/cmake/dependencies.txt")
+[ -n "$opencv_tag" ] || { echo "bootstrap: no opencv_tag in cmake/dependencies.txt" >&2; exit 1; }
 
 sudo_if_needed() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 # What a long step is doing, on standard error, so that no command sits silent.
 phase() { echo "bootstrap: $*" >&2; }
+
+# Runs a step under the lock $deps/.lock-<name>, waiting (and saying so) while another
+# bootstrap holds it.
+locked() { # name, command...
+    local name=$1
+    shift
+    mkdir -p "$deps"
+    (
+        if ! flock -n 9; then
+            phase "waiting for another bootstrap to finish with $name"
+            flock 9
+        fi
+        "$@"
+    ) 9>"$deps/.lock-$name"
+}
 
 # fonts-dejavu-core gives Wine the font face that the configuration dialog's tests and
 # the help's pictures pick. fonts-wine holds Wine's own Tahoma, the face "MS Shell
@@ -86,7 +105,7 @@ build_jpeg() {
     local prefix=$deps/jpeg
     [ -f "$prefix/lib/libjpeg.a" ] && return 0
     local src
-    src=$(fetch_source libjpeg-turbo 'libjpeg-turbo-2.*')
+    src=$(locked sources fetch_source libjpeg-turbo 'libjpeg-turbo-2.*')
     rm -rf "$deps/build/jpeg"
     phase "building libjpeg-turbo for the target, about a minute"
     cmake -S "$src" -B "$deps/build/jpeg" -DCMAKE_TOOLCHAIN_FILE="$here/cmake/toolchain-mingw-i686.cmake" \
@@ -97,17 +116,22 @@ build_jpeg() {
 }
 
 build_opencv() {
-    local prefix=$deps/opencv
-    [ -f "$prefix/lib/libopencv_videoio460.a" ] && return 0
+    local prefix=$deps/opencv-$opencv_tag
+    local build=$deps/build/opencv-$opencv_tag
+    # Written last: a build cut short is started again.
+    [ -f "$prefix/.complete" ] && return 0
     local src
-    src=$(fetch_source opencv 'opencv-4.*')
-    rm -rf "$deps/build/opencv"
-    phase "building OpenCV for the target, a few minutes; log in $deps/opencv-build.log"
-    cmake -S "$src" -B "$deps/build/opencv" -DCMAKE_TOOLCHAIN_FILE="$here/cmake/toolchain-mingw-i686.cmake" \
+    src=$(locked sources fetch_source opencv 'opencv-4.*')
+    rm -rf "$build" "$prefix"
+    phase "building OpenCV $opencv_tag for the target, a few minutes; log in $deps/opencv-$opencv_tag-build.log"
+    cmake -S "$src" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$here/cmake/toolchain-mingw-i686.cmake" \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+        -DCMAKE_C_FLAGS_RELEASE="-O3 -DNDEBUG -fno-data-sections" \
+        -DCMAKE_CXX_FLAGS_RELEASE="-O3 -DNDEBUG -fno-data-sections" \
         -DOPENCV_LIB_INSTALL_PATH=lib -DOPENCV_3P_LIB_INSTALL_PATH=lib -DOPENCV_INCLUDE_INSTALL_PATH=include \
         -DOPENCV_CONFIG_INSTALL_PATH=lib/cmake/opencv4 -DOPENCV_LICENSES_INSTALL_PATH=share/licenses \
         -DBUILD_LIST=core,imgproc,imgcodecs,videoio -DBUILD_SHARED_LIBS=OFF \
+        -DCPU_BASELINE=SSE2 "-DCPU_DISPATCH=SSE4_1;SSE4_2;AVX;FP16" -DVIDEOIO_ENABLE_PLUGINS=OFF \
         -DWITH_DSHOW=ON -DWITH_MSMF=OFF -DWITH_OBSENSOR=OFF -DWITH_FFMPEG=OFF -DWITH_GSTREAMER=OFF \
         -DWITH_IPP=OFF -DWITH_OPENCL=OFF -DWITH_PNG=OFF -DWITH_TIFF=OFF -DWITH_WEBP=OFF -DWITH_OPENEXR=OFF \
         -DWITH_JASPER=OFF -DWITH_OPENJPEG=OFF -DWITH_ITT=OFF -DWITH_EIGEN=OFF -DWITH_LAPACK=OFF \
@@ -118,12 +142,13 @@ build_opencv() {
         -DZLIB_LIBRARY=/usr/i686-w64-mingw32/lib/libz.a -DZLIB_INCLUDE_DIR=/usr/i686-w64-mingw32/include \
         -DBUILD_TESTS=OFF -DBUILD_PERF_TESTS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_opencv_apps=OFF \
         -DBUILD_JAVA=OFF -DBUILD_opencv_python3=OFF -DENABLE_PRECOMPILED_HEADERS=OFF -DCV_TRACE=OFF \
-        -DOPENCV_GENERATE_PKGCONFIG=OFF >"$deps/opencv-configure.log"
-    cmake --build "$deps/build/opencv" -j "$jobs" >"$deps/opencv-build.log" 2>&1
-    cmake --install "$deps/build/opencv" >/dev/null
+        -DOPENCV_GENERATE_PKGCONFIG=OFF >"$deps/opencv-$opencv_tag-configure.log"
+    cmake --build "$build" -j "$jobs" >"$deps/opencv-$opencv_tag-build.log" 2>&1
+    cmake --install "$build" >/dev/null
+    touch "$prefix/.complete"
 }
 
-install_packages
-build_jpeg
-build_opencv
+locked packages install_packages
+locked jpeg build_jpeg
+locked "opencv-$opencv_tag" build_opencv
 phase "dependencies ready in $deps"

@@ -23,7 +23,8 @@ build=${LORVANE_BUILD:-$here/build}
 # (--host-hidden): Wine would draw it over the plug-in's topmost windows here.
 #   1002 "Dialog settings", 1079 "Move crosshair" (camera frame window)
 #   1148 "Camera 1" (configuration dialog): the probe, then the resolution dialog
-#   1254 "Find centre" (right-click menu of the camera picture, here its middle)
+#   1254 "Find centre", 1257 "Camera..." (right-click menu of the camera picture,
+#   here its middle)
 shots=(
     "camera_windows|--host-hidden --start-camera|^(LorvaneFrame|LorvanePositions)	"
     "frame_window|--host-hidden --start-camera|^LorvaneFrame	"
@@ -39,6 +40,7 @@ shots=(
     "no_signal|--host-hidden --start-camera --camera-stops-after 25|^LorvaneFrame	"
     "workshop|--plugin LorvaneV3.dll --start-camera|^(LorvaneFrame|LorvanePositions|StandinHostMainWindow)	"
     "workshop_host|--plugin LorvaneV3.dll --start-camera --press 1118|^StandinHostMainWindow	"
+    "camera_settings_window|--host-hidden --start-camera --context-command 1257@344,284|^#32770	[^	]* (Camera|Kamera) "
 )
 # The workshop's shots run the shipped library with the virtual camera looking at the
 # simulated machine's plate, the host's window beside the plug-in's; the machine starts

@@ -12,6 +12,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 build=$1
 output=$2
 deps=${LORVANE_DEPS:-$HOME/.cache/lorvane-deps}
+opencv_tag=$(sed -n 's/^opencv_tag=//p' "$here/cmake/dependencies.txt")
 
 version=$(sed -n 's/^LORVANE_VERSION:INTERNAL=//p' "$build/CMakeCache.txt")
 [ -n "$version" ] || { echo "package_release: no product version in $build/CMakeCache.txt" >&2; exit 1; }
@@ -30,7 +31,7 @@ licences=(
     "GCC-runtime-copyright.txt|/usr/share/doc/gcc-mingw-w64-base/copyright"
 )
 # OpenCV's own build lists the licences of the third-party code it compiled in.
-for extra in "$deps"/opencv/share/licenses/*; do
+for extra in "$deps/opencv-$opencv_tag"/share/licenses/*; do
     [ -f "$extra" ] && licences+=("OpenCV-3rdparty-$(basename "$extra" .txt).txt|$extra")
 done
 

@@ -53,9 +53,11 @@ wine_env_start() {
         /v Arial /d 'Liberation Sans' /f >/dev/null 2>&1
     # Folders the plug-in writes into on a user's machine.
     mkdir -p "$WINEPREFIX/drive_c/Lorvane_Quellbrin"
-    # Until the server ends, the registry lives in its memory: the prefix on disk is
+    # Until the server ends, the registry lives in its memory: a fresh prefix on disk is
     # complete, for a copy of it, once this first server has saved it and gone.
-    wineserver -w
+    if [ -n "${WINE_ENV_PREFIX:-}" ] && [ -z "${WINE_ENV_COPY_FROM:-}" ]; then
+        wineserver -w
+    fi
     # One wine server and one Windows process for the whole run keep Wine's service
     # processes up; without them every program's end waits for them to shut down.
     wineserver -p 60 >/dev/null 2>&1 || true

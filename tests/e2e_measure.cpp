@@ -439,6 +439,9 @@ TEST_F(CalibrationTest, AStarOfJogsGivesTheScaleAndRotationAndASecondHeightItsCh
     EXPECT_EQ(1u, registry_dword("Lorvane Measure calibration count"));
     EXPECT_EQ(640u, registry_dword("Lorvane Measure calibration image width"));
     EXPECT_NEAR(0.0, registry_double("Lorvane Measure calibration 1 Z"), 1e-9);
+    // Stored with the focus the camera had (the synthetic camera's, automatic: 128).
+    EXPECT_EQ(1u, registry_dword("Lorvane Measure calibration lens"));
+    EXPECT_EQ(128u, registry_dword("Lorvane Measure calibration focus"));
     EXPECT_NE(std::string::npos, text(IDC_MEASURE_SESSION_RESULT).find("rotation 2.0")) << text(IDC_MEASURE_SESSION_RESULT);
 
     // 5 mm higher the camera sees 63.8 / 58.8 as much per pixel.
@@ -448,7 +451,7 @@ TEST_F(CalibrationTest, AStarOfJogsGivesTheScaleAndRotationAndASecondHeightItsCh
     EXPECT_EQ(2u, registry_dword("Lorvane Measure calibration count"));
     EXPECT_NEAR(5.0, registry_double("Lorvane Measure calibration 2 Z"), 1e-9);
     EXPECT_NEAR(63.8 / 58.8, registry_double("Lorvane Measure calibration 2 XX") / xx, 0.0005);
-    EXPECT_EQ("Calibrations at Z 0.000, 5.000", text(IDC_MEASURE_CALIBRATIONS));
+    EXPECT_EQ("Calibrations at Z 0.000, 5.000, Focus 128", text(IDC_MEASURE_CALIBRATIONS));
     watchdog_stop();
 }
 
@@ -813,7 +816,8 @@ TEST_F(MeasureTest, TheImageWindowsMenuInGermanStartsAMeasurementAndOpensTheTool
     standin_pump_messages();
     watchdog_stop();
     EXPECT_EQ(std::vector<std::string>({"An Kante einrasten", "Mitte finden", "", "Kalibrieren...",
-                                        "Neigung messen...", "Links", "Rechts", "Oben", "Unten"}),
+                                        "Neigung messen...", "", "Kamera...", "Links", "Rechts", "Oben",
+                                        "Unten"}),
               g_menu_texts);
     window_ = measure_window();
     ASSERT_NE((HWND)NULL, window_) << "the chosen item opens the tool window";

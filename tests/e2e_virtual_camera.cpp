@@ -167,15 +167,9 @@ TEST_F(VirtualCameraTest, ALostCameraIsOpenedAgainByItsIdentityWhenTheNumbersShi
 
     virtual_camera_set_number(1, "Stop Delivering", 1);
     ASSERT_NO_FATAL_FAILURE(remove_device(0));
-    EXPECT_TRUE(wait_for([&] {
-        run_updates(1, 200);
-        return picture_greyed_with_text();
-    }, 8000));
+    EXPECT_TRUE(wait_for_lost_signal());
     virtual_camera_set_number(1, "Stop Delivering", 0);
-    EXPECT_TRUE(wait_for([&] {
-        run_updates(1, 200);
-        return shown_frame_number(480) >= 0;
-    }, 10000)) << "the second camera was not found again";
+    EXPECT_TRUE(wait_for_frames_again(480)) << "the second camera was not found again";
     EXPECT_TRUE(message_boxes_seen().empty());
 }
 

@@ -59,6 +59,7 @@ CaptureFilter *create_capture_filter(int device, const CameraScript &script)
     filter->script = script;
     filter->state = State_Stopped;
     filter->pin.filter = filter;
+    attach_filter_controls(&filter->controls, filter);
     filter->pin.format.width = script.sizes[0].width;
     filter->pin.format.height = script.sizes[0].height;
     filter->pin.format.frame_time = default_frame_time(script);
@@ -74,7 +75,10 @@ STDMETHODIMP CaptureFilter::QueryInterface(REFIID iid, void **object)
         *object = static_cast<IBaseFilter *>(this);
     else if (iid == IID_IAMFilterMiscFlags)
         *object = static_cast<IAMFilterMiscFlags *>(this);
-    else {
+    else if (void *control = filter_controls_interface(this, iid)) {
+        *object = control;
+        return S_OK;
+    } else {
         *object = NULL;
         return E_NOINTERFACE;
     }

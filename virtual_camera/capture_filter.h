@@ -1,7 +1,7 @@
 // The virtual camera's DirectShow filter: a live video source with one output pin,
 // written from the documented contracts of IBaseFilter, IPin, IAMStreamConfig and
-// IKsPropertySet. One lock guards the filter's state, the pin's connection and its
-// format.
+// IKsPropertySet, with a camera's settings interfaces (filter_controls.h). One lock
+// guards the filter's state, the pin's connection and its format.
 #pragma once
 
 #include <windows.h>
@@ -10,6 +10,7 @@
 
 #include "camera_script.h"
 #include "capture_pin.h"
+#include "filter_controls.h"
 #include "frame_stream.h"
 
 struct CaptureFilter final : IBaseFilter, IAMFilterMiscFlags {
@@ -24,6 +25,7 @@ struct CaptureFilter final : IBaseFilter, IAMFilterMiscFlags {
     WCHAR name[MAX_FILTER_NAME];
     CapturePin pin;
     FrameStream stream;
+    FilterControls controls;
 
     // IUnknown
     STDMETHODIMP QueryInterface(REFIID iid, void **object) override;

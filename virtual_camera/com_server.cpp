@@ -8,6 +8,7 @@
 
 #include "camera_devices.h"
 #include "capture_filter.h"
+#include "property_page.h"
 
 namespace {
 
@@ -36,7 +37,8 @@ HRESULT create_device_filter(int device, REFIID iid, void **object)
     return hr;
 }
 
-// Static objects: their reference count only keeps the server loaded.
+// Static objects: their reference count only keeps the server loaded. Device -1
+// makes the camera's property page.
 struct DeviceClassFactory : IClassFactory {
     int device;
 
@@ -63,7 +65,7 @@ struct DeviceClassFactory : IClassFactory {
         *object = NULL;
         if (outer)
             return CLASS_E_NOAGGREGATION;
-        return create_device_filter(device, iid, object);
+        return device < 0 ? create_property_page(iid, object) : create_device_filter(device, iid, object);
     }
     STDMETHODIMP LockServer(BOOL lock) override
     {
@@ -76,6 +78,7 @@ struct DeviceClassFactory : IClassFactory {
 };
 
 DeviceClassFactory g_factories[CAMERA_DEVICE_COUNT] = {DeviceClassFactory(0), DeviceClassFactory(1)};
+DeviceClassFactory g_page_factory(-1);
 
 } // namespace
 
@@ -84,6 +87,8 @@ extern "C" HRESULT __stdcall DllGetClassObject(REFCLSID clsid, REFIID iid, void 
     if (!object)
         return E_POINTER;
     *object = NULL;
+    if (clsid == CLSID_VIRTUAL_CAMERA_PAGE)
+        return g_page_factory.QueryInterface(iid, object);
     int device = camera_device_of(clsid);
     if (device < 0)
         return CLASS_E_CLASSNOTAVAILABLE;

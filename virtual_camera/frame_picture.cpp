@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "picture_controls.h"
 #include "synthetic/test_pattern.h"
 
 bool draw_frame_picture(FramePicture &picture, BYTE *data, const FrameFormat &format, unsigned frame_number)
@@ -14,6 +15,11 @@ bool draw_frame_picture(FramePicture &picture, BYTE *data, const FrameFormat &fo
     if (picture.channel && workshop_channel_read(picture.channel, &snapshot)) {
         if (!workshop_render(picture.workshop, snapshot, format.width, format.height, frame_number, picture.upright))
             return false;
+        try {
+            apply_picture_controls(picture.upright, picture.controls, frame_number);
+        } catch (const std::exception &) {
+            return false;
+        }
         workshop_store_bottom_up(picture.upright, data, frame_stride(format));
         workshop_channel_count_frame(picture.channel);
         return true;
@@ -21,6 +27,7 @@ bool draw_frame_picture(FramePicture &picture, BYTE *data, const FrameFormat &fo
     try {
         picture.upright.create(format.height, format.width, CV_8UC3);
         draw_test_pattern(picture.upright, frame_number);
+        apply_picture_controls(picture.upright, picture.controls, frame_number);
         cv::Mat rows(format.height, format.width, CV_8UC3, data, (size_t)frame_stride(format));
         cv::flip(picture.upright, rows, 0);
         return true;

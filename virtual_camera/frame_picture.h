@@ -7,6 +7,7 @@
 
 #include <opencv2/core.hpp>
 
+#include "camera_controls.h"
 #include "media_types.h"
 #include "workshop_renderer.h"
 
@@ -15,9 +16,11 @@ struct FramePicture {
     cv::Mat upright;
     WorkshopRenderer workshop;
     WorkshopChannel *channel = NULL;
+    VirtualControlValues controls;   // the camera's settings for the next frame
 };
 
-// Draws frame `frame_number` into `data`, bottom row first, as a DIB of `format`.
+// Draws frame `frame_number` into `data`, bottom row first, as a DIB of `format`, as
+// the camera's settings show it (picture_controls.h).
 // False when out of memory.
 bool draw_frame_picture(FramePicture &picture, BYTE *data, const FrameFormat &format, unsigned frame_number);
 void release_frame_picture(FramePicture &picture);

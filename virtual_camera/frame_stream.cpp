@@ -59,6 +59,7 @@ HRESULT deliver_frame(CaptureFilter *filter, FramePicture &picture, unsigned fra
     hr = sample->GetPointer(&data);
     if (SUCCEEDED(hr) && sample->GetSize() < bytes)
         hr = VFW_E_BUFFER_OVERFLOW;
+    read_virtual_controls(filter->device, &picture.controls);
     if (SUCCEEDED(hr) && !draw_frame_picture(picture, data, format, frame_number))
         hr = E_OUTOFMEMORY;
     if (SUCCEEDED(hr))

@@ -9,6 +9,7 @@
 
 #include "camera_devices.h"
 #include "camera_script.h"
+#include "property_page.h"
 
 namespace {
 
@@ -22,10 +23,10 @@ bool module_path(WCHAR *path, DWORD capacity)
     return length > 0 && length < capacity;
 }
 
-bool class_key_path(int device, WCHAR *path, int capacity)
+bool class_key_path(const CLSID &class_id, WCHAR *path, int capacity)
 {
     WCHAR clsid[40];
-    if (!StringFromGUID2(*camera_device_clsid(device), clsid, 40))
+    if (!StringFromGUID2(class_id, clsid, 40))
         return false;
     return SUCCEEDED(StringCchPrintfW(path, capacity, L"CLSID\\%s", clsid));
 }
@@ -37,16 +38,16 @@ HRESULT set_text(HKEY key, const WCHAR *name, const WCHAR *text)
     return HRESULT_FROM_WIN32(status);
 }
 
-HRESULT register_class(int device, const WCHAR *server)
+HRESULT register_class(const CLSID &class_id, const WCHAR *name, const WCHAR *server)
 {
     WCHAR path[64];
-    if (!class_key_path(device, path, 64))
+    if (!class_key_path(class_id, path, 64))
         return E_UNEXPECTED;
     HKEY class_key, server_key;
     LONG status = RegCreateKeyExW(HKEY_CLASSES_ROOT, path, 0, NULL, 0, KEY_WRITE, NULL, &class_key, NULL);
     if (status != ERROR_SUCCESS)
         return HRESULT_FROM_WIN32(status);
-    HRESULT hr = set_text(class_key, NULL, camera_device_name(device));
+    HRESULT hr = set_text(class_key, NULL, name);
     if (SUCCEEDED(hr)) {
         status = RegCreateKeyExW(class_key, L"InprocServer32", 0, NULL, 0, KEY_WRITE, NULL, &server_key, NULL);
         hr = HRESULT_FROM_WIN32(status);
@@ -88,7 +89,7 @@ HRESULT unregister_device(IFilterMapper2 *mapper, int device)
     if (hr == HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND))
         hr = S_OK;  // not registered: nothing to remove
     WCHAR path[64];
-    if (!class_key_path(device, path, 64))
+    if (!class_key_path(*camera_device_clsid(device), path, 64))
         return E_UNEXPECTED;
     LONG status = RegDeleteTreeW(HKEY_CLASSES_ROOT, path);
     if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND && SUCCEEDED(hr))
@@ -120,9 +121,10 @@ extern "C" HRESULT __stdcall DllRegisterServer()
     if (!module_path(server, MAX_PATH))
         return E_UNEXPECTED;
     return with_filter_mapper([&](IFilterMapper2 *mapper) {
-        HRESULT hr = S_OK;
+        // The property page is created by its class id, as a driver's page is.
+        HRESULT hr = register_class(CLSID_VIRTUAL_CAMERA_PAGE, L"Lorvane Virtual Camera settings", server);
         for (int device = 0; device < CAMERA_DEVICE_COUNT && SUCCEEDED(hr); ++device) {
-            hr = register_class(device, server);
+            hr = register_class(*camera_device_clsid(device), camera_device_name(device), server);
             if (SUCCEEDED(hr))
                 hr = register_filter(mapper, device);
         }
@@ -139,6 +141,9 @@ extern "C" HRESULT __stdcall DllUnregisterServer()
             if (SUCCEEDED(hr))
                 hr = device_hr;
         }
+        WCHAR path[64];
+        if (class_key_path(CLSID_VIRTUAL_CAMERA_PAGE, path, 64))
+            RegDeleteTreeW(HKEY_CLASSES_ROOT, path);
         return hr;
     });
 }

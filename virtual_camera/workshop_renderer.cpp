@@ -62,7 +62,7 @@ void draw_plate(cv::Mat &texture, double strength)
             const double u = texel_u(column);
             const double grain = noise.next();
             const double inside = fmin(fmin(u, WORKSHOP_PLATE_WIDTH - u), fmin(v, WORKSHOP_PLATE_HEIGHT - v));
-            double value = TABLE + 4 * grain;
+            double value = TABLE + 4 * strength * grain;
             const double covered = coverage(inside);
             if (covered > 0) {
                 const double face = PLATE + strength * (9 * streaks[row] + 3 * sin(u * 0.7 + v * 0.05) + 3 * grain);
@@ -257,14 +257,23 @@ bool workshop_render(WorkshopRenderer &renderer, const WorkshopSnapshot &snapsho
     const WorkshopScene &scene = snapshot.scene;
     const WorkshopLook &look = scene.look;
     try {
-        if (renderer.texture.empty() || renderer.texture_strength != look.texture) {
-            renderer.texture = texture_for(look.texture);
-            renderer.texture_strength = look.texture;
-            if (renderer.texture.empty())
-                return false;
-        }
         if (width != renderer.width || height != renderer.height || !same_camera(scene.camera, renderer.camera))
             make_slopes(renderer, scene.camera, width, height);
+        // The lens' blur in texels: its pixels on the plate at the focus height.
+        const double lens_blur = look.lens_blur *
+                                 workshop_scale_at(scene.camera, width, height, scene.camera.focus_z) / TEXEL;
+        if (renderer.texture.empty() || renderer.texture_strength != look.texture || renderer.texture_blur != lens_blur) {
+            renderer.texture.release();
+            const cv::Mat sharp = texture_for(look.texture);
+            if (sharp.empty())
+                return false;
+            if (lens_blur > 0.05)
+                cv::GaussianBlur(sharp, renderer.texture, cv::Size(0, 0), lens_blur);
+            else
+                renderer.texture = sharp;
+            renderer.texture_strength = look.texture;
+            renderer.texture_blur = lens_blur;
+        }
         if (look.light_falloff != renderer.light_falloff || look.light_x != renderer.light_x ||
             look.light_y != renderer.light_y)
             make_light(renderer, look);

@@ -1,7 +1,7 @@
 // The picture the workshop's camera takes (workshop_scene.h describes the scene and the
 // camera): the plate is drawn once into a texture of 0.01 mm texels in plate
-// coordinates, and every frame looks it up through the camera's rays (a remap), then
-// blurs it by the defocus, lights it unevenly, adds noise and passes it through JPEG.
+// coordinates and blurred by the lens for the picture's scale, and every frame looks it
+// up through the camera's rays (a remap), then blurs it by the defocus, lights it unevenly, adds noise and passes it through JPEG.
 // One renderer per streaming thread; the texture is shared by all of them.
 #pragma once
 
@@ -12,8 +12,9 @@
 #include "workshop_channel.h"
 
 struct WorkshopRenderer {
-    cv::Mat texture;                 // shared with every renderer, never written once made
-    double texture_strength = -1;
+    // The shared texture of this strength, blurred by the lens for this size and camera.
+    cv::Mat texture;
+    double texture_strength = -1, texture_blur = -1;
     // The rays of the current size and camera: slopes per pixel, as in workshop_pixel_slopes.
     int width = 0, height = 0;
     WorkshopCamera camera = {};

@@ -37,6 +37,7 @@ void workshop_scene_default(WorkshopScene *scene)
     defaults.camera.tilt_x_deg = 0.3;
     defaults.camera.tilt_y_deg = -0.2;
     defaults.camera.distortion = 0.01;
+    defaults.look.lens_blur = 0.6;
     defaults.look.defocus_per_mm = 0.02;
     defaults.look.light_falloff = 0.25;
     defaults.look.light_x = 0.3;

@@ -25,8 +25,10 @@
 //   lens stands where, at the focus height, the image centre sees the spindle's X and
 //   Y plus (offset_x, offset_y). So a positive distortion is barrel-shaped, the offset
 //   is exact at focus_z and changes with Z by the tilt, and the scale grows with Z.
-// The look: a blur (Gaussian sigma) of defocus_per_mm millimetres on the plate per
-// millimetre of Z away from focus_z, light falling off by light_falloff towards the corners (light_x and
+// The look: the lens' own blur of lens_blur pixels (Gaussian sigma at the focus height,
+// made on the plate before the pixels look at it, so that an edge's place between two
+// pixels shows in both), a blur (Gaussian sigma) of defocus_per_mm millimetres on the
+// plate per millimetre of Z away from focus_z, light falling off by light_falloff towards the corners (light_x and
 // light_y place its brightest point, in half-widths from the centre), Gaussian noise
 // of noise_sigma grey levels, a JPEG round trip at jpeg_quality (0: none), and the
 // brushed texture at `texture` times its full strength (0: plain faces).
@@ -48,6 +50,7 @@ struct WorkshopCamera {
 };
 
 struct WorkshopLook {
+    double lens_blur;            // pixels (Gaussian sigma), in focus
     double defocus_per_mm;
     double light_falloff;
     double light_x, light_y;

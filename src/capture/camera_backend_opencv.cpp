@@ -3,6 +3,7 @@
 // every entry catches them here and reports the failure like any other, so that no
 // exception reaches the host.
 #include "capture/camera_device.h"
+#include "capture/camera_dshow.h"
 
 #include <opencv2/core.hpp>
 #include <opencv2/videoio.hpp>
@@ -363,4 +364,40 @@ int camera_device_reported_sizes(int index, CameraReportedSize *sizes, int capac
 int camera_device_number(const char *identity)
 {
     return identity && identity[0] ? find_device(-1, identity, NULL, 0) : -1;
+}
+
+namespace {
+
+struct FilterSearch {
+    const char *identity;
+    char *name;              // receives the friendly name, or NULL
+    size_t size;
+    IBaseFilter *filter;
+};
+
+bool bind_device(int, const char *identity, IMoniker *moniker, void *context)
+{
+    FilterSearch *search = (FilterSearch *)context;
+    if (strcmp(identity, search->identity) != 0)
+        return false;
+    if (FAILED(moniker->BindToObject(NULL, NULL, IID_IBaseFilter, (void **)&search->filter)))
+        search->filter = NULL;
+    IPropertyBag *bag = NULL;
+    if (search->name && SUCCEEDED(moniker->BindToStorage(NULL, NULL, IID_IPropertyBag, (void **)&bag))) {
+        read_property(bag, L"FriendlyName", search->name, search->size);
+        bag->Release();
+    }
+    return true;
+}
+
+} // namespace
+
+IBaseFilter *bind_camera_filter(const char *identity, char *name, size_t size)
+{
+    if (name && size)
+        name[0] = '\0';
+    FilterSearch search = {identity, name, size, NULL};
+    if (identity && identity[0])
+        walk_devices(bind_device, &search);
+    return search.filter;
 }

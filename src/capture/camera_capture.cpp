@@ -3,6 +3,7 @@
 #include "capture/camera_capture.h"
 
 #include "capture/camera_device.h"
+#include "capture/camera_settings.h"
 #include "capture/camera_signal.h"
 #include "capture/frame_cycle.h"
 #include "capture/frame_composition.h"
@@ -37,6 +38,8 @@ int open_camera()
     frame_cycle_camera_opened();
     camera_device_set_width((double)g_selected_resolution.width);
     camera_device_set_height((double)g_selected_resolution.height);
+    // After the size, since a new size may start the camera's stream afresh.
+    apply_stored_camera_settings(watched_camera_identity());
     set_image_middle((uint32_t)g_settings.camera_width / 2, (uint32_t)g_settings.camera_height / 2);
     // Without the image window's device context no frame could ever be shown.
     HDC dc = GetDC(g_image_window);

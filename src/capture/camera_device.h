@@ -4,6 +4,10 @@
 // the demo, the tests and the benchmarks). No exception leaves these functions.
 #pragma once
 
+#include "settings/camera_settings_store.h"
+
+#include <windows.h>
+
 #include <stddef.h>
 #include <stdint.h>
 
@@ -49,3 +53,42 @@ int camera_device_reported_sizes(int index, CameraReportedSize *sizes, int capac
 int camera_device_identity(int index, char *identity, size_t size);
 // The number the camera with `identity` is listed under now, or -1 when it is gone.
 int camera_device_number(const char *identity);
+
+// The camera's own settings (settings/camera_settings_store.h lists them) as the
+// device reports them: which it has, their ranges, whether each has an automatic
+// switch, and their values now.
+struct CameraSettingRange {
+    bool available;
+    long minimum, maximum, step, default_value;
+    bool has_auto;
+};
+
+struct CameraSettingsState {
+    bool has_page;                          // the driver has a property page
+    CameraSettingRange range[CAMERA_SETTING_COUNT];
+    long value[CAMERA_SETTING_COUNT];
+    bool automatic[CAMERA_SETTING_COUNT];
+};
+
+// The settings of the camera with `identity`; 1 when it has at least one, 0 when it
+// has none or is not there (`state` then says none is available).
+int camera_device_read_settings(const char *identity, CameraSettingsState *state);
+// Sets one: `value` (put into the range and onto its steps) by hand, or the automatic
+// switch on. 1 when the camera took it.
+int camera_device_write_setting(const char *identity, int setting, long value, bool automatic);
+// The driver's own property page of the camera, modal, owned by `owner`; 1 when it was
+// shown, 0 when the camera has none.
+int camera_device_show_settings_page(const char *identity, HWND owner);
+// `value` put into `range` and onto its steps (inline: both back ends use it, and the
+// synthetic one is linked apart from the capture code).
+inline long camera_setting_in_range(const CameraSettingRange &range, long value)
+{
+    if (value <= range.minimum)
+        return range.minimum;
+    if (value >= range.maximum)
+        return range.maximum;
+    long step = range.step > 0 ? range.step : 1;
+    long long steps = ((long long)value - range.minimum + step / 2) / step;
+    long long snapped = (long long)range.minimum + steps * step;
+    return snapped > range.maximum ? range.maximum : (long)snapped;
+}

@@ -1,5 +1,7 @@
 #include "capture/camera_signal.h"
 
+#include "capture/camera_settings.h"
+
 #include "common/shared_state.h"
 #include "common/window_handles.h"
 #include "settings/settings_table.h"
@@ -69,6 +71,11 @@ void signal_watch_start(int index)
     g_failure_posted = false;
     g_last_fingerprint = 0;
     g_device_removed = 0;
+}
+
+const char *watched_camera_identity()
+{
+    return g_identity;
 }
 
 static int frame_missed()
@@ -143,6 +150,8 @@ void signal_reopen_when_due()
     if (number >= 0 && camera_device_open(number)) {
         camera_device_set_width((double)g_selected_resolution.width);
         camera_device_set_height((double)g_selected_resolution.height);
+        // A camera plugged in again may have forgotten what it was set to.
+        apply_stored_camera_settings(g_identity);
         // A second from its first missed frame before it counts as lost again.
         g_first_miss = 0;
         g_device_removed = 0;

@@ -13,6 +13,8 @@
 // At every opening of the camera number `index` (host's thread, before the worker
 // draws): remembers which camera it is and starts watching afresh.
 void signal_watch_start(int index);
+// The identity of the camera watched since the last opening ("" when it is not known).
+const char *watched_camera_identity();
 // One cycle's grab, with its frame or NULL when none came; 1 when it is a new frame.
 int signal_frame_arrived(const CameraFrame *frame);
 // Frame cycles without a new frame for over a second, or the device removed since

@@ -69,6 +69,13 @@ enum MeasureJobOutcome {
     MEASURE_OUTCOME_COUNT
 };
 
+// Outcomes of the product added after the core's later reasons (measure_types.h),
+// numbered on from them so that every status a macro has been given keeps its
+// meaning; their texts are at the catalogue's end.
+enum MeasureLaterOutcome {
+    MEASURE_OTHER_FOCUS = MEASURE_LATER_REASON_END,  // the calibration was taken at another focus or zoom
+};
+
 enum {
     MEASURE_MAX_CALIBRATIONS = 2,
     MEASURE_MAX_BORE_POINTS = 32,

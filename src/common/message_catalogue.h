@@ -245,11 +245,29 @@ extern std::atomic<int32_t> Language;
     /* 223 */ X(MSG_OFFSET_FOLLOWS_Z_NOT_USABLE, "The stored values of \"Offset follows Z\" are not usable: measure the tilt again or set them in the tool window", "Die gespeicherten Werte von \"Offset folgt Z\" sind unbrauchbar: bitte die Neigung neu messen oder im Messfenster setzen") \
     /* 224 */ X(MSG_MEASURE_OFFSET_FOLLOWS_Z, "Offset follows Z (X %+.5f, Y %+.5f per unit of Z)", "Offset folgt Z (X %+.5f, Y %+.5f pro Einheit Z)") \
     /* 225 */ X(MSG_MEASURE_OFFSET_Z, "Offsets hold at Z", "Offsets gelten bei Z") \
-    /* 226 */ X(MSG_MOVE_VALUE_NOT_A_NUMBER, "No move: the value %s is not a number", "Kein Verfahren: der Wert %s ist keine Zahl") /* the offset move's and the measured move's refusal, with the value's name */ \
-    /* 227 */ X(MSG_UNIT_MM, "mm", "mm") /* the machine's unit beside the configuration dialog's offsets */ \
-    /* 228 */ X(MSG_UNIT_INCH, "inch", "Zoll") \
-    /* 229 */ X(MSG_UNIT_MM_PER_MINUTE, "mm/min", "mm/min") /* beside its feed speed */ \
-    /* 230 */ X(MSG_UNIT_INCH_PER_MINUTE, "inch/min", "Zoll/min")
+    /* 226 */ X(MSG_CAMERA_WINDOW_MENU, "Camera...", "Kamera...") \
+    /* 227 */ X(MSG_CAMERA_WINDOW_TITLE, "Camera", "Kamera") \
+    /* 228 */ X(MSG_CAMERA_FOCUS, "Focus", "Fokus") \
+    /* 229 */ X(MSG_CAMERA_EXPOSURE, "Exposure", "Belichtung") \
+    /* 230 */ X(MSG_CAMERA_GAIN, "Gain", "Verst\344rkung") \
+    /* 231 */ X(MSG_CAMERA_BRIGHTNESS, "Brightness", "Helligkeit") \
+    /* 232 */ X(MSG_CAMERA_CONTRAST, "Contrast", "Kontrast") \
+    /* 233 */ X(MSG_CAMERA_WHITE_BALANCE, "White balance", "Wei\337abgleich") \
+    /* 234 */ X(MSG_CAMERA_ZOOM, "Zoom", "Zoom") \
+    /* 235 */ X(MSG_CAMERA_AUTO, "Auto", "Auto") \
+    /* 236 */ X(MSG_CAMERA_LOCK, "Lock for measuring", "F\374r Messungen festhalten") \
+    /* 237 */ X(MSG_CAMERA_DRIVER_PAGE, "Camera settings...", "Kameraeinstellungen...") \
+    /* 238 */ X(MSG_CAMERA_NO_SETTINGS, "This camera has none of these settings.", "Diese Kamera hat keine dieser Einstellungen.") \
+    /* 239 */ X(MSG_CAMERA_STORED_UNREADABLE, "The settings stored for this camera cannot be read and were not applied.", "Die f\374r diese Kamera gespeicherten Einstellungen sind nicht lesbar und wurden nicht angewandt.") \
+    /* 240 */ X(MSG_CAMERA_NOT_TAKEN, "The camera did not take the setting.", "Die Kamera hat die Einstellung nicht \374bernommen.") \
+    /* 241 */ X(MSG_CAMERA_LOCKED, "Focus, exposure and white balance are held for measuring.", "Fokus, Belichtung und Wei\337abgleich sind f\374r Messungen festgehalten.") \
+    /* 242 */ X(MSG_CAMERA_NO_PAGE, "The camera's settings page cannot be shown.", "Die Einstellungsseite der Kamera kann nicht angezeigt werden.") \
+    /* 243 */ X(MSG_OUTCOME_OTHER_FOCUS, "Calibration taken at another focus or zoom", "Kalibrierung bei anderem Fokus oder Zoom") /* outcome MEASURE_OTHER_FOCUS */ \
+    /* 244 */ X(MSG_MOVE_VALUE_NOT_A_NUMBER, "No move: the value %s is not a number", "Kein Verfahren: der Wert %s ist keine Zahl") /* the offset move's and the measured move's refusal, with the value's name */ \
+    /* 245 */ X(MSG_UNIT_MM, "mm", "mm") /* the machine's unit beside the configuration dialog's offsets */ \
+    /* 246 */ X(MSG_UNIT_INCH, "inch", "Zoll") \
+    /* 247 */ X(MSG_UNIT_MM_PER_MINUTE, "mm/min", "mm/min") /* beside its feed speed */ \
+    /* 248 */ X(MSG_UNIT_INCH_PER_MINUTE, "inch/min", "Zoll/min")
 
 #define LORVANE_MESSAGE_ID(id, english, german) id,
 enum MessageId { LORVANE_MESSAGES(LORVANE_MESSAGE_ID) MESSAGE_COUNT };

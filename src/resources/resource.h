@@ -9,6 +9,7 @@
 #define IDD_MOVE_CROSSHAIR 103
 #define IDD_RESOLUTION 107
 #define IDD_MEASURE 120
+#define IDD_CAMERA_SETTINGS 121
 #define IDB_WARNING 110
 
 // Controls without an id of their own (labels, frames).
@@ -195,6 +196,7 @@
 #define IDM_MEASURE_FIND_CENTRE 1254
 #define IDM_MEASURE_CALIBRATE 1255
 #define IDM_MEASURE_TILT 1256
+#define IDM_CAMERA_SETTINGS 1257
 
 // Measuring tool window (120).
 #define IDC_MEASURE_RESULT_GROUP 1200
@@ -250,3 +252,15 @@
 #define IDC_MEASURE_OFFSET_FOLLOWS_Z 1264
 #define IDC_MEASURE_OFFSET_Z 1265
 #define IDC_MEASURE_OFFSET_Z_LABEL 1266
+
+// Camera settings window (121). Each row's controls are the first id of their kind
+// plus the row's setting (settings/camera_settings_store.h, 0 to 6: focus, exposure,
+// gain, brightness, contrast, white balance, zoom).
+#define IDC_CAMERA_LABEL_FIRST 1300
+#define IDC_CAMERA_SLIDER_FIRST 1310
+#define IDC_CAMERA_VALUE_FIRST 1320
+#define IDC_CAMERA_AUTO_FIRST 1330
+#define IDC_CAMERA_LOCK 1340
+#define IDC_CAMERA_DRIVER_PAGE 1341
+#define IDC_CAMERA_STATUS 1342
+#define IDC_CAMERA_CLOSE 1343

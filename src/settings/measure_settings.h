@@ -1,4 +1,4 @@
-// The measuring settings (rows 116 to 145 of the settings list): their group write,
+// The measuring settings (rows 116 to 152 of the settings list): their group write,
 // the values they may hold, the stored calibrations and the conversion of their
 // millimetre limits into the machine's unit.
 #pragma once
@@ -6,7 +6,8 @@
 // Stores every measuring setting through one key, in table order, stopping at the
 // first failed write (which it has reported). 1 when all were written.
 int put_reg_measure();
-// Stores the calibration rows alone: count, image size, unit and both matrices.
+// Stores the calibration rows alone: count, image size, unit, both matrices and the
+// lens they were taken with.
 int put_reg_measure_calibrations();
 
 enum { MEASURE_STORED_CALIBRATIONS = 2 };

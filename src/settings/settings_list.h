@@ -137,10 +137,12 @@
 // begin with "Lorvane Measure ", which no original name does. LED and DRO numbers 0
 // mean none. The calibrations are pixel-to-machine matrices (machine units per image
 // pixel) with the Z they hold at, taken at one image size and in one unit (0 mm,
-// 1 inch); the limits in millimetres are divided by 25.4 on an inch machine. The
-// offset's change per unit of Z (from the last tilt measured) is a ratio, the same in
-// either unit; the Z at which the stored offsets hold is in machine units, as the
-// offsets are.
+// 1 inch), and at one focus and zoom of the camera where it reports them (the lens
+// row: 1 the focus row holds, 2 the zoom row holds, 3 both; 0 for neither, as a
+// calibration of an earlier version has it); the limits in millimetres are divided
+// by 25.4 on an inch machine. The offset's change per unit of Z (from the last tilt
+// measured) is a ratio, the same in either unit; the Z at which the stored offsets
+// hold is in machine units, as the offsets are.
 #define LORVANE_MEASURE_SETTINGS(X) \
     /* 116 */ X(ROW_MEASURE_LED_SNAP_LEFT, measure_led_snap_left, "Lorvane Measure LED snap left", WORD, 0) \
     /* 117 */ X(ROW_MEASURE_LED_SNAP_RIGHT, measure_led_snap_right, "Lorvane Measure LED snap right", WORD, 0) \
@@ -175,4 +177,7 @@
     /* 146 */ X(ROW_MEASURE_OFFSET_FOLLOWS_Z, measure_offset_follows_z, "Lorvane Measure offset follows Z", WORD, 0) \
     /* 147 */ X(ROW_MEASURE_OFFSET_CHANGE_X, measure_offset_change_x, "Lorvane Measure offset change X per Z", DOUBLE, 0.0) \
     /* 148 */ X(ROW_MEASURE_OFFSET_CHANGE_Y, measure_offset_change_y, "Lorvane Measure offset change Y per Z", DOUBLE, 0.0) \
-    /* 149 */ X(ROW_MEASURE_OFFSET_Z, measure_offset_z, "Lorvane Measure offset Z", DOUBLE, 0.0)
+    /* 149 */ X(ROW_MEASURE_OFFSET_Z, measure_offset_z, "Lorvane Measure offset Z", DOUBLE, 0.0) \
+    /* 150 */ X(ROW_MEASURE_CALIBRATION_LENS, measure_calibration_lens, "Lorvane Measure calibration lens", WORD, 0) \
+    /* 151 */ X(ROW_MEASURE_CALIBRATION_FOCUS, measure_calibration_focus, "Lorvane Measure calibration focus", WORD, 0) \
+    /* 152 */ X(ROW_MEASURE_CALIBRATION_ZOOM, measure_calibration_zoom, "Lorvane Measure calibration zoom", WORD, 0)

@@ -11,6 +11,7 @@
 #include "settings/full_save.h"
 #include "settings/settings_table.h"
 #include "windows/camera_frame_window.h"
+#include "windows/camera_settings_window.h"
 #include "windows/live_settings.h"
 #include "windows/measure_window.h"
 #include "windows/move_crosshair_dialog.h"
@@ -25,6 +26,7 @@ static const LONG MIN_FRAME_EDGE = 50;
 static void destroy_camera_windows()
 {
     destroy_measure_window();
+    destroy_camera_settings_window();
     destroy_if_exists(&g_control_panel);
     close_move_crosshair_dialog();
     destroy_if_exists(&g_diff_zero_button);

@@ -4,6 +4,7 @@
 #include "display/overlay_drawing.h"
 #include "resources/resource.h"
 #include "settings/host_rules.h"
+#include "windows/camera_settings_window.h"
 #include "windows/measure_window.h"
 #include "windows/measurements.h"
 
@@ -56,6 +57,8 @@ void show_image_menu(HWND image, LPARAM screen_position)
     AppendMenuA(menu, MF_SEPARATOR, 0, NULL);
     AppendMenuA(menu, MF_STRING, (UINT_PTR)IDM_MEASURE_CALIBRATE, catalogue_text(MSG_MEASURE_CALIBRATE));
     AppendMenuA(menu, MF_STRING, (UINT_PTR)IDM_MEASURE_TILT, catalogue_text(MSG_MEASURE_TILT_MENU));
+    AppendMenuA(menu, MF_SEPARATOR, 0, NULL);
+    AppendMenuA(menu, MF_STRING, (UINT_PTR)IDM_CAMERA_SETTINGS, catalogue_text(MSG_CAMERA_WINDOW_MENU));
     POINT at = menu_position(image, screen_position);
     TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, image, NULL);
     DestroyMenu(menu);
@@ -80,6 +83,9 @@ void image_menu_command(int id)
         break;
     case IDM_MEASURE_TILT:
         open_measure_window(MEASURE_MODE_TILT);
+        break;
+    case IDM_CAMERA_SETTINGS:
+        open_camera_settings_window();
         break;
     default:
         return;

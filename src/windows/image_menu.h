@@ -1,6 +1,7 @@
 // The image window's right-click menu: "Snap to edge" (left, right, up, down), "Find
-// centre", "Calibrate..." and "Measure tilt...", in the current language. The menu's
-// choice comes back to the image window as WM_COMMAND with the item's id.
+// centre", "Calibrate...", "Measure tilt..." and "Camera...", in the current
+// language. The menu's choice comes back to the image window as WM_COMMAND with the
+// item's id.
 #pragma once
 
 #include <windows.h>

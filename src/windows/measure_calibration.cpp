@@ -1,5 +1,6 @@
 #include "windows/measure_calibration.h"
 
+#include "capture/camera_settings.h"
 #include "common/host_access.h"
 #include "common/message_catalogue.h"
 #include "settings/measure_settings.h"
@@ -31,15 +32,22 @@ CalibrationPoint point_of(const MeasureResult &r)
 }
 
 // The new matrix joins the stored ones: it replaces one taken at about the same Z (or
-// at another image size, or in a stored set that is not usable), and otherwise the
-// older of two. All are kept in the machine's unit of now.
+// at another image size, focus or zoom, or in a stored set that is not usable), and
+// otherwise the older of two. All are kept in the machine's unit of now, with the
+// camera's focus and zoom of now.
 void store_calibration(const CalibrationResult &solved)
 {
     Calibration kept[MEASURE_MAX_CALIBRATIONS];
     int count = 0;
+    int lens;
+    int32_t focus, zoom;
+    current_calibration_lens(&lens, &focus, &zoom);
+    bool same_lens = g_settings.measure_calibration_lens == lens &&
+                     (!(lens & LENS_FOCUS_KNOWN) || g_settings.measure_calibration_focus == focus) &&
+                     (!(lens & LENS_ZOOM_KNOWN) || g_settings.measure_calibration_zoom == zoom);
     if (stored_calibrations(kept, &count) != MEASURE_OK ||
         g_settings.measure_calibration_width != g_calibration.frame_width ||
-        g_settings.measure_calibration_height != g_calibration.frame_height)
+        g_settings.measure_calibration_height != g_calibration.frame_height || !same_lens)
         count = 0;
     const double same_z = machine_units_from_mm(g_settings.measure_min_z_step_mm);
     int slot = count;
@@ -64,6 +72,9 @@ void store_calibration(const CalibrationResult &solved)
     g_settings.measure_calibration_width = g_calibration.frame_width;
     g_settings.measure_calibration_height = g_calibration.frame_height;
     g_settings.measure_calibration_units = host_works_in_inches() ? UNITS_INCH : UNITS_MM;
+    g_settings.measure_calibration_lens = lens;
+    g_settings.measure_calibration_focus = (lens & LENS_FOCUS_KNOWN) ? focus : 0;
+    g_settings.measure_calibration_zoom = (lens & LENS_ZOOM_KNOWN) ? zoom : 0;
     put_reg_measure_calibrations();
 }
 
@@ -181,6 +192,8 @@ void stored_calibrations_text(char *text, size_t size)
     for (int i = 0; i < count; ++i)
         append_text(heights, sizeof heights, i ? ", %.3f" : "%.3f", calibrations[i].z);
     append_text(text, size, catalogue_text(MSG_MEASURE_CALIBRATIONS_STORED), heights);
+    if (g_settings.measure_calibration_lens & LENS_FOCUS_KNOWN)
+        append_text(text, size, ", %s %d", catalogue_text(MSG_CAMERA_FOCUS), (int)g_settings.measure_calibration_focus);
 }
 
 void forget_calibrations()
@@ -192,6 +205,9 @@ void forget_calibrations()
     g_settings.measure_calibration_width = 0;
     g_settings.measure_calibration_height = 0;
     g_settings.measure_calibration_units = 0;
+    g_settings.measure_calibration_lens = 0;
+    g_settings.measure_calibration_focus = 0;
+    g_settings.measure_calibration_zoom = 0;
     put_reg_measure_calibrations();
 }
 

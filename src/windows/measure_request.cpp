@@ -1,5 +1,6 @@
 #include "windows/measure_request.h"
 
+#include "capture/camera_settings.h"
 #include "common/host_access.h"
 #include "common/message_catalogue.h"
 #include "motion/offset_move.h"
@@ -17,6 +18,7 @@ static_assert((int)MEASURE_OUTCOME_COUNT == (int)MEASURE_LATER_REASON_FIRST, "th
 static_assert(MSG_MEASURE_LATER_OUTCOME_FIRST + MEASURE_LATER_REASON_END - MEASURE_LATER_REASON_FIRST ==
                   MSG_MEASURE_MODE_EDGE_LINE,
               "one catalogue text per later reason of the core");
+static_assert((int)MEASURE_OTHER_FOCUS == (int)MEASURE_LATER_REASON_END, "the product's later outcomes follow the core's");
 static_assert((int)MEASURE_MAX_CALIBRATIONS == (int)MEASURE_STORED_CALIBRATIONS, "as many calibrations as are stored");
 
 namespace {
@@ -63,6 +65,9 @@ void fill_measure_request(const MeasureKind *kind, int trigger_led, MeasureReque
     q->crosshair_machine.x = x;
     q->crosshair_machine.y = y;
     q->calibration_reason = stored_calibrations(q->calibrations, &q->calibration_count);
+    // A focus or zoom moved since the calibration has changed the scale under it.
+    if (q->calibration_reason == MEASURE_OK && q->calibration_count > 0 && !calibration_lens_is_current())
+        q->calibration_reason = MEASURE_OTHER_FOCUS;
     q->calibration_width = g_settings.measure_calibration_width;
     q->calibration_height = g_settings.measure_calibration_height;
 
@@ -83,6 +88,32 @@ void fill_measure_request(const MeasureKind *kind, int trigger_led, MeasureReque
     q->line.min_span = machine_units_from_mm(LINE_MIN_SPAN_MM);
     q->line.max_residual = machine_units_from_mm(g_settings.measure_bore_max_residual_mm);
     q->tilt.min_z_step = machine_units_from_mm(g_settings.measure_min_z_step_mm);
+}
+
+void current_calibration_lens(int *known, int32_t *focus, int32_t *zoom)
+{
+    CameraLens lens;
+    open_camera_lens(&lens);
+    *known = lens.known;
+    *focus = (int32_t)lens.focus;
+    *zoom = (int32_t)lens.zoom;
+}
+
+bool calibration_lens_is_current()
+{
+    int stored = g_settings.measure_calibration_lens & (LENS_FOCUS_KNOWN | LENS_ZOOM_KNOWN);
+    if (stored == 0)
+        return true;
+    int known;
+    int32_t focus, zoom;
+    current_calibration_lens(&known, &focus, &zoom);
+    // A camera that no longer reports what the calibration was taken at cannot show
+    // that it is still there.
+    if ((stored & LENS_FOCUS_KNOWN) && (!(known & LENS_FOCUS_KNOWN) || focus != g_settings.measure_calibration_focus))
+        return false;
+    if ((stored & LENS_ZOOM_KNOWN) && (!(known & LENS_ZOOM_KNOWN) || zoom != g_settings.measure_calibration_zoom))
+        return false;
+    return true;
 }
 
 int stored_calibrations(Calibration *calibrations, int *count)
@@ -119,6 +150,9 @@ int measure_message()
 
 int outcome_text_id(int outcome)
 {
+    // Texts of the product's later outcomes came at the catalogue's end.
+    if (outcome == MEASURE_OTHER_FOCUS)
+        return MSG_OUTCOME_OTHER_FOCUS;
     if (outcome >= MEASURE_LATER_REASON_FIRST && outcome < MEASURE_LATER_REASON_END)
         return MSG_MEASURE_LATER_OUTCOME_FIRST + outcome - MEASURE_LATER_REASON_FIRST;
     if (outcome < 0 || outcome >= MEASURE_OUTCOME_COUNT)

@@ -6,6 +6,7 @@
 #include "capture/measure_job.h"
 
 #include <stddef.h>
+#include <stdint.h>
 
 // The camera openings counted: a result measured in an earlier one belongs to no
 // session any more.
@@ -18,6 +19,12 @@ void fill_measure_request(const MeasureKind *kind, int trigger_led, MeasureReque
 // The stored calibrations in the machine's unit (room for MEASURE_MAX_CALIBRATIONS):
 // MEASURE_OK, or MEASURE_BAD_CALIBRATION for stored values that are no matrix.
 int stored_calibrations(Calibration *calibrations, int *count);
+// The open camera's focus and zoom now, as the lens row holds them: `known` the
+// LENS_FOCUS_KNOWN and LENS_ZOOM_KNOWN bits (capture/camera_settings.h).
+void current_calibration_lens(int *known, int32_t *focus, int32_t *zoom);
+// Whether the stored calibrations were taken at the camera's focus and zoom of now;
+// true for calibrations stored without them.
+bool calibration_lens_is_current();
 // A refusal before anything was measured: in the message line and, for a macro's LED,
 // in the status DRO, and the LED put out.
 void refuse_measurement(int outcome, int trigger_led);

@@ -39,6 +39,7 @@ const OptionPlace OPTIONS[] = {
     {{"tilt-x", "Camera tilt towards +X (deg)", -10, 10}, SCENE_VALUE(camera.tilt_x_deg)},
     {{"tilt-y", "Camera tilt towards +Y (deg)", -10, 10}, SCENE_VALUE(camera.tilt_y_deg)},
     {{"distortion", "Lens distortion", -0.2, 0.2}, SCENE_VALUE(camera.distortion)},
+    {{"lens-blur", "Lens blur in focus (pixels)", 0, 5}, SCENE_VALUE(look.lens_blur)},
     {{"defocus", "Defocus (mm blur per mm of Z)", 0, 1}, SCENE_VALUE(look.defocus_per_mm)},
     {{"light-falloff", "Uneven light", 0, 0.9}, SCENE_VALUE(look.light_falloff)},
     {{"light-x", "Brightest light x (half-widths)", -2, 2}, SCENE_VALUE(look.light_x)},

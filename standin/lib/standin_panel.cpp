@@ -468,6 +468,7 @@ bool standin_panel_command(HWND main_window, int id, int notification)
         scene.camera.distortion = defaults.camera.distortion;
         if (id == IDM_HOST_PERFECT_CAMERA) {
             scene.look = WorkshopLook();
+            scene.look.lens_blur = defaults.look.lens_blur;   // the optics, no imperfection
             scene.look.texture = 1;
             scene.camera.tilt_x_deg = scene.camera.tilt_y_deg = scene.camera.distortion = 0;
         }

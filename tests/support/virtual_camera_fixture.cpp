@@ -45,6 +45,22 @@ void VirtualCameraTest::remove_device(int device)
     ASSERT_TRUE(virtual_camera_unregister_device(device));
 }
 
+bool VirtualCameraTest::wait_for_lost_signal()
+{
+    return wait_for([&] {
+        run_updates(1, 200);
+        return picture_greyed_with_text();
+    }, 8000);
+}
+
+bool VirtualCameraTest::wait_for_frames_again(int height)
+{
+    return wait_for([&] {
+        run_updates(1, 200);
+        return shown_frame_number(height) >= 0;
+    }, 10000);
+}
+
 void VirtualCameraTest::expect_live_frames(int height)
 {
     int first = shown_frame_number(height);

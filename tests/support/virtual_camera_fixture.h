@@ -23,6 +23,10 @@ protected:
     void expect_live_frames(int height);
     // Takes `device` out of the video input category for this test.
     void remove_device(int device);
+    // Runs updates until the picture shows the signal lost (8 s at most), or until
+    // frames of `height` rows are shown again (10 s at most); false when they are not.
+    bool wait_for_lost_signal();
+    bool wait_for_frames_again(int height);
 
     bool device_removed_ = false;
 };
