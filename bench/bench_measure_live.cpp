@@ -1,5 +1,5 @@
 // Prints what measuring costs the live image: the worker's frame cycle on drawn
-// 640 x 480 scenes (an edge, a hole, a mark) with no measurement waiting and with one
+// 640 x 480 and 3840 x 2160 scenes (an edge, a hole, a mark) with no measurement waiting and with one
 // waiting at every frame, the measurement itself on the worker after the cycle, and
 // the worker's whole time per frame against the host's 100 ms frame period. Every
 // time is the median of many frames. Figures only; nothing here passes or fails.
@@ -37,27 +37,33 @@ static double median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-static SyntheticCameraScript scene_camera(int scene)
+// The scenes at `width` x `height`: the 640 x 480 ones, everything in pixels (the edge's
+// and the hole's place, the hole's radius, the camera's pixels per millimetre) scaled
+// with the width, the mark as large in pixels as at 640 x 480.
+static SyntheticCameraScript scene_camera(int scene, int width, int height)
 {
+    const double scale = width / 640.0;
     SyntheticCameraScript script;
     synthetic_camera_default_script(&script);
+    script.start_size = {width, height};
+    script.accepted[script.accepted_count++] = script.start_size;
     script.scene = scene;
     script.look.noise_sigma = 5;
     script.look.blur_sigma = 1;
     script.look.jpeg_quality = 90;
-    script.edge = {400.3, 240, 0, 60, 180};
-    script.circle = {331.7, 236.4, 40, 40, 190};
+    script.edge = {width / 2 + 80.3 * scale, height / 2.0, 0, 60, 180};
+    script.circle = {width / 2 + 11.7 * scale, height / 2 - 3.6 * scale, 40 * scale, 40, 190};
     SyntheticMark &m = script.mark;
-    m.xx = 1.0 / 64;
-    m.yy = -1.0 / 64;
+    m.xx = 1.0 / 64 / scale;
+    m.yy = -1.0 / 64 / scale;
     m.working_distance = 58.8;
-    m.crosshair_x = 320;
-    m.crosshair_y = 240;
+    m.crosshair_x = width / 2.0;
+    m.crosshair_y = height / 2.0;
     m.mark_x = 50;
     m.mark_y = 30;
-    m.mark_size = 1.2;
-    m.line_width = 0.08;
-    m.edge_softness = 0.01;
+    m.mark_size = 1.2 / scale;
+    m.line_width = 0.08 / scale;
+    m.edge_softness = 0.01 / scale;
     m.background = 170;
     m.ink = 40;
     script.machine_position = machine_position;
@@ -83,16 +89,20 @@ struct Figures {
     double worker;         // worker's time per frame: the cycle and the measurement
 };
 
-static Figures bench_scene(int scene, int kind)
+static Figures bench_scene(int scene, int kind, int width, int height, int frames)
 {
     Figures figures = {};
-    SyntheticCameraScript script = scene_camera(scene);
+    SyntheticCameraScript script = scene_camera(scene, width, height);
     SyntheticCameraSetup(&script);
+    g_settings.camera_width = width;
+    g_settings.camera_height = height;
+    g_selected_resolution.width = (uint32_t)width;
+    g_selected_resolution.height = (uint32_t)height;
     if (!open_camera())
         return figures;
     g_windows_open = 1;
     std::vector<double> bare, waiting, measured;
-    for (int i = 0; i < FRAMES; ++i)
+    for (int i = 0; i < frames; ++i)
         bare.push_back(run_cycle());
     if (kind == MEASURE_KIND_CALIBRATION_POINT) {
         MeasureRequest take = {};
@@ -103,7 +113,7 @@ static Figures bench_scene(int scene, int kind)
         while (!measure_job_take_result(&result))
             run_cycle();
     }
-    for (int i = 0; i < FRAMES; ++i) {
+    for (int i = 0; i < frames; ++i) {
         MeasureRequest request = {};
         request.kind = measure_kind(kind);
         request.direction = EDGE_RIGHT;
@@ -148,12 +158,8 @@ int main()
                                   g_module, NULL);
     g_image_window = window;
     hWndCameraFrameCV = window;
-    g_settings.camera_width = 640;
-    g_settings.camera_height = 480;
     g_settings.crosshair_on = 1;
     g_settings.crosshair_centred = 1;
-    g_selected_resolution.width = 640;
-    g_selected_resolution.height = 480;
     create_overlay_pens();
     g_frame_event = CreateEventA(NULL, TRUE, FALSE, NULL);
     g_stop = 0;
@@ -163,9 +169,25 @@ int main()
     printf("| %-7s | %-15s | %12s | %12s | %12s | %12s | %7s |\n", "scene", "measurement", "cycle", "cycle, waits",
            "measuring", "worker/frame", "period");
     printf("|---------|-----------------|--------------|--------------|--------------|--------------|---------|\n");
-    print_figures("edge", "snap", bench_scene(SYNTHETIC_SCENE_EDGE, MEASURE_KIND_SNAP));
-    print_figures("hole", "centre fit", bench_scene(SYNTHETIC_SCENE_CIRCLE, MEASURE_KIND_CENTRE));
-    print_figures("mark", "mark tracking", bench_scene(SYNTHETIC_SCENE_MARK, MEASURE_KIND_CALIBRATION_POINT));
+    // At 4K the camera's drawing of each scene (blur, noise, JPEG) takes a good part of
+    // a second: fewer frames.
+    const struct {
+        int width, height, frames;
+    } sizes[] = {{640, 480, FRAMES}, {3840, 2160, FRAMES / 4}};
+    for (const auto &size : sizes) {
+        char edge[16], hole[16], mark[16];
+        const bool small = size.width == 640;
+        snprintf(edge, sizeof edge, "edge%s", small ? "" : " 4K");
+        snprintf(hole, sizeof hole, "hole%s", small ? "" : " 4K");
+        snprintf(mark, sizeof mark, "mark%s", small ? "" : " 4K");
+        print_figures(edge, "snap",
+                      bench_scene(SYNTHETIC_SCENE_EDGE, MEASURE_KIND_SNAP, size.width, size.height, size.frames));
+        print_figures(hole, "centre fit",
+                      bench_scene(SYNTHETIC_SCENE_CIRCLE, MEASURE_KIND_CENTRE, size.width, size.height, size.frames));
+        print_figures(mark, "mark tracking", bench_scene(SYNTHETIC_SCENE_MARK, MEASURE_KIND_CALIBRATION_POINT,
+                                                         size.width, size.height, size.frames));
+    }
+    printf("4K: the same scenes at 3840 x 2160, the image window showing its top left part 1:1.\n");
     printf("cycle: a frame cycle with nothing to measure (the synthetic camera drawing its scene is part of it);\n"
            "cycle, waits: with a measurement waiting (the frame copied for it); measuring: the measurement on the\n"
            "worker after the cycle, outside the cycle lock; worker/frame: both together, against the 100 ms\n"

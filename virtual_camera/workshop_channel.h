@@ -28,7 +28,7 @@
 
 enum : uint32_t {
     WORKSHOP_CHANNEL_MAGIC = 0x3153574C,   // "LWS1" in memory order
-    WORKSHOP_CHANNEL_VERSION = 1,
+    WORKSHOP_CHANNEL_VERSION = 2,     // 2: the look has the lens blur
 };
 
 struct WorkshopChannel {
