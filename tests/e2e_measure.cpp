@@ -995,3 +995,66 @@ TEST_F(MeasureTest, TheCentreFoundBecomesTheZeroOfBothAxes)
     EXPECT_NEAR(5 - (15.0 + 3.6 * PIXEL_SIZE), standin_dro(801), 0.001);
     EXPECT_TRUE(standin_gcode_log().empty());
 }
+
+// The corner's first edge gives the part's turn: Align part puts it into effect as a
+// rotation about the corner, after a question; while it is in effect nothing moves,
+// no zero is set and no position comes in machine units, until it is cancelled.
+TEST_F(EdgeLineTest, AligningThePartTurnsTheCoordinatesAndStopsMovesUntilCancelled)
+{
+    registry_write_dword("Lorvane Show warning", 0);
+    ASSERT_NO_FATAL_FAILURE(start_in_mode(IDC_MEASURE_MODE_CORNER));
+    const double slope = tan(TURN_DEG * PI / 180);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window_, IDC_MEASURE_ALIGN)));
+    for (double y = 35; y <= 95; y += 15)
+        ASSERT_NO_FATAL_FAILURE(snap_at(120 - slope * (y - 30), y));
+    ASSERT_NO_FATAL_FAILURE(solve());
+    for (double x = 50; x <= 110; x += 15)
+        ASSERT_NO_FATAL_FAILURE(snap_at(x, 30 + slope * (x - 120)));
+    ASSERT_NO_FATAL_FAILURE(solve());
+    ASSERT_TRUE(IsWindowEnabled(GetDlgItem(window_, IDC_MEASURE_ALIGN)));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window_, IDC_MEASURE_CANCEL_ROTATION)));
+
+    // No: nothing is sent.
+    standin_clear_gcode_log();
+    SeenMessageBox question = set_zero(IDC_MEASURE_ALIGN, IDNO);
+    EXPECT_NEAR(TURN_DEG, number_after(question.text, "G68: "), 0.002) << question.text;
+    EXPECT_TRUE(standin_gcode_log().empty());
+    // Yes: Mach3's G68 with the corner as its centre and the edge's angle.
+    set_zero(IDC_MEASURE_ALIGN, IDYES);
+    ASSERT_EQ(1u, standin_gcode_log().size());
+    const std::string line = standin_gcode_log()[0];
+    EXPECT_EQ(0u, line.find("G68 A")) << line;
+    EXPECT_NEAR(120.0, number_after(line, "A"), 0.003) << line;
+    EXPECT_NEAR(30.0, number_after(line, " B"), 0.003) << line;
+    EXPECT_NEAR(TURN_DEG, number_after(line, " R"), 0.002) << line;
+    EXPECT_NEAR(TURN_DEG, number_after(text(IDC_MEASURE_SESSION_RESULT), "Rotation in effect: "), 0.002)
+        << text(IDC_MEASURE_SESSION_RESULT);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window_, IDC_MEASURE_ALIGN)));
+    ASSERT_TRUE(IsWindowEnabled(GetDlgItem(window_, IDC_MEASURE_CANCEL_ROTATION)));
+
+    // Refused while it is in effect: the offset move, the zero, positions in machine units.
+    const std::string refusal = "A coordinate rotation (G68) of the plug-in is in effect: cancel it in the tool window first";
+    standin_clear_gcode_log();
+    message_boxes_clear();
+    press(IDC_FRAME_MOVE_OFFSET);
+    ASSERT_EQ(1u, message_boxes_seen().size());
+    EXPECT_EQ(refusal, message_boxes_seen()[0].text);
+    EXPECT_EQ(refusal, set_zero(IDC_MEASURE_SESSION_ZERO, IDOK).text);
+    EXPECT_TRUE(standin_gcode_log().empty());
+    ASSERT_NO_FATAL_FAILURE(choose(IDM_MEASURE_SNAP_RIGHT));
+    ASSERT_TRUE(answered());
+    EXPECT_NE(std::string::npos, text(IDC_MEASURE_RESULT).find("Not in machine units: " + refusal))
+        << text(IDC_MEASURE_RESULT);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window_, IDC_MEASURE_MOVE)));
+
+    // Cancelled: G69, and the offset move goes again.
+    click(IDC_MEASURE_CANCEL_ROTATION);
+    EXPECT_EQ(std::vector<std::string>({"G69"}), standin_gcode_log());
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window_, IDC_MEASURE_CANCEL_ROTATION)));
+    EXPECT_EQ(std::string::npos, text(IDC_MEASURE_SESSION_RESULT).find("Rotation in effect"));
+    standin_clear_gcode_log();
+    message_boxes_clear();
+    press(IDC_FRAME_MOVE_OFFSET);
+    EXPECT_TRUE(message_boxes_seen().empty());
+    EXPECT_EQ(2u, standin_gcode_log().size());
+}

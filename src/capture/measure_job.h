@@ -74,6 +74,7 @@ enum MeasureJobOutcome {
 // meaning; their texts are at the catalogue's end.
 enum MeasureLaterOutcome {
     MEASURE_OTHER_FOCUS = MEASURE_LATER_REASON_END,  // the calibration was taken at another focus or zoom
+    MEASURE_ROTATION_IN_EFFECT,   // a rotation of ours (G68) is in effect
 };
 
 enum {

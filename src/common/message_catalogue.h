@@ -262,7 +262,12 @@ extern std::atomic<int32_t> Language;
     /* 240 */ X(MSG_CAMERA_NOT_TAKEN, "The camera did not take the setting.", "Die Kamera hat die Einstellung nicht \374bernommen.") \
     /* 241 */ X(MSG_CAMERA_LOCKED, "Focus, exposure and white balance are held for measuring.", "Fokus, Belichtung und Wei\337abgleich sind f\374r Messungen festgehalten.") \
     /* 242 */ X(MSG_CAMERA_NO_PAGE, "The camera's settings page cannot be shown.", "Die Einstellungsseite der Kamera kann nicht angezeigt werden.") \
-    /* 243 */ X(MSG_OUTCOME_OTHER_FOCUS, "Calibration taken at another focus or zoom", "Kalibrierung bei anderem Fokus oder Zoom") /* outcome MEASURE_OTHER_FOCUS */
+    /* 243 */ X(MSG_OUTCOME_OTHER_FOCUS, "Calibration taken at another focus or zoom", "Kalibrierung bei anderem Fokus oder Zoom") /* outcome MEASURE_OTHER_FOCUS */ \
+    /* 244 */ X(MSG_MEASURE_ALIGN, "Align part (G68)", "Werkst\374ck ausrichten (G68)") \
+    /* 245 */ X(MSG_MEASURE_CANCEL_ROTATION, "Cancel rotation (G69)", "Drehung aufheben (G69)") \
+    /* 246 */ X(MSG_ALIGN_QUESTION, "Turn the coordinates by the part's angle?\n\nG68: %+.4f deg about X %.4f Y %.4f\n\nWhile the rotation is in effect the plug-in moves nothing, sets no zero and gives no positions in machine units: cancel it in the tool window first.\n\n                       Continue?", "Die Koordinaten um den Winkel des Werkst\374cks drehen?\n\nG68: %+.4f\260 um X %.4f Y %.4f\n\nSolange die Drehung gilt, f\344hrt das Plugin nichts, setzt keinen Nullpunkt und gibt keine Positionen in Maschineneinheiten: zuerst im Messfenster aufheben.\n\n                       Fortfahren?") \
+    /* 247 */ X(MSG_OUTCOME_ROTATION_IN_EFFECT, "A coordinate rotation (G68) of the plug-in is in effect: cancel it in the tool window first", "Eine Drehung der Koordinaten (G68) des Plugins gilt: zuerst im Messfenster aufheben") \
+    /* 248 */ X(MSG_MEASURE_ROTATION_SHOWN, "Rotation in effect: %+.4f deg about X %.4f Y %.4f", "Drehung gilt: %+.4f\260 um X %.4f Y %.4f")
 
 #define LORVANE_MESSAGE_ID(id, english, german) id,
 enum MessageId { LORVANE_MESSAGES(LORVANE_MESSAGE_ID) MESSAGE_COUNT };

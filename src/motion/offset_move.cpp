@@ -4,6 +4,7 @@
 #include "common/host_access.h"
 #include "common/message_box.h"
 #include "common/shared_state.h"
+#include "motion/coordinate_rotation.h"
 #include "settings/host_rules.h"
 #include "settings/measure_settings.h"
 #include "settings/settings_table.h"
@@ -90,7 +91,7 @@ bool machine_ready_for_action()
 
 static bool move_allowed()
 {
-    if (!machine_ready_for_action())
+    if (!machine_ready_for_action() || !no_rotation_in_effect())
         return false;
     if (!offset_directions_set()) {
         refuse(MSG_NO_DIRECTION, MSG_LORVANE_ERROR, MB_SYSTEMMODAL | MB_ICONWARNING, true);

@@ -4,6 +4,7 @@
 #include "common/message_box.h"
 #include "common/message_catalogue.h"
 #include "measure/measure_types.h"
+#include "motion/coordinate_rotation.h"
 #include "motion/offset_move.h"
 #include "settings/host_rules.h"
 
@@ -28,7 +29,7 @@ bool set_work_zero(bool set_x, double x, bool set_y, double y)
 {
     if (!(set_x || set_y))
         return false;
-    if (!machine_ready_for_action())
+    if (!machine_ready_for_action() || !no_rotation_in_effect())
         return false;
     if (host_led_lit(LED_MACHINE_COORDS)) {
         message_box(NULL, MSG_SET_ZERO_MACHINE_COORDS, MSG_LORVANE_ERROR, MB_SYSTEMMODAL | MB_ICONWARNING);

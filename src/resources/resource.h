@@ -249,6 +249,8 @@
 #define IDC_MEASURE_OFFSET_FOLLOWS_Z 1264
 #define IDC_MEASURE_OFFSET_Z 1265
 #define IDC_MEASURE_OFFSET_Z_LABEL 1266
+#define IDC_MEASURE_ALIGN 1267
+#define IDC_MEASURE_CANCEL_ROTATION 1268
 
 // Camera settings window (121). Each row's controls are the first id of their kind
 // plus the row's setting (settings/camera_settings_store.h, 0 to 6: focus, exposure,

@@ -262,3 +262,24 @@ void shift_corner_points(double dx, double dy)
 {
     shift(g_sessions[CORNER_SESSION], dx, dy);
 }
+
+bool line_alignment(double *angle_deg, double *centre_x, double *centre_y)
+{
+    const Edge &edge = g_sessions[LINE_SESSION].edges[0];
+    if (!edge.fitted || !edge.line.found)
+        return false;
+    *angle_deg = edge.line.axis_angle_deg;
+    *centre_x = *centre_y = 0;
+    return true;
+}
+
+bool corner_alignment(double *angle_deg, double *centre_x, double *centre_y)
+{
+    const Session &s = g_sessions[CORNER_SESSION];
+    if (!s.corner_found)
+        return false;
+    *angle_deg = s.edges[0].line.axis_angle_deg;
+    *centre_x = s.corner.corner.x;
+    *centre_y = s.corner.corner.y;
+    return true;
+}

@@ -37,6 +37,11 @@ void corner_point_text(int index, char *text, size_t size);
 // along Y) at the points' mean, a corner both axes. False without a result.
 bool line_zero(bool *set_x, double *x, bool *set_y, double *y);
 bool corner_zero(bool *set_x, double *x, bool *set_y, double *y);
+// The rotation that aligns the part: the angle of the edge line against its nearer
+// axis about the work zero, or of the corner's first edge about the corner. False
+// without a result.
+bool line_alignment(double *angle_deg, double *centre_x, double *centre_y);
+bool corner_alignment(double *angle_deg, double *centre_x, double *centre_y);
 // A new work zero moved the DROs' frame by (dx, dy): points and fits follow.
 void shift_line_points(double dx, double dy);
 void shift_corner_points(double dx, double dy);

@@ -3,6 +3,7 @@
 #include "capture/camera_settings.h"
 #include "common/host_access.h"
 #include "common/message_catalogue.h"
+#include "motion/coordinate_rotation.h"
 #include "motion/offset_move.h"
 #include "settings/measure_settings.h"
 #include "settings/settings_table.h"
@@ -59,6 +60,9 @@ void fill_measure_request(const MeasureKind *kind, int trigger_led, MeasureReque
     // The stored tilt of "offset follows Z" is set again in the tool window.
     if (q->spindle_reason == MEASURE_OK && !offset_follows_z_usable())
         q->spindle_reason = MEASURE_BAD_LIMIT;
+    // In the turned frame of a rotation of ours the offsets and the calibration do not hold.
+    if (q->spindle_reason == MEASURE_OK && rotation_in_effect())
+        q->spindle_reason = MEASURE_ROTATION_IN_EFFECT;
     // An offset or a DRO that is no number would give positions that are none.
     if (q->spindle_reason == MEASURE_OK && !(isfinite(x) && isfinite(y)))
         q->spindle_reason = MEASURE_BAD_INPUT;
@@ -153,6 +157,8 @@ int outcome_text_id(int outcome)
     // Texts of the product's later outcomes came at the catalogue's end.
     if (outcome == MEASURE_OTHER_FOCUS)
         return MSG_OUTCOME_OTHER_FOCUS;
+    if (outcome == MEASURE_ROTATION_IN_EFFECT)
+        return MSG_OUTCOME_ROTATION_IN_EFFECT;
     if (outcome >= MEASURE_LATER_REASON_FIRST && outcome < MEASURE_LATER_REASON_END)
         return MSG_MEASURE_LATER_OUTCOME_FIRST + outcome - MEASURE_LATER_REASON_FIRST;
     if (outcome < 0 || outcome >= MEASURE_OUTCOME_COUNT)

@@ -10,6 +10,7 @@
 #include "common/window_handles.h"
 #include "common/window_title.h"
 #include "resources/resource.h"
+#include "motion/coordinate_rotation.h"
 #include "settings/host_rules.h"
 #include "settings/measure_settings.h"
 #include "settings/registry_store.h"
@@ -42,6 +43,8 @@ const ControlText WINDOW_TEXTS[] = {
     {IDC_MEASURE_MODE_CORNER, MSG_MEASURE_MODE_CORNER},
     {IDC_MEASURE_SET_ZERO, MSG_MEASURE_SET_ZERO},
     {IDC_MEASURE_SESSION_ZERO, MSG_MEASURE_SET_ZERO},
+    {IDC_MEASURE_ALIGN, MSG_MEASURE_ALIGN},
+    {IDC_MEASURE_CANCEL_ROTATION, MSG_MEASURE_CANCEL_ROTATION},
     {IDC_MEASURE_ADD_POINT, MSG_MEASURE_ADD_POINT},
     {IDC_MEASURE_SOLVE, MSG_MEASURE_SOLVE},
     {IDC_MEASURE_CLEAR, MSG_MEASURE_CLEAR},
@@ -289,6 +292,12 @@ void window_command(HWND window, int id, int code)
     case IDC_MEASURE_SESSION_ZERO:
         set_zero_at_session_result(g_mode);
         return;
+    case IDC_MEASURE_ALIGN:
+        align_at_session_result(g_mode);
+        return;
+    case IDC_MEASURE_CANCEL_ROTATION:
+        cancel_alignment();
+        return;
     case IDC_MEASURE_CLOSE:
         DestroyWindow(window);
         break;
@@ -327,6 +336,10 @@ void refresh_measure_window()
     measure_message_text(text, sizeof text);
     SetDlgItemTextA(window, IDC_MEASURE_MESSAGE, text);
     measure_session_text(g_mode, text, sizeof text);
+    char rotation[MEASURE_TEXT_SIZE];
+    rotation_text(rotation, sizeof rotation);
+    if (rotation[0])
+        append_text(text, sizeof text, text[0] ? "\n%s" : "%s", rotation);
     SetDlgItemTextA(window, IDC_MEASURE_SESSION_RESULT, text);
     measure_calibrations_text(text, sizeof text);
     SetDlgItemTextA(window, IDC_MEASURE_CALIBRATIONS, text);
@@ -342,6 +355,8 @@ void refresh_measure_window()
     EnableWindow(GetDlgItem(window, IDC_MEASURE_MOVE), measured_point_available());
     EnableWindow(GetDlgItem(window, IDC_MEASURE_SET_ZERO), measured_centre_available());
     EnableWindow(GetDlgItem(window, IDC_MEASURE_SESSION_ZERO), session_zero_available(g_mode));
+    EnableWindow(GetDlgItem(window, IDC_MEASURE_ALIGN), alignment_available(g_mode));
+    EnableWindow(GetDlgItem(window, IDC_MEASURE_CANCEL_ROTATION), rotation_in_effect());
     show_offset_follows_z(window);
 }
 

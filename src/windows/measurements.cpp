@@ -2,6 +2,7 @@
 
 #include "common/host_access.h"
 #include "common/message_catalogue.h"
+#include "motion/coordinate_rotation.h"
 #include "motion/work_zero.h"
 #include "settings/measure_settings.h"
 #include "windows/measure_bore.h"
@@ -30,19 +31,21 @@ struct ModeSteps {
     bool (*zero)(bool *set_x, double *x, bool *set_y, double *y);
     // A new work zero moved the DROs' frame: the mode's points follow.
     void (*shift)(double dx, double dy);
+    // The rotation that aligns the part, false without one; NULL for a mode without.
+    bool (*alignment)(double *angle_deg, double *centre_x, double *centre_y);
 };
 
 const ModeSteps MODE_STEPS[MEASURE_MODE_COUNT] = {
     {calibration_add_point_kind, MEASURE_KIND_CALIBRATION_SOLVE, clear_calibration_points, calibration_session_text,
-     calibration_point_count, calibration_point_text, NULL, shift_calibration_points},
+     calibration_point_count, calibration_point_text, NULL, shift_calibration_points, NULL},
     {tilt_add_point_kind, MEASURE_KIND_NONE, clear_tilt_points, tilt_session_text, tilt_point_count, tilt_point_text,
-     NULL, shift_tilt_points},
+     NULL, shift_tilt_points, NULL},
     {bore_add_point_kind, MEASURE_KIND_BORE, clear_bore_points, bore_session_text, bore_point_count, bore_point_text,
-     bore_zero, shift_bore_points},
+     bore_zero, shift_bore_points, NULL},
     {line_add_point_kind, MEASURE_KIND_LINE, clear_line_points, line_session_text, line_point_count, line_point_text,
-     line_zero, shift_line_points},
+     line_zero, shift_line_points, line_alignment},
     {corner_add_point_kind, MEASURE_KIND_CORNER, clear_corner_points, corner_session_text, corner_point_count,
-     corner_point_text, corner_zero, shift_corner_points},
+     corner_point_text, corner_zero, shift_corner_points, corner_alignment},
 };
 
 const ModeSteps &steps(int mode)
@@ -221,4 +224,38 @@ void set_zero_at_measured_centre()
     if (shown_centre(&centre))
         set_zero(true, centre.x, true, centre.y);
     refresh_measure_window();
+}
+
+bool alignment_available(int mode)
+{
+    double angle, x, y;
+    return !rotation_in_effect() && steps(mode).alignment && steps(mode).alignment(&angle, &x, &y);
+}
+
+void align_at_session_result(int mode)
+{
+    double angle, x, y;
+    if (steps(mode).alignment && steps(mode).alignment(&angle, &x, &y)) {
+        if (measure_job_busy())
+            refuse_measurement(MEASURE_BUSY, 0);
+        else
+            rotate_coordinates(x, y, angle);
+    }
+    refresh_measure_window();
+}
+
+void cancel_alignment()
+{
+    cancel_rotation();
+    refresh_measure_window();
+}
+
+void rotation_text(char *text, size_t size)
+{
+    text[0] = '\0';
+    double angle, x, y;
+    if (!rotation_in_effect())
+        return;
+    rotation_shown(&angle, &x, &y);
+    append_text(text, size, catalogue_text(MSG_MEASURE_ROTATION_SHOWN), angle, x, y);
 }

@@ -48,6 +48,14 @@ void set_zero_at_session_result(int mode);
 bool measured_centre_available();
 void set_zero_at_measured_centre();
 
+// Aligning the part (motion/coordinate_rotation.h): the rotation the mode's result
+// gives (an edge line about the work zero, a corner about itself), put into effect
+// after its question, and cancelled; the text of the rotation in effect, or "".
+bool alignment_available(int mode);
+void align_at_session_result(int mode);
+void cancel_alignment();
+void rotation_text(char *text, size_t size);
+
 // Takes the worker's result, if there is one, and lets it take effect.
 void deliver_measure_result();
 // The camera closes: the request waiting is dropped, the marks, the last result and
