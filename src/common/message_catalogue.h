@@ -269,15 +269,20 @@ extern std::atomic<int32_t> Language;
     /* 246 */ X(MSG_ALIGN_QUESTION, "Turn the coordinates by the part's angle?\n\nG68: %+.4f deg about X %.4f Y %.4f\n\nWhile the rotation is in effect the plug-in moves nothing, sets no zero and gives no positions in machine units: cancel it in the tool window first.\n\n                       Continue?", "Die Koordinaten um den Winkel des Werkst\374cks drehen?\n\nG68: %+.4f\260 um X %.4f Y %.4f\n\nSolange die Drehung gilt, f\344hrt das Plugin nichts, setzt keinen Nullpunkt und gibt keine Positionen in Maschineneinheiten: zuerst im Messfenster aufheben.\n\n                       Fortfahren?") \
     /* 247 */ X(MSG_OUTCOME_ROTATION_IN_EFFECT, "A coordinate rotation (G68) of the plug-in is in effect: cancel it in the tool window first", "Eine Drehung der Koordinaten (G68) des Plugins gilt: zuerst im Messfenster aufheben") \
     /* 248 */ X(MSG_MEASURE_ROTATION_SHOWN, "Rotation in effect: %+.4f deg about X %.4f Y %.4f", "Drehung gilt: %+.4f\260 um X %.4f Y %.4f") \
-    /* 249 */ X(MSG_OUTCOME_PROFILE_NOT_EXPLAINED, "No clear edge: the profile is not one clean edge (a halo, texture, a corner)", "Keine klare Kante: das Profil ist keine saubere Kante (Lichthof, Struktur, Ecke)") /* the core's reasons from 40 on, in their order */ \
-    /* 250 */ X(MSG_OUTCOME_EDGES_TOO_CLOSE, "No clear edge: a second edge too close beside it", "Keine klare Kante: eine zweite Kante zu nah daneben") \
-    /* 251 */ X(MSG_OUTCOME_TOO_UNCERTAIN, "Too uncertain: the spread of the result is above the limit", "Zu unsicher: die Streuung des Ergebnisses liegt \374ber der Grenze") \
-    /* 252 */ X(MSG_OUTCOME_TOO_MANY_POINTS_GIVEN, "More points than the fit takes", "Mehr Punkte als die Ausgleichsrechnung aufnimmt") \
-    /* 253 */ X(MSG_MEASURE_SEARCH_LENGTH, "Snap search along the arm (px)", "Suche entlang des Arms (px)") \
-    /* 254 */ X(MSG_MEASURE_DRO_UNCERTAINTY, "DRO uncertainty", "DRO Unsicherheit") \
-    /* 255 */ X(MSG_MEASURE_UNCERTAINTY_PIXELS, "+-%.3f px (2 sigma)", "+-%.3f px (2 Sigma)") \
-    /* 256 */ X(MSG_MEASURE_UNCERTAINTY_MACHINE, "+-%.3f px, +-%.5f (2 sigma)", "+-%.3f px, +-%.5f (2 Sigma)") \
-    /* 257 */ X(MSG_MEASURE_OUT_OF_ROUND, ", out of round %.2f px", ", Unrundheit %.2f px")
+    /* 249 */ X(MSG_MOVE_VALUE_NOT_A_NUMBER, "No move: the value %s is not a number", "Kein Verfahren: der Wert %s ist keine Zahl") /* the offset move's and the measured move's refusal, with the value's name */ \
+    /* 250 */ X(MSG_UNIT_MM, "mm", "mm") /* the machine's unit beside the configuration dialog's offsets */ \
+    /* 251 */ X(MSG_UNIT_INCH, "inch", "Zoll") \
+    /* 252 */ X(MSG_UNIT_MM_PER_MINUTE, "mm/min", "mm/min") /* beside its feed speed */ \
+    /* 253 */ X(MSG_UNIT_INCH_PER_MINUTE, "inch/min", "Zoll/min") \
+    /* 254 */ X(MSG_OUTCOME_PROFILE_NOT_EXPLAINED, "No clear edge: the profile is not one clean edge (a halo, texture, a corner)", "Keine klare Kante: das Profil ist keine saubere Kante (Lichthof, Struktur, Ecke)") /* the core's reasons from 40 on, in their order */ \
+    /* 255 */ X(MSG_OUTCOME_EDGES_TOO_CLOSE, "No clear edge: a second edge too close beside it", "Keine klare Kante: eine zweite Kante zu nah daneben") \
+    /* 256 */ X(MSG_OUTCOME_TOO_UNCERTAIN, "Too uncertain: the spread of the result is above the limit", "Zu unsicher: die Streuung des Ergebnisses liegt \374ber der Grenze") \
+    /* 257 */ X(MSG_OUTCOME_TOO_MANY_POINTS_GIVEN, "More points than the fit takes", "Mehr Punkte als die Ausgleichsrechnung aufnimmt") \
+    /* 258 */ X(MSG_MEASURE_SEARCH_LENGTH, "Snap search along the arm (px)", "Suche entlang des Arms (px)") \
+    /* 259 */ X(MSG_MEASURE_DRO_UNCERTAINTY, "DRO uncertainty", "DRO Unsicherheit") \
+    /* 260 */ X(MSG_MEASURE_UNCERTAINTY_PIXELS, "+-%.3f px (2 sigma)", "+-%.3f px (2 Sigma)") \
+    /* 261 */ X(MSG_MEASURE_UNCERTAINTY_MACHINE, "+-%.3f px, +-%.5f (2 sigma)", "+-%.3f px, +-%.5f (2 Sigma)") \
+    /* 262 */ X(MSG_MEASURE_OUT_OF_ROUND, ", out of round %.2f px", ", Unrundheit %.2f px")
 
 #define LORVANE_MESSAGE_ID(id, english, german) id,
 enum MessageId { LORVANE_MESSAGES(LORVANE_MESSAGE_ID) MESSAGE_COUNT };
