@@ -9,7 +9,7 @@
 
 #include <opencv2/core.hpp>
 #include <opencv2/core/utility.hpp>
-#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include <stdio.h>
 
@@ -45,6 +45,14 @@ static void row(const char *what, double seconds, double baseline)
            seconds / baseline);
 }
 
+// As the camera stores a frame of the workshop: in colour, bottom row first.
+static void store_bottom_up(const cv::Mat &grey, cv::Mat &colour, std::vector<unsigned char> &dib)
+{
+    cv::cvtColor(grey, colour, cv::COLOR_GRAY2BGR);
+    cv::Mat rows(grey.rows, grey.cols, CV_8UC3, dib.data());
+    cv::flip(colour, rows, 0);
+}
+
 static void bench_size(int width, int height)
 {
     WorkshopRenderer renderer;
@@ -55,7 +63,7 @@ static void bench_size(int width, int height)
     workshop_plate_to_machine(snapshot.scene, workshop_hole(2).u, workshop_hole(2).v, &x, &y);
     snapshot.position[0] = x - snapshot.scene.camera.offset_x;
     snapshot.position[1] = y - snapshot.scene.camera.offset_y;
-    cv::Mat grey, pattern(height, width, CV_8UC3);
+    cv::Mat grey, colour, pattern(height, width, CV_8UC3);
     std::vector<unsigned char> dib((size_t)width * 3 * height);
     unsigned frame = 0;
     workshop_render(renderer, snapshot, width, height, frame, grey);   // the texture and the rays
@@ -71,14 +79,14 @@ static void bench_size(int width, int height)
     const double full = median_seconds(10, [&] {
         snapshot.position[0] += 0.001;
         workshop_render(renderer, snapshot, width, height, ++frame, grey);
-        workshop_store_bottom_up(grey, dib.data(), width * 3);
+        store_bottom_up(grey, colour, dib);
     });
     row("  workshop, every imperfection, in focus", full, baseline);
     WorkshopSnapshot defocused = snapshot;
     defocused.position[2] = 5;
     row("  workshop, every imperfection, 5 mm out of focus", median_seconds(10, [&] {
             workshop_render(renderer, defocused, width, height, ++frame, grey);
-            workshop_store_bottom_up(grey, dib.data(), width * 3);
+            store_bottom_up(grey, colour, dib);
         }), baseline);
     WorkshopSnapshot plain = snapshot;
     plain.scene.look.jpeg_quality = 0;

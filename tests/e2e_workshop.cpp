@@ -439,3 +439,30 @@ TEST_F(WorkshopMeasureTest, MoveOffsetAtAnotherHeightFollowsTheStoredTilt)
     EXPECT_GT(hypot(dx5 - dx0, dy5 - dy0), 0.02);
     watchdog_stop();
 }
+
+// The camera's own settings (a driver's gain and white balance) change the workshop's
+// grey picture as they change the test pattern, and its frames keep coming.
+TEST_F(WorkshopMeasureTest, TheCamerasOwnSettingsTintAndBrightenThePlateAndFramesKeepComing)
+{
+    const WorkshopCross &cross = workshop_cross();
+    double x, y;
+    plate_point(cross.u + 1.5, cross.v + 1.5, &x, &y);   // plain brushed plate under the crosshair
+    ASSERT_NO_FATAL_FAILURE(start_workshop(x, y));
+    const COLORREF before = image_pixel(WIDTH / 2 + 20, HEIGHT / 2 + 20);
+    EXPECT_NEAR(GetRValue(before), GetBValue(before), 3) << "the plate is grey";
+
+    std::string key = std::string(VIRTUAL_CAMERA_KEY) + "\\Camera 1\\Current";
+    HKEY current;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, NULL, 0, KEY_SET_VALUE, NULL,
+                                             &current, NULL));
+    const DWORD gain = 20, warm = 6500, off = 0;
+    RegSetValueExA(current, "Gain", 0, REG_DWORD, (const BYTE *)&gain, sizeof gain);
+    RegSetValueExA(current, "White Balance", 0, REG_DWORD, (const BYTE *)&warm, sizeof warm);
+    RegSetValueExA(current, "White Balance Auto", 0, REG_DWORD, (const BYTE *)&off, sizeof off);
+    RegCloseKey(current);
+    ASSERT_NO_FATAL_FAILURE(settle());
+    ASSERT_NO_FATAL_FAILURE(settle());   // frames drawn with the new settings, and shown
+    const COLORREF after = image_pixel(WIDTH / 2 + 20, HEIGHT / 2 + 20);
+    EXPECT_GT(GetRValue(after), GetBValue(after) + 10) << "warmer";
+    EXPECT_GT(GetGValue(after), GetGValue(before) + 10) << "brighter";
+}

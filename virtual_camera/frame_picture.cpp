@@ -1,9 +1,19 @@
 #include "frame_picture.h"
 
+#include <opencv2/imgproc.hpp>
+
 #include <exception>
 
 #include "picture_controls.h"
 #include "synthetic/test_pattern.h"
+
+// The upright BGR picture as the camera's settings show it, stored bottom row first.
+void store_with_controls(FramePicture &picture, BYTE *data, const FrameFormat &format, unsigned frame_number)
+{
+    apply_picture_controls(picture.upright, picture.controls, frame_number);
+    cv::Mat rows(format.height, format.width, CV_8UC3, data, (size_t)frame_stride(format));
+    cv::flip(picture.upright, rows, 0);
+}
 
 bool draw_frame_picture(FramePicture &picture, BYTE *data, const FrameFormat &format, unsigned frame_number)
 {
@@ -12,28 +22,24 @@ bool draw_frame_picture(FramePicture &picture, BYTE *data, const FrameFormat &fo
     if (!picture.channel)
         picture.channel = workshop_channel_open();
     WorkshopSnapshot snapshot;
-    if (picture.channel && workshop_channel_read(picture.channel, &snapshot)) {
-        if (!workshop_render(picture.workshop, snapshot, format.width, format.height, frame_number, picture.upright))
-            return false;
-        try {
-            apply_picture_controls(picture.upright, picture.controls, frame_number);
-        } catch (const std::exception &) {
-            return false;
-        }
-        workshop_store_bottom_up(picture.upright, data, frame_stride(format));
-        workshop_channel_count_frame(picture.channel);
-        return true;
-    }
+    const bool workshop = picture.channel && workshop_channel_read(picture.channel, &snapshot);
     try {
-        picture.upright.create(format.height, format.width, CV_8UC3);
-        draw_test_pattern(picture.upright, frame_number);
-        apply_picture_controls(picture.upright, picture.controls, frame_number);
-        cv::Mat rows(format.height, format.width, CV_8UC3, data, (size_t)frame_stride(format));
-        cv::flip(picture.upright, rows, 0);
-        return true;
+        if (workshop) {
+            // The plate is drawn grey; the settings (a white balance) may tint it.
+            if (!workshop_render(picture.workshop, snapshot, format.width, format.height, frame_number, picture.grey))
+                return false;
+            cv::cvtColor(picture.grey, picture.upright, cv::COLOR_GRAY2BGR);
+        } else {
+            picture.upright.create(format.height, format.width, CV_8UC3);
+            draw_test_pattern(picture.upright, frame_number);
+        }
+        store_with_controls(picture, data, format, frame_number);
     } catch (const std::exception &) {  // out of memory for the picture
         return false;
     }
+    if (workshop)
+        workshop_channel_count_frame(picture.channel);
+    return true;
 }
 
 void release_frame_picture(FramePicture &picture)

@@ -13,7 +13,8 @@
 
 // The streaming thread's drawing state; release it when the thread ends.
 struct FramePicture {
-    cv::Mat upright;
+    cv::Mat grey;       // the workshop's picture as drawn
+    cv::Mat upright;    // the frame in colour, before it is stored bottom row first
     WorkshopRenderer workshop;
     WorkshopChannel *channel = NULL;
     VirtualControlValues controls;   // the camera's settings for the next frame

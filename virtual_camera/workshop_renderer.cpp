@@ -291,16 +291,3 @@ bool workshop_render(WorkshopRenderer &renderer, const WorkshopSnapshot &snapsho
         return false;
     }
 }
-
-void workshop_store_bottom_up(const cv::Mat &grey, unsigned char *data, long stride)
-{
-    for (int j = 0; j < grey.rows; ++j) {
-        const unsigned char *source = grey.ptr<unsigned char>(j);
-        unsigned char *target = data + (size_t)(grey.rows - 1 - j) * stride;
-        for (int i = 0; i < grey.cols; ++i) {
-            target[3 * i] = source[i];
-            target[3 * i + 1] = source[i];
-            target[3 * i + 2] = source[i];
-        }
-    }
-}

@@ -35,5 +35,3 @@ struct WorkshopRenderer {
 // out of memory.
 bool workshop_render(WorkshopRenderer &renderer, const WorkshopSnapshot &snapshot, int width, int height,
                      unsigned frame_number, cv::Mat &grey);
-// Stores a grey picture into a bottom-up 24-bit DIB of `stride` bytes per row.
-void workshop_store_bottom_up(const cv::Mat &grey, unsigned char *data, long stride);
