@@ -32,12 +32,15 @@ locked() { # name, command...
 }
 
 # fonts-dejavu-core gives Wine the font face that the configuration dialog's tests and
-# the help's pictures pick (Wine has no Arial of its own); g++ and libopencv-dev build
-# the measuring core natively for its run under the sanitizers.
+# the help's pictures pick. fonts-wine holds Wine's own Tahoma, the face "MS Shell
+# Dlg" maps to, and fonts-liberation Liberation Sans, which has Arial's metrics and
+# stands in for it (wine_env.sh): with both, dialogs and texts are as wide as on Windows.
+# g++ and libopencv-dev build the measuring core natively for its run under the sanitizers.
 packages=(cmake make g++ libopencv-dev g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
           mingw-w64-i686-dev mingw-w64-tools nasm wine wine32 xvfb xauth imagemagick
           libz-mingw-w64-dev googletest dpkg-dev locales
-          fp-utils nsis libchm-bin zip unzip python3 fonts-dejavu-core)
+          fp-utils nsis libchm-bin zip unzip python3 fonts-dejavu-core
+          fonts-wine fonts-liberation)
 
 install_packages() {
     if ! dpkg --print-foreign-architectures | grep -qx i386; then

@@ -44,6 +44,13 @@ wine_env_start() {
         # window goes away; unmanaged windows close at once (the tests' setting).
         wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
     fi
+    # Fonts with Windows' metrics, so that texts are as wide as a user sees them: Wine's
+    # own Tahoma ("MS Shell Dlg", the dialogs' font), which Debian's Wine installs where
+    # it does not look itself, and for Arial, which Wine lacks, Liberation Sans, drawn to
+    # Arial's metrics.
+    wine reg add 'HKCU\Software\Wine\Fonts' /v Path /d 'Z:\usr\share\wine\fonts' /f >/dev/null 2>&1
+    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
+        /v Arial /d 'Liberation Sans' /f >/dev/null 2>&1
     # Folders the plug-in writes into on a user's machine.
     mkdir -p "$WINEPREFIX/drive_c/Lorvane_Quellbrin"
     # Until the server ends, the registry lives in its memory: a fresh prefix on disk is

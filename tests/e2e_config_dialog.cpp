@@ -390,13 +390,23 @@ TEST_F(ConfigDialog, AFaceThatIsNotListedSelectsNothingUntilOneIsPicked)
 
 // Reset Settings to Default from the dialog asks over the dialog, then fills it with
 // the defaults.
+// Every control shows the defaults after the reset: the camera choice, its size and
+// the offset directions too.
 TEST_F(ConfigDialog, ResetToDefaultsRefillsTheOpenDialog)
 {
     registry_write_dword("Lorvane F speed", 77);
     registry_write_dword("Lorvane Crosshair gap", 3);
+    registry_write_dword("Camera Index", 1);
+    registry_write_dword("Lorvane Wnd camera width", 1024);
+    registry_write_dword("Lorvane Wnd camera height", 768);
+    registry_write_dword("Lorvane Offset X add", 1);
+    registry_write_dword("Lorvane Offset Y sub", 1);
     ASSERT_NO_FATAL_FAILURE(start_plugin());
     run_config([](HWND dialog) {
         EXPECT_EQ(item_text(dialog, IDC_CONFIG_SPEED), "77");
+        EXPECT_TRUE(is_checked(dialog, IDC_CONFIG_CAMERA_2));
+        EXPECT_EQ(item_text(dialog, IDC_CONFIG_CAMERA_SIZE_X), "X: 1024");
+        EXPECT_TRUE(is_checked(dialog, IDC_CONFIG_OFFSET_X_ADD));
         message_boxes_clear();
         message_box_queue_answer(IDYES);
         click(dialog, IDC_CONFIG_RESET_DEFAULTS);
@@ -406,9 +416,33 @@ TEST_F(ConfigDialog, ResetToDefaultsRefillsTheOpenDialog)
         EXPECT_EQ(item_text(dialog, IDC_CONFIG_SPEED), "10");
         EXPECT_EQ(item_text(dialog, IDC_CONFIG_CROSSHAIR_GAP), "10");
         EXPECT_TRUE(is_checked(dialog, IDC_CONFIG_LANGUAGE_ENGLISH));
+        EXPECT_TRUE(is_checked(dialog, IDC_CONFIG_CAMERA_1));
+        EXPECT_FALSE(is_checked(dialog, IDC_CONFIG_CAMERA_2));
+        EXPECT_EQ(item_text(dialog, IDC_CONFIG_CAMERA_SIZE_X), "X: 640");
+        EXPECT_EQ(item_text(dialog, IDC_CONFIG_CAMERA_SIZE_Y), "Y: 480");
+        for (int id : {IDC_CONFIG_OFFSET_X_ADD, IDC_CONFIG_OFFSET_X_SUB, IDC_CONFIG_OFFSET_Y_ADD, IDC_CONFIG_OFFSET_Y_SUB})
+            EXPECT_FALSE(is_checked(dialog, id)) << id;
         click(dialog, IDC_CONFIG_CANCEL);
     });
     EXPECT_EQ(registry_dword("Lorvane F speed"), 10u);
+}
+
+// A folder typed into the screenshot box is what OK stores; one that cannot be a
+// folder is refused and nothing is stored.
+TEST_F(ConfigDialog, TheTypedScreenshotFolderIsTakenOrRefused)
+{
+    ASSERT_NO_FATAL_FAILURE(start_plugin());
+    std::string before = registry_string("Lorvane ScreenShot Path");
+    run_config([&](HWND dialog) {
+        for (const char *refused : {"", "C:\\bad|name", "C:\\what?"}) {
+            set_item_text(dialog, IDC_CONFIG_SCREENSHOT_PATH, refused);
+            EXPECT_EQ(press_ok(dialog), "Invalid entry") << refused;
+        }
+        EXPECT_EQ(registry_string("Lorvane ScreenShot Path"), before);
+        set_item_text(dialog, IDC_CONFIG_SCREENSHOT_PATH, "D:\\Pictures\\Mill");
+        EXPECT_EQ(press_ok(dialog), "");
+    });
+    EXPECT_EQ(registry_string("Lorvane ScreenShot Path"), "D:\\Pictures\\Mill");
 }
 
 // The folder browser puts the chosen folder into the field and the setting.
@@ -416,12 +450,13 @@ TEST_F(ConfigDialog, TheFolderBrowserSetsTheScreenshotFolder)
 {
     ASSERT_NO_FATAL_FAILURE(start_plugin());
     run_config([](HWND dialog) {
-        when_dialog_opens([](HWND browser) {
+        when_dialog_opens([dialog](HWND browser) {
             bool titled = false;
             for (HWND child = GetWindow(browser, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
                 titled = titled || window_title(child) == "Browse for folder...";
             EXPECT_TRUE(titled);
-            EXPECT_EQ(GetWindow(browser, GW_OWNER), (HWND)NULL);
+            EXPECT_EQ(GetWindow(browser, GW_OWNER), dialog) << "owned by the dialog";
+            EXPECT_FALSE(IsWindowEnabled(dialog)) << "which cannot be used meanwhile";
             SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, (LPARAM) "C:\\windows");
             click(browser, IDOK);
         });
@@ -467,4 +502,30 @@ TEST_F(ConfigDialog, TheWarningSignIsASixteenPixelTrueColourTriangle)
             EXPECT_NE(SendDlgItemMessageA(dialog, sign, STM_GETIMAGE, IMAGE_BITMAP, 0), 0) << sign;
         click(dialog, IDC_CONFIG_CANCEL);
     });
+}
+
+// The offsets and the speed show the machine's unit, in the dialog's language.
+TEST_F(ConfigDialog, OffsetsAndSpeedShowTheMachinesUnit)
+{
+    ASSERT_NO_FATAL_FAILURE(start_plugin());
+    struct Case {
+        unsigned units;
+        const char *length[2], *speed[2];  // German, English
+    } const cases[] = {
+        {0, {"mm", "mm"}, {"mm/min", "mm/min"}},
+        {1, {"Zoll", "inch"}, {"Zoll/min", "inch/min"}},
+        {7, {"", ""}, {"", ""}},
+    };
+    for (const Case &c : cases) {
+        standin_set_units(c.units);
+        run_config([&c](HWND dialog) {
+            for (int language : {0, 1}) {
+                click(dialog, language == 0 ? IDC_CONFIG_LANGUAGE_GERMAN : IDC_CONFIG_LANGUAGE_ENGLISH);
+                EXPECT_EQ(item_text(dialog, IDC_CONFIG_OFFSET_X_UNIT), c.length[language]) << c.units;
+                EXPECT_EQ(item_text(dialog, IDC_CONFIG_OFFSET_Y_UNIT), c.length[language]) << c.units;
+                EXPECT_EQ(item_text(dialog, IDC_CONFIG_SPEED_UNIT), c.speed[language]) << c.units;
+            }
+            click(dialog, IDC_CONFIG_CANCEL);
+        });
+    }
 }

@@ -234,42 +234,34 @@ TEST_F(ControlPanelTest, TheNextFrameDrawsTheCrosshairAtTheTypedAngle)
     EXPECT_NE(CROSSHAIR_RED, image_pixel(420, 240)) << "the upright line is gone";
 }
 
-TEST_F(ControlPanelTest, AngleTrackbarPagesByATenthUpTo360Point1)
+// Every action on a bar moves its value and its thumb together: page clicks step the
+// angle by 0.1 degree up to the trackbar's end, the keys move the thumb and the angle.
+TEST_F(ControlPanelTest, AngleTrackbarMovesTheAngleWithItsThumb)
 {
     ASSERT_NO_FATAL_FAILURE(open_panel());
-    // The whole degrees of the box, taken by a key that reaches the panel itself.
     type_angle("179.8");
-    vertical(IDC_PANEL_ANGLE_TRACKBAR, TB_PAGEDOWN);
-    vertical(IDC_PANEL_ANGLE_TRACKBAR, TB_PAGEDOWN);
-    vertical(IDC_PANEL_ANGLE_TRACKBAR, TB_PAGEDOWN);
-    EXPECT_EQ("180.1", text_of(IDC_PANEL_ANGLE_BOX)) << "past the trackbar's end";
-    EXPECT_EQ(1800, trackbar(IDC_PANEL_ANGLE_TRACKBAR)) << "the thumb rests at its end";
-    EXPECT_TRUE(beeps_heard().empty());
-
-    SetFocus(item(IDC_PANEL_ANGLE_BOX));
-    SetWindowTextA(item(IDC_PANEL_ANGLE_BOX), "360");   // EN_CHANGE refuses it: above 180
-    SendMessageA(item(IDC_PANEL_ANGLE_BOX), EM_SETEVENTMASK, 0, 0);
-    SetWindowTextA(item(IDC_PANEL_ANGLE_BOX), "360");
-    SetFocus(item(IDC_PANEL_ANGLE_BOX));
-    SendMessageA(panel_, WM_CHAR, '0', 0);
-    standin_pump_messages();
-    EXPECT_EQ("360.0", text_of(IDC_PANEL_ANGLE_BOX));
-    vertical(IDC_PANEL_ANGLE_TRACKBAR, TB_PAGEDOWN);
-    EXPECT_EQ("360.1", text_of(IDC_PANEL_ANGLE_BOX));
-    vertical(IDC_PANEL_ANGLE_TRACKBAR, TB_PAGEDOWN);
-    EXPECT_EQ("360.1", text_of(IDC_PANEL_ANGLE_BOX)) << "3601 tenths at most";
-
-    // Arrow keys move the thumb and change nothing else; page keys step the angle.
-    press_key(IDC_PANEL_ANGLE_TRACKBAR, VK_DOWN);
-    EXPECT_EQ("360.1", text_of(IDC_PANEL_ANGLE_BOX));
+    for (int page = 0; page < 3; ++page)
+        vertical(IDC_PANEL_ANGLE_TRACKBAR, TB_PAGEDOWN);
+    EXPECT_EQ("180.0", text_of(IDC_PANEL_ANGLE_BOX)) << "no angle past the trackbar's end";
+    EXPECT_EQ(1800, trackbar(IDC_PANEL_ANGLE_TRACKBAR));
+    struct {
+        WPARAM key;
+        int tenths;
+        const char *box;
+    } const keys[] = {{VK_UP, 1799, "179.9"}, {VK_HOME, 0, "0.0"}, {VK_DOWN, 1, "0.1"}, {VK_END, 1800, "180.0"}};
+    for (const auto &key : keys) {
+        press_key(IDC_PANEL_ANGLE_TRACKBAR, key.key);
+        EXPECT_EQ(key.tenths, trackbar(IDC_PANEL_ANGLE_TRACKBAR)) << key.key;
+        EXPECT_EQ(key.box, text_of(IDC_PANEL_ANGLE_BOX)) << key.key;
+    }
     vertical(IDC_PANEL_ANGLE_TRACKBAR, TB_THUMBTRACK, 1);
-    press_key(IDC_PANEL_ANGLE_TRACKBAR, VK_PRIOR);
-    EXPECT_EQ("0.0", text_of(IDC_PANEL_ANGLE_BOX));
+    vertical(IDC_PANEL_ANGLE_TRACKBAR, TB_PAGEUP);
     vertical(IDC_PANEL_ANGLE_TRACKBAR, TB_PAGEUP);
     EXPECT_EQ("0.0", text_of(IDC_PANEL_ANGLE_BOX)) << "no angle below 0";
+    EXPECT_EQ(0, trackbar(IDC_PANEL_ANGLE_TRACKBAR));
 }
 
-TEST_F(ControlPanelTest, AKeyToThePanelKeepsAHugeAngleWithinReach)
+TEST_F(ControlPanelTest, AKeyToThePanelKeepsAHugeAngleOnTheTrackbar)
 {
     ASSERT_NO_FATAL_FAILURE(open_panel());
     SendMessageA(item(IDC_PANEL_ANGLE_BOX), EM_SETEVENTMASK, 0, 0);
@@ -277,26 +269,37 @@ TEST_F(ControlPanelTest, AKeyToThePanelKeepsAHugeAngleWithinReach)
     SetFocus(item(IDC_PANEL_ANGLE_BOX));
     SendMessageA(panel_, WM_CHAR, '6', 0);
     standin_pump_messages();
-    EXPECT_EQ("360.1", text_of(IDC_PANEL_ANGLE_BOX));
+    EXPECT_EQ("180.0", text_of(IDC_PANEL_ANGLE_BOX));
+    EXPECT_EQ(1800, trackbar(IDC_PANEL_ANGLE_TRACKBAR));
 }
 
-TEST_F(ControlPanelTest, FrameIntervalFollowsTheThumbOnly)
+// The interval box shows where the trackbar's thumb stands after every move of it;
+// it cannot be typed into.
+TEST_F(ControlPanelTest, FrameIntervalFollowsEveryMoveOfTheThumb)
 {
     registry_write_dword("Lorvane Framerate", 4);
     ASSERT_NO_FATAL_FAILURE(open_panel());
-    press_key(IDC_PANEL_FRAMERATE_TRACKBAR, VK_NEXT);
-    press_key(IDC_PANEL_FRAMERATE_TRACKBAR, VK_PRIOR);
-    press_key(IDC_PANEL_FRAMERATE_TRACKBAR, VK_DOWN);
-    EXPECT_EQ("400", text_of(IDC_PANEL_FRAMERATE_BOX)) << "page and arrow keys leave the interval";
+    for (WPARAM key : {VK_NEXT, VK_PRIOR, VK_DOWN, VK_END, VK_HOME}) {
+        press_key(IDC_PANEL_FRAMERATE_TRACKBAR, key);
+        EXPECT_EQ(std::to_string(trackbar(IDC_PANEL_FRAMERATE_TRACKBAR) * 100), text_of(IDC_PANEL_FRAMERATE_BOX))
+            << key;
+    }
+    EXPECT_EQ("100", text_of(IDC_PANEL_FRAMERATE_BOX)) << "Home goes to the start";
     vertical(IDC_PANEL_FRAMERATE_TRACKBAR, TB_THUMBTRACK, 7);
     EXPECT_EQ("700", text_of(IDC_PANEL_FRAMERATE_BOX));
+    HWND box = item(IDC_PANEL_FRAMERATE_BOX);
+    EXPECT_TRUE(GetWindowLongA(box, GWL_STYLE) & ES_READONLY);
+    SetFocus(box);
+    SendMessageA(box, WM_CHAR, '5', 0);
+    standin_pump_messages();
+    EXPECT_EQ("700", text_of(IDC_PANEL_FRAMERATE_BOX)) << "typing changes nothing";
     vertical(IDC_PANEL_FRAMERATE_TRACKBAR, TB_THUMBTRACK, 0);
     EXPECT_EQ("100", text_of(IDC_PANEL_FRAMERATE_BOX)) << "0 is taken as 1";
     click(IDC_PANEL_CLOSE);
     EXPECT_EQ(1u, registry_dword("Lorvane Framerate"));
 }
 
-TEST_F(ControlPanelTest, RectangleAndDiameterBarsStepDownToZero)
+TEST_F(ControlPanelTest, SizeBarsStopAtTheirStartWithTheThumb)
 {
     ASSERT_NO_FATAL_FAILURE(open_panel());
     click(IDC_PANEL_RECTANGLE_SQUARE);
@@ -305,17 +308,20 @@ TEST_F(ControlPanelTest, RectangleAndDiameterBarsStepDownToZero)
     EXPECT_EQ(100, bar(IDC_PANEL_RECTANGLE_HEIGHT)) << "X = Y moves both";
     vertical(IDC_PANEL_RECTANGLE_HEIGHT, SB_PAGEDOWN);
     EXPECT_EQ(150, bar(IDC_PANEL_RECTANGLE_WIDTH));
-
-    scroll(IDC_PANEL_RECTANGLE_WIDTH, WM_HSCROLL, SB_THUMBTRACK, 10);
-    for (int i = 0; i < 12; ++i)
+    scroll(IDC_PANEL_RECTANGLE_WIDTH, WM_HSCROLL, SB_THUMBTRACK, 12);
+    for (int i = 0; i < 5; ++i)
         scroll(IDC_PANEL_RECTANGLE_WIDTH, WM_HSCROLL, SB_LINELEFT);
     vertical(IDC_PANEL_CIRCLE_DIAMETER, SB_THUMBTRACK, 30);
     vertical(IDC_PANEL_CIRCLE_DIAMETER, SB_PAGEUP);
-    EXPECT_EQ(10, bar(IDC_PANEL_RECTANGLE_WIDTH)) << "the thumb rests at the bar's start";
+    EXPECT_EQ(10, bar(IDC_PANEL_RECTANGLE_WIDTH));
+    EXPECT_EQ(10, bar(IDC_PANEL_CIRCLE_DIAMETER));
+    vertical(IDC_PANEL_CIRCLE_DIAMETER, SB_BOTTOM);
+    EXPECT_EQ(500, bar(IDC_PANEL_CIRCLE_DIAMETER)) << "End goes to the end";
+    vertical(IDC_PANEL_CIRCLE_DIAMETER, SB_PAGEUP);
     click(IDC_PANEL_CLOSE);
-    EXPECT_EQ(0u, registry_dword("Lorvane Rectangle width"));
-    EXPECT_EQ(0u, registry_dword("Lorvane Rectangle height"));
-    EXPECT_EQ(0u, registry_dword("Lorvane circle Diameter"));
+    EXPECT_EQ(10u, registry_dword("Lorvane Rectangle width"));
+    EXPECT_EQ(10u, registry_dword("Lorvane Rectangle height"));
+    EXPECT_EQ(450u, registry_dword("Lorvane circle Diameter"));
 }
 
 TEST_F(ControlPanelTest, ColourChooserOpensWithTheGroupsColourAndACancelKeepsIt)
@@ -352,11 +358,17 @@ TEST_F(ControlPanelTest, ColourChooserOpensWithTheGroupsColourAndACancelKeepsIt)
 TEST_F(ControlPanelTest, ColourBarThumbChangesTheOverlayOnTheNextFrame)
 {
     ASSERT_NO_FATAL_FAILURE(open_panel());
+    // Arrows and page clicks step the colour within 0 to 255, bar and colour together.
     vertical(IDC_PANEL_CROSSHAIR_RED, SB_LINEDOWN);
-    vertical(IDC_PANEL_CROSSHAIR_GREEN, SB_PAGEDOWN);
-    show_frames(1);
-    EXPECT_EQ(CROSSHAIR_RED, image_pixel(420, 240)) << "arrow and page clicks change nothing";
     EXPECT_EQ(255, bar(IDC_PANEL_CROSSHAIR_RED));
+    vertical(IDC_PANEL_CROSSHAIR_RED, SB_LINEUP);
+    vertical(IDC_PANEL_CROSSHAIR_GREEN, SB_PAGEDOWN);
+    EXPECT_EQ(254, bar(IDC_PANEL_CROSSHAIR_RED));
+    EXPECT_EQ(16, bar(IDC_PANEL_CROSSHAIR_GREEN));
+    EXPECT_EQ(254u, registry_dword("Lorvane Color value red crosshair"));
+    EXPECT_EQ(16u, registry_dword("Lorvane Color value green crosshair"));
+    show_frames(2);
+    EXPECT_EQ(RGB(254, 16, 0), image_pixel(420, 240));
 
     vertical(IDC_PANEL_CROSSHAIR_RED, SB_THUMBTRACK, 0);
     vertical(IDC_PANEL_CROSSHAIR_GREEN, SB_THUMBTRACK, 255);
@@ -485,54 +497,71 @@ TEST_F(ControlPanelTest, DialogSettingsAgainOpensNoSecondPanel)
     EXPECT_NE((HWND)NULL, control_panel_window());
 }
 
-// Closing the camera takes the open panel with it, without the panel's own close:
-// what the panel stores only at its close (rectangle size and switch, the distance
-// readout's switch and unit) is stored by the camera's close, so that the next
-// opening shows it again.
-TEST_F(ControlPanelTest, ClosingTheCameraKeepsWhatThePanelChanged)
+// What the panel stores only at its own close (rectangle size and switch, the
+// distance readout's switch and unit, the circle diameter) survives the two things
+// that would otherwise lose it: closing the camera, which takes the panel with it
+// without that close, and the full read of a dialog that opens beside the panel.
+class ControlPanelChanges : public ControlPanelTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ControlPanelChanges, SurviveTheCameraCloseAndAnotherDialogsFullRead)
 {
+    bool camera_closed = GetParam();
     registry_write_dword("Lorvane Show distance of axis X", 1);
     registry_write_dword("Lorvane Rectangle On", 1);
     registry_write_dword("Diff unit system defined", 0);
     ASSERT_NO_FATAL_FAILURE(open_panel());
     scroll(IDC_PANEL_RECTANGLE_WIDTH, WM_HSCROLL, SB_THUMBTRACK, 123);
     vertical(IDC_PANEL_RECTANGLE_HEIGHT, SB_THUMBTRACK, 45);
+    vertical(IDC_PANEL_CIRCLE_DIAMETER, SB_THUMBTRACK, 77);
     click(IDC_PANEL_SHOW_RECTANGLE);
     click(IDC_PANEL_SHOW_DISTANCE);
     click(IDC_PANEL_UNIT_SYSTEM);
     ASSERT_TRUE(message_boxes_seen().empty());
-    press_terminate();
-    ASSERT_EQ(control_panel_window(), (HWND)NULL);
-
-    ASSERT_NO_FATAL_FAILURE(open_panel_again());
+    if (camera_closed) {
+        press_terminate();
+        ASSERT_EQ(control_panel_window(), (HWND)NULL);
+        ASSERT_NO_FATAL_FAILURE(open_panel_again());
+    } else {
+        press(IDC_FRAME_MOVE_CROSSHAIR);
+        click(IDC_PANEL_CLOSE);
+        press(IDC_FRAME_DIALOG_SETTINGS);
+        panel_ = control_panel_window();
+        ASSERT_NE(panel_, (HWND)NULL);
+    }
     EXPECT_EQ(123, bar(IDC_PANEL_RECTANGLE_WIDTH));
     EXPECT_EQ(45, bar(IDC_PANEL_RECTANGLE_HEIGHT));
+    EXPECT_EQ(77, bar(IDC_PANEL_CIRCLE_DIAMETER));
     EXPECT_EQ(BST_UNCHECKED, IsDlgButtonChecked(panel_, IDC_PANEL_SHOW_RECTANGLE));
     EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(panel_, IDC_PANEL_SHOW_DISTANCE));
     EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(panel_, IDC_PANEL_UNIT_SYSTEM));
     EXPECT_EQ(123u, registry_dword("Lorvane Rectangle width"));
+    EXPECT_EQ(77u, registry_dword("Lorvane circle Diameter"));
     EXPECT_EQ(1u, registry_dword("Lorvane Show distance"));
     EXPECT_EQ(1u, registry_dword("Diff unit system defined"));
 }
 
-// A save that fails while the panel repaints shows its box once: the repaint that
-// follows when the box goes and uncovers the panel must not save again and show the
-// next box.
-TEST_F(ControlPanelTest, AFailingSwatchSaveShowsOneBoxNotAChain)
+INSTANTIATE_TEST_SUITE_P(CameraCloseAndFullRead, ControlPanelChanges, ::testing::Values(true, false));
+
+// A repaint only paints: it stores nothing, takes no focus, and a colour change saves
+// its group (and reports a failed save) once.
+TEST_F(ControlPanelTest, ARepaintStoresNothingAndKeepsTheFocus)
 {
     ASSERT_NO_FATAL_FAILURE(open_panel());
-    refuse_registry_value("Lorvane Color value red circle");
     message_boxes_clear();
+    plugin_calls_clear();
+    refuse_registry_value("Lorvane Color value red circle");
+    SetFocus(item(IDC_PANEL_ANGLE_BOX));
     for (int repaint = 0; repaint < 3; ++repaint) {
-        RedrawWindow(panel_, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
-        pump_for(200);
+        RedrawWindow(panel_, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        pump_for(100);
     }
-    ASSERT_EQ(1u, message_boxes_seen().size());
-    EXPECT_EQ("Lorvane ERROR", message_boxes_seen()[0].caption);
-    // A colour the operator changes is saved, and reported, again.
+    EXPECT_TRUE(message_boxes_seen().empty());
+    EXPECT_TRUE(registry_values_written().empty());
+    EXPECT_EQ(item(IDC_PANEL_ANGLE_BOX), GetFocus());
     vertical(IDC_PANEL_CIRCLE_GREEN, SB_THUMBTRACK, 9);
     pump_for(200);
-    EXPECT_EQ(2u, message_boxes_seen().size());
+    ASSERT_EQ(1u, message_boxes_seen().size());
+    EXPECT_EQ("Lorvane ERROR", message_boxes_seen()[0].caption);
     refuse_registry_value("");
     vertical(IDC_PANEL_CIRCLE_GREEN, SB_THUMBTRACK, 10);
     EXPECT_EQ(10u, registry_dword("Lorvane Color value green circle"));

@@ -142,26 +142,47 @@ TEST_F(MoveCrosshair, CentreButtonsAndReadoutModes)
 
 // OK, Cancel and the close box destroy the dialog without saving: the next opening
 // starts from the stored position, and only a full save stores a moved one.
-TEST_F(MoveCrosshair, ClosingNeitherUndoesNorSavesAndTheNextOpeningRereads)
+// Closing stores nothing; the next opening reads the settings after storing what the
+// camera windows hold, so the moved crosshair stays where it was moved.
+TEST_F(MoveCrosshair, ClosingNeitherUndoesNorSavesAndTheNextOpeningKeepsTheMove)
 {
     ASSERT_NO_FATAL_FAILURE(open_dialog());
+    unsigned stored = 640;
+    unsigned moved = 100;
     for (int close : {IDOK, IDCANCEL, 0}) {
-        scroll(IDC_MOVE_SCROLL_X, SB_THUMBTRACK, 100);
+        scroll(IDC_MOVE_SCROLL_X, SB_THUMBTRACK, (int)moved);
         if (close)
             click(dialog_, close);
         else
             SendMessageA(dialog_, WM_CLOSE, 0, 0);
         EXPECT_FALSE(IsWindow(dialog_)) << close;
         EXPECT_EQ(move_crosshair_dialog(), (HWND)NULL);
-        EXPECT_EQ(registry_dword("Lorvane Crosshair Scroll X"), 640u);
+        EXPECT_EQ(registry_dword("Lorvane Crosshair Scroll X"), stored) << close;
         ASSERT_NO_FATAL_FAILURE(press(IDC_FRAME_MOVE_CROSSHAIR));
         dialog_ = move_crosshair_dialog();
         ASSERT_NE(dialog_, (HWND)NULL);
-        EXPECT_EQ(item_text(dialog_, IDC_MOVE_SCROLL_X_TEXT), "640") << close;
+        EXPECT_EQ(item_text(dialog_, IDC_MOVE_SCROLL_X_TEXT), std::to_string(moved)) << close;
+        EXPECT_EQ(registry_dword("Lorvane Crosshair Scroll X"), moved) << close;
+        stored = moved++;
     }
     // Moved and left open, the position is stored by the camera's close.
     scroll(IDC_MOVE_SCROLL_X, SB_THUMBTRACK, 123);
     press_terminate();
     EXPECT_EQ(registry_dword("Lorvane Crosshair Scroll X"), 123u);
     EXPECT_EQ(move_crosshair_dialog(), (HWND)NULL);
+}
+
+// The position boxes show the position and cannot be typed into: what they show is
+// always what is in force.
+TEST_F(MoveCrosshair, PositionBoxesCannotBeTypedInto)
+{
+    ASSERT_NO_FATAL_FAILURE(open_dialog());
+    for (int box : {IDC_MOVE_SCROLL_X_TEXT, IDC_MOVE_SCROLL_Y_TEXT}) {
+        HWND edit = GetDlgItem(dialog_, box);
+        std::string shown = item_text(dialog_, box);
+        EXPECT_TRUE(GetWindowLongA(edit, GWL_STYLE) & ES_READONLY) << box;
+        SetFocus(edit);
+        SendMessageA(edit, WM_CHAR, '7', 0);
+        EXPECT_EQ(item_text(dialog_, box), shown) << box;
+    }
 }

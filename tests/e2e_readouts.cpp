@@ -121,7 +121,9 @@ static void paint_row_black(HWND window, int x, int y, const std::string &text)
 
 using ReadoutsTest = CameraTest;
 
-TEST_F(ReadoutsTest, PositionsWindowIsSizedByItsPositionRows)
+// The rows stand at their axes' places: the window reaches down to the last axis with
+// a row, position or distance.
+TEST_F(ReadoutsTest, PositionsWindowIsSizedByItsRows)
 {
     struct Case {
         const char *name;
@@ -131,11 +133,13 @@ TEST_F(ReadoutsTest, PositionsWindowIsSizedByItsPositionRows)
         int height;
     };
     static const Case cases[] = {
-        {"one position", 1, 0, "X", true, 85},
+        {"one position", 1, 0, "X", true, 55},
+        {"X and Y", 1, 0, "XY", true, 70},
         {"six positions", 1, 0, "XYZABC", true, 130},
         {"three positions and distances", 1, 1, "XYZ", true, 85},
-        {"distances only", 0, 1, "XYZABC", true, 85},
-        {"nothing", 0, 0, "XYZABC", false, 85},
+        {"distances only", 0, 1, "XYZABC", true, 130},
+        {"X and C", 1, 0, "XC", true, 130},
+        {"nothing", 0, 0, "XYZABC", false, 40},
     };
     ASSERT_NO_FATAL_FAILURE(start_synthetic(320, 240));
     for (const Case &c : cases) {
@@ -370,17 +374,19 @@ TEST_F(ReadoutsTest, CrosshairPositionIsShownFromTheImageCentreOrTheCorner)
     }
 }
 
-TEST_F(ReadoutsTest, AxisLabelsStandInTheRowsOfTheirAxes)
+// Without position rows the labels stay beside the distances; an axis without a row
+// has no label.
+TEST_F(ReadoutsTest, AxisLabelsStandInTheRowsOfTheirAxesOnly)
 {
-    // Without position rows the labels stay beside the distances.
     registry_write_dword("Lorvane Show distance", 1);
     registry_write_dword("Lorvane Show distance of axis X", 1);
+    registry_write_dword("Lorvane Show distance of axis Z", 1);
     ASSERT_NO_FATAL_FAILURE(start_synthetic(320, 240));
     ASSERT_NO_FATAL_FAILURE(start_camera());
     show_frames(2);
     HWND window = positions_window();
     EXPECT_TRUE(row_shows(window, 10, 10, "X Axis", POSITION_BOX));
-    EXPECT_TRUE(row_shows(window, 10, 25, "Y Axis", POSITION_BOX));
+    EXPECT_FALSE(row_shows(window, 10, 25, "Y Axis", POSITION_BOX));
     EXPECT_TRUE(row_shows(window, 10, 40, "Z Axis", POSITION_BOX));
 }
 

@@ -66,7 +66,10 @@ TEST_F(ResolutionProbe, ListsTheSizesTheCameraReadsBackExactly)
                 EXPECT_EQ(item_text(choice, IDC_RESOLUTION_LABEL), "Camera Resolutions");
                 EXPECT_EQ(item_text(choice, IDCANCEL), "Cancel");
                 EXPECT_EQ(list_items(choice, IDC_RESOLUTION_LIST), c.listed) << c.camera;
-                EXPECT_EQ(SendDlgItemMessageA(choice, IDC_RESOLUTION_LIST, LB_GETCURSEL, 0, 0), LB_ERR);
+                // The current size (index 1) is selected where the list has it.
+                EXPECT_EQ(SendDlgItemMessageA(choice, IDC_RESOLUTION_LIST, LB_GETCURSEL, 0, 0),
+                          c.listed.size() > 1 ? 1 : LB_ERR)
+                    << c.camera;
                 EXPECT_EQ(GetWindow(choice, GW_OWNER), config);
                 EXPECT_FALSE(IsWindowVisible(config));
                 click(choice, IDCANCEL);
@@ -165,6 +168,9 @@ TEST_F(ResolutionProbe, TheChosenEntryIsStoredAndTheDeliveredSizeEndsUpStored)
     ASSERT_NO_FATAL_FAILURE(start_synthetic(accepting_camera()));
     run_config([](HWND config) {
         when_dialog_opens([](HWND choice) {
+            EXPECT_EQ(SendDlgItemMessageA(choice, IDC_RESOLUTION_LIST, LB_GETCURSEL, 0, 0), 1)
+                << "the current size is selected";
+            SendDlgItemMessageA(choice, IDC_RESOLUTION_LIST, LB_SETCURSEL, (WPARAM)-1, 0);
             message_boxes_clear();
             click(choice, IDOK);
             ASSERT_EQ(message_boxes_seen().size(), 1u);
@@ -203,4 +209,21 @@ TEST_F(ResolutionProbe, TheChosenEntryIsStoredAndTheDeliveredSizeEndsUpStored)
     run_updates(2);
     EXPECT_EQ(registry_dword("Lorvane Wnd camera width"), 800u);
     EXPECT_EQ(registry_dword("Lorvane Wnd camera height"), 600u);
+}
+
+// A double-click on an entry chooses it.
+TEST_F(ResolutionProbe, ADoubleClickChoosesTheEntry)
+{
+    ASSERT_NO_FATAL_FAILURE(start_synthetic(accepting_camera()));
+    run_config([](HWND config) {
+        when_dialog_opens([](HWND choice) {
+            SendDlgItemMessageA(choice, IDC_RESOLUTION_LIST, LB_SETCURSEL, 3, 0);
+            notify(choice, IDC_RESOLUTION_LIST, LBN_DBLCLK);
+            EXPECT_FALSE(dialog_shown(choice));
+        });
+        click(config, IDC_CONFIG_CAMERA_1);
+        EXPECT_EQ(item_text(config, IDC_CONFIG_CAMERA_SIZE_X), "X: 800");
+        click(config, IDC_CONFIG_CANCEL);
+    });
+    EXPECT_EQ(registry_dword("Camera Resolution Index"), 3u);
 }

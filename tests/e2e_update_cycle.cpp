@@ -238,8 +238,10 @@ TEST_F(OffsetMoveTest, RefusedMovesSendNothing)
          "Attention !\nThis operations moves the mill head!\nThe distance is determined by the actuell adressing "
          "mode G90 / G91 (incremental or absolute)\n\n Z-axis isn't moved\n\n                       Continue?",
          "Lorvane ERROR", MB_ICONWARNING, true, true},
-        // A position that is no number would reach the host as "Xnan".
-        {"position not a number", NULL, "Lorvane ERROR", MB_ICONERROR, true, true},
+        // A position that is no number would reach the host as "Xnan": the box names it.
+        {"position not a number", "No move: the value DRO X is not a number", "Lorvane ERROR", MB_ICONERROR, true,
+         true},
+        {"position endless", "No move: the value DRO Y is not a number", "Lorvane ERROR", MB_ICONERROR, true, true},
     };
     for (const RefusalCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -253,6 +255,7 @@ TEST_F(OffsetMoveTest, RefusedMovesSendNothing)
         if (name == "machine busy")
             standin_motion_start();
         standin_set_dro(800, name == "position not a number" ? std::numeric_limits<double>::quiet_NaN() : 10.0);
+        standin_set_dro(801, name == "position endless" ? std::numeric_limits<double>::infinity() : 5.25);
         SetFocus(GetDlgItem(camera_frame_window(), IDC_FRAME_MOVE_OFFSET));
         message_boxes_clear();
         if (name == "answered No")

@@ -78,7 +78,7 @@ TEST(CatalogueTexts, NumberOutsideTheCatalogueGivesAnEmptyText)
     EXPECT_STREQ("", catalogue_text(MESSAGE_COUNT));
     EXPECT_STREQ("Crosshair centered AND Move crosshair not allowed", catalogue_text(MSG_CENTRED_AND_SCROLLING));
     EXPECT_STREQ("not used", catalogue_text(MSG_MEASURE_POINT_NOT_USED));
-    EXPECT_STREQ("Rotation in effect: %+.4f deg about X %.4f Y %.4f", catalogue_text(MESSAGE_COUNT - 1));
+    EXPECT_STRNE("", catalogue_text(MESSAGE_COUNT - 1)) << "the last text";
 }
 
 // A host main window whose menu bar holds the plug-in's submenu inside

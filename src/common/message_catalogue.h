@@ -267,7 +267,12 @@ extern std::atomic<int32_t> Language;
     /* 245 */ X(MSG_MEASURE_CANCEL_ROTATION, "Cancel rotation (G69)", "Drehung aufheben (G69)") \
     /* 246 */ X(MSG_ALIGN_QUESTION, "Turn the coordinates by the part's angle?\n\nG68: %+.4f deg about X %.4f Y %.4f\n\nWhile the rotation is in effect the plug-in moves nothing, sets no zero and gives no positions in machine units: cancel it in the tool window first.\n\n                       Continue?", "Die Koordinaten um den Winkel des Werkst\374cks drehen?\n\nG68: %+.4f\260 um X %.4f Y %.4f\n\nSolange die Drehung gilt, f\344hrt das Plugin nichts, setzt keinen Nullpunkt und gibt keine Positionen in Maschineneinheiten: zuerst im Messfenster aufheben.\n\n                       Fortfahren?") \
     /* 247 */ X(MSG_OUTCOME_ROTATION_IN_EFFECT, "A coordinate rotation (G68) of the plug-in is in effect: cancel it in the tool window first", "Eine Drehung der Koordinaten (G68) des Plugins gilt: zuerst im Messfenster aufheben") \
-    /* 248 */ X(MSG_MEASURE_ROTATION_SHOWN, "Rotation in effect: %+.4f deg about X %.4f Y %.4f", "Drehung gilt: %+.4f\260 um X %.4f Y %.4f")
+    /* 248 */ X(MSG_MEASURE_ROTATION_SHOWN, "Rotation in effect: %+.4f deg about X %.4f Y %.4f", "Drehung gilt: %+.4f\260 um X %.4f Y %.4f") \
+    /* 249 */ X(MSG_MOVE_VALUE_NOT_A_NUMBER, "No move: the value %s is not a number", "Kein Verfahren: der Wert %s ist keine Zahl") /* the offset move's and the measured move's refusal, with the value's name */ \
+    /* 250 */ X(MSG_UNIT_MM, "mm", "mm") /* the machine's unit beside the configuration dialog's offsets */ \
+    /* 251 */ X(MSG_UNIT_INCH, "inch", "Zoll") \
+    /* 252 */ X(MSG_UNIT_MM_PER_MINUTE, "mm/min", "mm/min") /* beside its feed speed */ \
+    /* 253 */ X(MSG_UNIT_INCH_PER_MINUTE, "inch/min", "Zoll/min")
 
 #define LORVANE_MESSAGE_ID(id, english, german) id,
 enum MessageId { LORVANE_MESSAGES(LORVANE_MESSAGE_ID) MESSAGE_COUNT };

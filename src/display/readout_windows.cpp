@@ -10,7 +10,6 @@
 #include "display/overlay_drawing.h"
 #include "display/overlay_resources.h"
 #include "display/readout_text.h"
-#include "settings/full_read.h"
 #include "settings/full_save.h"
 #include "settings/host_rules.h"
 #include "settings/registry_store.h"
@@ -24,7 +23,7 @@ enum {
     READOUT_AXES = 6,
     POSITIONS_CREATED_WIDTH = 300, POSITIONS_CREATED_HEIGHT = 350, POSITIONS_WIDTH = 350,
     CROSSHAIR_POS_WIDTH = 180, CROSSHAIR_POS_HEIGHT = 120,
-    READOUT_FRAME_HEIGHT = 25, MIN_READOUT_ROWS = 4, PLACED_EXTRA_HEIGHT = 10,
+    READOUT_FRAME_HEIGHT = 25, PLACED_EXTRA_HEIGHT = 10,
     ROW_LEFT = 10, DISTANCE_LEFT = 100, ROW_TOP = 10, ROW_STEP = 15, AXIS_Y = 1,
     BELOW_FRAME_GAP = 10, POSITION_WINDOWS_INDENT = 20
 };
@@ -94,6 +93,23 @@ static int shown_distance_rows()
     return shown_rows(g_settings.show_distance, ROW_SHOW_DIST_X);
 }
 
+// An axis has a row when its position or its distance is shown.
+static bool axis_row_shown(int axis)
+{
+    return (g_settings.show_coords && position_switch(axis)) || (g_settings.show_distance && distance_switch(axis));
+}
+
+// The rows stand at their axes' places, so the window reaches down to the last axis
+// shown, with a row's room below it as above the first.
+static int positions_window_height()
+{
+    int rows = 0;
+    for (int axis = 0; axis < READOUT_AXES; ++axis)
+        if (axis_row_shown(axis))
+            rows = axis + 1;
+    return ROW_STEP * (rows + 1) + READOUT_FRAME_HEIGHT;
+}
+
 // Draws `text` at (x, y) on the background and clears whatever a longer text drawn
 // there before left to its right; `drawn_width` carries that width from call to call.
 // Only GDI calls: this runs on the worker thread, which must never send a message.
@@ -147,10 +163,13 @@ static void warn_unknown_unit(uint32_t code)
     message_box_text(hWndCameraFrameCV, text, MSG_LORVANE_ERROR, MB_OK | MB_ICONWARNING);
 }
 
-// Each label stands where its axis's position row is drawn later.
+// Each label stands where its axis's position row is drawn later; an axis without a
+// row has none.
 static void draw_axis_labels(HDC dc)
 {
     for (int axis = 0; axis < READOUT_AXES; ++axis) {
+        if (!axis_row_shown(axis))
+            continue;
         char text[READOUT_TEXT_SIZE];
         int length = snprintf(text, sizeof text, "%c Axis", "XYZABC"[axis]);
         g_position_row_width[axis] = 0;
@@ -171,11 +190,9 @@ int create_display_pos_diff()
     uint32_t units = host_units_code();
     if (units > 1)
         warn_unknown_unit(units);
-    // The height follows the shown position rows only: the distance rows share them.
-    int rows = std::max(shown_position_rows() + 1, (int)MIN_READOUT_ROWS);
     g_display_unit = display_unit_index(g_settings.diff_unit_system, units);
     bool shown = g_settings.show_coords || g_settings.show_distance;
-    SetWindowPos(window, NULL, 0, 0, POSITIONS_WIDTH, ROW_STEP * rows + READOUT_FRAME_HEIGHT,
+    SetWindowPos(window, NULL, 0, 0, POSITIONS_WIDTH, positions_window_height(),
                  SWP_NOMOVE | SWP_NOZORDER | (shown ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
     for (int axis = 0; axis < READOUT_AXES; ++axis)
         g_distance_row_width[axis] = 0;
@@ -241,7 +258,8 @@ LRESULT CALLBACK readout_window_proc(HWND window, UINT message, WPARAM wparam, L
 {
     switch (message) {
     case WM_CREATE:
-        get_reg_prog();
+        // The settings are those WndImage has just read: a read here would undo what
+        // the opening set in memory since.
         if (g_windows_open)
             place_positions_window();
         return 0;
@@ -377,9 +395,10 @@ void place_positions_window()
         return;
     g_settings.positions_wnd_height = ROW_STEP * rows + g_caption_height + PLACED_EXTRA_HEIGHT;
     refresh_readouts();
+    // Its height follows the rows now shown.
     if (g_positions_window)
-        SetWindowPos(g_positions_window, HWND_TOPMOST, g_settings.positions_wnd_x, g_settings.positions_wnd_y, 0, 0,
-                     SWP_NOSIZE | SWP_SHOWWINDOW);
+        SetWindowPos(g_positions_window, HWND_TOPMOST, g_settings.positions_wnd_x, g_settings.positions_wnd_y,
+                     POSITIONS_WIDTH, positions_window_height(), SWP_SHOWWINDOW);
 }
 
 void move_position_windows()

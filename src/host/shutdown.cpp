@@ -8,6 +8,7 @@
 #include "settings/settings_table.h"
 #include "windows/close_camera.h"
 #include "windows/config_dialog.h"
+#include "windows/dialog_navigation.h"
 #include "windows/window_classes.h"
 
 extern "C" void LORVANE_CDECL StopPlug(void)
@@ -25,6 +26,7 @@ extern "C" void LORVANE_CDECL StopPlug(void)
     // Config has returned.
     end_config_dialog();
     close_camera_unconditionally();
+    stop_dialog_navigation();
     stop_worker_thread();
     delete_drawing_objects();
     unregister_window_classes();

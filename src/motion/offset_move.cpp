@@ -3,6 +3,7 @@
 #include "common/count_of.h"
 #include "common/host_access.h"
 #include "common/message_box.h"
+#include "common/message_catalogue.h"
 #include "common/shared_state.h"
 #include "motion/coordinate_rotation.h"
 #include "settings/host_rules.h"
@@ -128,7 +129,7 @@ static void hand_over_lines(double saved, double x, double y)
         fits = format_line(first, "F%d G1 Y%.4f", y, 0, false) && format_line(second, "F%d G1 X%.4f", x, 0, false);
     }
     if (!fits) {
-        // A cut-short or non-numeric line would move the machine somewhere else.
+        // A cut-short line would move the machine somewhere else.
         char targets[64];
         snprintf(targets, sizeof targets, "G1 X%.4g Y%.4g", x, y);
         message_box_text(NULL, targets, MSG_LORVANE_ERROR, MB_SYSTEMMODAL | MB_ICONERROR);
@@ -141,6 +142,22 @@ static void hand_over_lines(double saved, double x, double y)
         host_code(second);
     g_move_state = 1;
     return_focus();
+}
+
+// A value that is no number (or an endless one) is refused with its name: the move
+// would otherwise go nowhere the operator can foresee.
+static bool refuse_unless_numbers(const char *const names[], const double values[], int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (!isfinite(values[i])) {
+            char text[128];
+            snprintf(text, sizeof text, catalogue_text(MSG_MOVE_VALUE_NOT_A_NUMBER), names[i]);
+            message_box_text(NULL, text, MSG_LORVANE_ERROR, MB_SYSTEMMODAL | MB_ICONERROR);
+            return_focus();
+            return true;
+        }
+    }
+    return false;
 }
 
 bool offset_targets(double *x, double *y)
@@ -157,6 +174,13 @@ void move_by_offset()
     if (!move_allowed())
         return;
     double saved = host_get_dro(DRO_FEED_OVERRIDE);
+    // The values the targets are made of, each checked with the name the operator knows.
+    static const char *const names[] = {"DRO X", "DRO Y", "Offset X", "Offset Y"};
+    const double values[] = {host_get_dro(DRO_AXIS_X), host_get_dro(DRO_AXIS_X + 1),
+                             g_settings.offset_x_add || g_settings.offset_x_sub ? (double)g_settings.offset_x : 0.0,
+                             g_settings.offset_y_add || g_settings.offset_y_sub ? (double)g_settings.offset_y : 0.0};
+    if (refuse_unless_numbers(names, values, COUNT_OF(values)))
+        return;
     double x, y;
     offset_targets(&x, &y);
     SetFocus(host_main_window());
@@ -168,6 +192,10 @@ void move_spindle_to(double x, double y)
     if (!move_allowed())
         return;
     double saved = host_get_dro(DRO_FEED_OVERRIDE);
+    static const char *const names[] = {"X", "Y"};
+    const double values[] = {x, y};
+    if (refuse_unless_numbers(names, values, COUNT_OF(values)))
+        return;
     SetFocus(host_main_window());
     hand_over_lines(saved, x, y);
 }

@@ -118,6 +118,9 @@
 #define IDC_CONFIG_DRO_DIAMETER_LABEL 1175
 #define IDC_CONFIG_SCREENSHOT_GROUP 1176
 #define IDC_CONFIG_IMAGE_SCALABLE 1177
+#define IDC_CONFIG_OFFSET_X_UNIT 1178     // the machine's unit beside the offsets and the speed
+#define IDC_CONFIG_OFFSET_Y_UNIT 1179
+#define IDC_CONFIG_SPEED_UNIT 1180
 
 // Camera control panel (102).
 #define IDC_PANEL_SHOW_CROSSHAIR 1010

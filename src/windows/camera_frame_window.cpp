@@ -171,10 +171,11 @@ static void hide_disabled_axes()
     store_settings(AXIS_SHOW_ROWS, COUNT_OF(AXIS_SHOW_ROWS));
 }
 
-// WM_CREATE of the frame: settings, processor check, axis switches, buttons, title.
+// WM_CREATE of the frame: processor check, axis switches, buttons, title. The
+// settings are those WndImage has just read; a second read would bring back the
+// geometry it has set in memory (the defaults when positions are not remembered).
 static void frame_created(HWND frame)
 {
-    get_reg_prog();
     g_processor_feature_mask = missing_processor_features();
     hide_disabled_axes();
     create_frame_buttons(frame);

@@ -9,10 +9,10 @@
 #include "display/overlay_resources.h"
 #include "display/readout_windows.h"
 #include "settings/full_save.h"
-#include "settings/group_writes.h"
 #include "settings/settings_table.h"
 #include "windows/camera_frame_window.h"
 #include "windows/camera_settings_window.h"
+#include "windows/live_settings.h"
 #include "windows/measure_window.h"
 #include "windows/move_crosshair_dialog.h"
 #include "windows/measurements.h"
@@ -75,16 +75,8 @@ void close_camera_unconditionally()
     // they must not be merged into one.
     put_reg_prog();
     save_window_geometry();
-    put_reg_prog();
-    put_reg_circle_diameter();
-    // An open control panel goes with the camera without its own close-save, and the
-    // full save leaves out the two groups it stores only then: the rectangle's size
-    // and switch, and the distance readout's switch and unit. Unsaved, the next
-    // opening's full read would bring the old values back.
-    if (g_control_panel && IsWindow(g_control_panel)) {
-        put_reg_rectangle();
-        put_reg_start_point();
-    }
+    // An open control panel goes with the camera without its own close-save.
+    store_live_settings();
     switch_camera_off();
     write_performance_file();
 }

@@ -10,7 +10,6 @@
 #include "display/readout_windows.h"
 #include "resources/resource.h"
 #include "settings/camera_own_sizes.h"
-#include "settings/full_read.h"
 #include "settings/full_save.h"
 #include "settings/group_writes.h"
 #include "settings/menu_texts.h"
@@ -19,10 +18,12 @@
 #include "windows/close_camera.h"
 #include "windows/decimal_entry.h"
 #include "windows/font_lists.h"
+#include "windows/live_settings.h"
 #include "windows/resolution_dialog.h"
 
 #include <shlobj.h>
 #include <stdio.h>
+#include <string.h>
 
 #include <initializer_list>
 
@@ -214,9 +215,24 @@ static void show_camera_size(HWND dialog, uint32_t width, uint32_t height)
     SetDlgItemTextA(dialog, IDC_CONFIG_CAMERA_SIZE_Y, text);
 }
 
+// The machine's unit beside the offsets and the speed; none for a unit the host
+// does not name.
+static void show_units(HWND dialog)
+{
+    uint32_t units = host_units_code();
+    const char *length = units == 0 ? catalogue_text(MSG_UNIT_MM) : units == 1 ? catalogue_text(MSG_UNIT_INCH) : "";
+    const char *speed = units == 0   ? catalogue_text(MSG_UNIT_MM_PER_MINUTE)
+                        : units == 1 ? catalogue_text(MSG_UNIT_INCH_PER_MINUTE)
+                                     : "";
+    SetDlgItemTextA(dialog, IDC_CONFIG_OFFSET_X_UNIT, length);
+    SetDlgItemTextA(dialog, IDC_CONFIG_OFFSET_Y_UNIT, length);
+    SetDlgItemTextA(dialog, IDC_CONFIG_SPEED_UNIT, speed);
+}
+
 static void set_config_texts(HWND dialog)
 {
     set_control_texts(dialog, CONFIG_TEXTS, COUNT_OF(CONFIG_TEXTS));
+    show_units(dialog);
 }
 
 // Items 1 and 2; the edit field shows the setting, whatever number it is.
@@ -235,8 +251,13 @@ static void show_offset_directions(HWND dialog)
 {
     int32_t x_add = g_settings.offset_x_add, x_sub = g_settings.offset_x_sub;
     int32_t y_add = g_settings.offset_y_add, y_sub = g_settings.offset_y_sub;
-    if (!x_add && !x_sub && !y_add && !y_sub)
+    if (!x_add && !x_sub && !y_add && !y_sub) {
+        // No direction chosen: none shown, also where the buttons showed one before
+        // a reset to defaults.
+        for (int id : {IDC_CONFIG_OFFSET_X_ADD, IDC_CONFIG_OFFSET_X_SUB, IDC_CONFIG_OFFSET_Y_ADD, IDC_CONFIG_OFFSET_Y_SUB})
+            check(dialog, id, false);
         return;
+    }
     if (x_add == x_sub && y_add == y_sub) {
         for (int id : {IDC_CONFIG_OFFSET_X_ADD, IDC_CONFIG_OFFSET_X_SUB, IDC_CONFIG_OFFSET_Y_ADD, IDC_CONFIG_OFFSET_Y_SUB})
             check(dialog, id, false);
@@ -351,17 +372,31 @@ void fill_config_dialog(HWND dialog)
     check(dialog, IDC_CONFIG_LANGUAGE_ENGLISH, Language != LANGUAGE_GERMAN);
 }
 
-// The camera is closed while the dialog is open, and no frame is requested.
+// The chosen camera and its image size.
+static void show_camera_choice(HWND dialog)
+{
+    show_camera_size(dialog, (uint32_t)g_settings.camera_width, (uint32_t)g_settings.camera_height);
+    check(dialog, IDC_CONFIG_CAMERA_1, g_settings.camera_index == 0);
+    check(dialog, IDC_CONFIG_CAMERA_2, g_settings.camera_index == 1);
+}
+
+// The camera is closed while the dialog is open, and no frame is requested. The
+// camera choice is shown after the close, which stores the image window's size.
 static void config_dialog_opened(HWND dialog)
 {
     g_config_dialog_open = 1;
     g_config_dialog = dialog;
-    get_reg_prog();
+    read_settings_keeping_live_ones();
     fill_config_dialog(dialog);
     close_camera();
-    show_camera_size(dialog, (uint32_t)g_settings.camera_width, (uint32_t)g_settings.camera_height);
-    check(dialog, IDC_CONFIG_CAMERA_1, g_settings.camera_index == 0);
-    check(dialog, IDC_CONFIG_CAMERA_2, g_settings.camera_index == 1);
+    show_camera_choice(dialog);
+}
+
+// After a reset every control shows the defaults, the camera choice too.
+static void refill_after_reset(HWND dialog)
+{
+    fill_config_dialog(dialog);
+    show_camera_choice(dialog);
 }
 
 static void close_config_dialog(HWND dialog, INT_PTR result)
@@ -436,7 +471,22 @@ struct ConfigFields {
     double offset_x, offset_y;
     int32_t speed, gap;
     int32_t numbers[COUNT_OF(NUMBER_FIELDS)];
+    char screenshot_path[SCREENSHOT_PATH_SIZE];
 };
+
+// A folder typed into the box: not empty, and no character Windows refuses in a path.
+static bool read_screenshot_folder(HWND dialog, char *path)
+{
+    if (!read_field(dialog, IDC_CONFIG_SCREENSHOT_PATH, path, SCREENSHOT_PATH_SIZE))
+        return false;
+    bool usable = path[0] != '\0';
+    for (const char *c = path; *c; ++c)
+        if ((unsigned char)*c < ' ' || strchr("<>\"|?*", *c))
+            usable = false;
+    if (!usable)
+        refuse_field(MSG_INVALID_ENTRY);
+    return usable;
+}
 
 static bool read_speed(HWND dialog, int32_t *speed)
 {
@@ -474,7 +524,7 @@ static bool read_config_fields(HWND dialog, ConfigFields *fields)
     for (int i = 0; i < COUNT_OF(NUMBER_FIELDS); ++i)
         if (!read_whole_field(dialog, NUMBER_FIELDS[i].id, &fields->numbers[i]))
             return false;
-    return true;
+    return read_screenshot_folder(dialog, fields->screenshot_path);
 }
 
 static int32_t pen_style_chosen(HWND dialog)
@@ -500,6 +550,7 @@ static void take_config_fields(HWND dialog, const ConfigFields &fields)
     g_settings.move_order_x = fields.order_x;
     g_settings.move_order_y = fields.order_y;
     g_settings.f_speed = fields.speed;
+    snprintf(g_settings.screenshot_path, SCREENSHOT_PATH_SIZE, "%s", fields.screenshot_path);
 }
 
 static void config_ok(HWND dialog)
@@ -609,7 +660,9 @@ static void change_pressed(HWND dialog)
 
 static void browse_screenshot_folder(HWND dialog)
 {
+    // Owned by the dialog, which cannot be used while the browser is open.
     BROWSEINFOA browse = {};
+    browse.hwndOwner = dialog;
     browse.lpszTitle = "Browse for folder...";
     LPITEMIDLIST folder = SHBrowseForFolderA(&browse);
     if (!folder)
@@ -704,7 +757,7 @@ static void clicked(HWND dialog, int id)
         browse_screenshot_folder(dialog);
         break;
     case IDC_CONFIG_RESET_DEFAULTS:
-        reset_to_defaults(dialog, fill_config_dialog);
+        reset_to_defaults(dialog, refill_after_reset);
         break;
     case IDC_CONFIG_OK:
         config_ok(dialog);

@@ -24,6 +24,7 @@
 #include "settings/settings_table.h"
 #include "windows/camera_frame_window.h"
 #include "windows/decimal_entry.h"
+#include "windows/dialog_navigation.h"
 #include "windows/rich_edit_library.h"
 
 #include <commctrl.h>
@@ -37,11 +38,10 @@ std::atomic<int> g_angle_tenths{1800};
 
 enum {
     SIZE_BAR_MIN = 10, SIZE_BAR_MAX = 500, SIZE_BAR_PAGE = 50,
-    ANGLE_TENTHS_MAX = 1800,         // the trackbar's end and the box's limit
-    ANGLE_TENTHS_PAGED_MAX = 3601,   // page clicks go on past the trackbar's end
-    FRAMERATE_MIN = 1, FRAMERATE_MAX = 10, FRAMERATE_PAGED_MAX = SLOWEST_FRAMERATE,
+    ANGLE_TENTHS_MAX = 1800,         // the trackbar's end, the angle's limit
+    FRAMERATE_MIN = 1, FRAMERATE_MAX = 10,
     MILLISECONDS_PER_TICK = 100,     // the host calls Update every 100 ms or so
-    COLOUR_MAX = 255,
+    COLOUR_MAX = 255, COLOUR_PAGE = 16,
     BEEP_FREQUENCY = 200, BEEP_DURATION_MS = 400,
     CHOOSER_TEXT_SIZE = 128
 };
@@ -85,13 +85,6 @@ static HWND g_swatches[GROUP_COUNT];
 // operator's, and reading it back (the box sends EN_CHANGE for it) could loop.
 static bool g_writing_angle_box;
 
-// The swatch painters save their group, also on every repaint. While a save shows
-// its error box, the repaints it causes save nothing; and a group whose last save
-// failed is not saved again by a mere repaint, so one failure shows one box.
-static bool g_swatch_saving;
-static bool g_swatch_save_failed[GROUP_COUNT];
-
-enum SaveWhen { SAVE_ALWAYS, SAVE_UNLESS_LAST_FAILED };
 
 static const ControlText PANEL_TEXTS[] = {
     {IDC_PANEL_RECTANGLE_SIZE_GROUP, MSG_RECTANGLE},     {IDC_PANEL_CIRCLE_LABEL, MSG_CIRCLE},
@@ -221,6 +214,7 @@ static void set_bar_positions(HWND panel)
 
 static void panel_initialised(HWND panel)
 {
+    add_dialog_navigation(panel);
     set_panel_texts(panel);
     set_window_title(panel, MSG_SETTINGS);
     for (int group : {CIRCLE_GROUP, CROSSHAIR_GROUP, RECTANGLE_GROUP})
@@ -232,6 +226,9 @@ static void panel_initialised(HWND panel)
     set_check_states(panel);
     SendDlgItemMessageA(panel, IDC_PANEL_ANGLE_TRACKBAR, TBM_SETPOS, TRUE, g_angle_tenths);
     set_bar_positions(panel);
+    // The interval box only shows the trackbar's value; it cannot be typed into and
+    // looks it.
+    SendDlgItemMessageA(panel, IDC_PANEL_FRAMERATE_BOX, EM_SETBKGNDCOLOR, 0, GetSysColor(COLOR_3DFACE));
     SendDlgItemMessageA(panel, IDC_PANEL_FRAMERATE_BOX, EM_SETEVENTMASK, 0, ENM_CHANGE);
     SendDlgItemMessageA(panel, IDC_PANEL_ANGLE_BOX, EM_SETEVENTMASK, 0, ENM_CHANGE);
     if (g_settings.remember_window_position)
@@ -247,40 +244,20 @@ static HWND swatch_window(HWND panel, int group)
     return g_swatches[group] ? g_swatches[group] : control(panel, COLOUR_GROUPS[group].swatch);
 }
 
-// New brush and overlay pen in the group's colour, the swatch filled with it, the
-// group saved.
-static void paint_swatch(HWND panel, int group_index, SaveWhen when)
+// A changed colour: new brush and overlay pen in it, the group saved, the swatch
+// repainted (it paints itself with its group's brush).
+static void apply_colour(HWND panel, int group_index)
 {
     const ColourGroup &group = COLOUR_GROUPS[group_index];
     COLORREF colour = group_colour(group);
     replace_colour_brush(*group.brush, colour);
     replace_overlay_pen(*group.pen, group.style_row ? (int)setting_word(group.style_row) : PS_SOLID, colour);
-    HWND swatch = swatch_window(panel, group_index);
-    RECT area;
-    HDC dc = GetDC(swatch);
-    if (dc) {
-        if (GetClientRect(swatch, &area))
-            FillRect(dc, &area, *group.brush);
-        ReleaseDC(swatch, dc);
-    }
-    if (g_swatch_saving || (when == SAVE_UNLESS_LAST_FAILED && g_swatch_save_failed[group_index]))
-        return;
-    g_swatch_saving = true;
-    g_swatch_save_failed[group_index] = !group.save();
-    g_swatch_saving = false;
+    group.save();
+    InvalidateRect(swatch_window(panel, group_index), NULL, TRUE);
 }
 
-static void panel_painted(HWND panel)
-{
-    PAINTSTRUCT paint;
-    BeginPaint(panel, &paint);
-    for (int group = 0; group < GROUP_COUNT; ++group)
-        paint_swatch(panel, group, SAVE_UNLESS_LAST_FAILED);
-    EndPaint(panel, &paint);
-    return_focus();
-}
-
-// A swatch repaints itself with its group's brush, so a repaint keeps its colour.
+// A swatch is an empty static: its background, filled with the brush given here, is
+// all it shows.
 static INT_PTR swatch_brush(HWND swatch)
 {
     for (int group = 0; group < GROUP_COUNT; ++group)
@@ -339,47 +316,74 @@ static void swatch_clicked(HWND panel, int group_index)
         setting_word(group.rows[i]) = components[i];
         set_bar(panel, group.bars[i], components[i]);
     }
-    paint_swatch(panel, group_index, SAVE_ALWAYS);
+    apply_colour(panel, group_index);
 }
 
-// Only dragging a colour bar's thumb changes its colour.
-static void colour_bar_scrolled(HWND panel, int group_index, int component, int code, int thumb)
-{
-    if (code != SB_THUMBTRACK)
-        return;
-    const ColourGroup &group = COLOUR_GROUPS[group_index];
-    setting_word(group.rows[component]) = thumb;
-    set_bar(panel, group.bars[component], thumb);
-    paint_swatch(panel, group_index, SAVE_ALWAYS);
-}
+// A scroll bar's range and steps.
+struct BarSteps {
+    int minimum, maximum, line, page;
+};
 
-// ---- Sizes, angle and frame interval ----
+static const BarSteps SIZE_STEPS = {SIZE_BAR_MIN, SIZE_BAR_MAX, 1, SIZE_BAR_PAGE};
+static const BarSteps COLOUR_STEPS = {0, COLOUR_MAX, 1, COLOUR_PAGE};
 
-// The rectangle's new width or height for a scroll code, or -1 for a code that
-// changes nothing. The bars start at 10, but steps go down to 0.
-static int stepped_rectangle_size(int code, int size, int thumb)
+// The bar's new value for a scroll code (arrows, page clicks, the thumb, the keys
+// Home and End), within the bar's range so that thumb and value stay together; -1
+// for a code that moves nothing.
+static int scrolled_value(int code, int value, int thumb, const BarSteps &steps)
 {
+    long long moved;
     switch (code) {
     case SB_THUMBTRACK:
-        return thumb;
+    case SB_THUMBPOSITION:
+        moved = thumb;
+        break;
     case SB_LINEDOWN:
-        return size + 1 >= SIZE_BAR_MAX ? SIZE_BAR_MAX : size + 1;
-    case SB_PAGEDOWN:
-        return size + SIZE_BAR_PAGE >= SIZE_BAR_MAX ? SIZE_BAR_MAX : size + SIZE_BAR_PAGE;
+        moved = (long long)value + steps.line;
+        break;
     case SB_LINEUP:
-        return size - 1 < 0 || size - 1 > SIZE_BAR_MAX - 1 ? 0 : size - 1;
+        moved = (long long)value - steps.line;
+        break;
+    case SB_PAGEDOWN:
+        moved = (long long)value + steps.page;
+        break;
     case SB_PAGEUP:
-        return size - SIZE_BAR_PAGE < 0 ? 0 : size - SIZE_BAR_PAGE;
+        moved = (long long)value - steps.page;
+        break;
+    case SB_TOP:
+        moved = steps.minimum;
+        break;
+    case SB_BOTTOM:
+        moved = steps.maximum;
+        break;
     default:
         return -1;
     }
+    if (moved < steps.minimum)
+        return steps.minimum;
+    if (moved > steps.maximum)
+        return steps.maximum;
+    return (int)moved;
 }
+
+static void colour_bar_scrolled(HWND panel, int group_index, int component, int code, int thumb)
+{
+    const ColourGroup &group = COLOUR_GROUPS[group_index];
+    int value = scrolled_value(code, (int)setting_word(group.rows[component]), thumb, COLOUR_STEPS);
+    if (value < 0)
+        return;
+    setting_word(group.rows[component]) = value;
+    set_bar(panel, group.bars[component], value);
+    apply_colour(panel, group_index);
+}
+
+// ---- Sizes, angle and frame interval ----
 
 static void rectangle_bar_scrolled(HWND panel, int bar, int code, int thumb)
 {
     SettingWord &size = bar == IDC_PANEL_RECTANGLE_WIDTH ? g_settings.rectangle_width : g_settings.rectangle_height;
     SettingWord &other = bar == IDC_PANEL_RECTANGLE_WIDTH ? g_settings.rectangle_height : g_settings.rectangle_width;
-    int stepped = stepped_rectangle_size(code, size, thumb);
+    int stepped = scrolled_value(code, size, thumb, SIZE_STEPS);
     if (stepped < 0)
         return;
     size = stepped;
@@ -392,33 +396,17 @@ static void rectangle_bar_scrolled(HWND panel, int bar, int code, int thumb)
 
 static void diameter_bar_scrolled(HWND panel, int code, int thumb)
 {
-    int diameter = g_working_circle_diameter;
-    switch (code) {
-    case SB_THUMBTRACK:
-        diameter = thumb;
-        break;
-    case SB_LINEDOWN:
-        diameter = diameter + 1 > SIZE_BAR_MAX ? SIZE_BAR_MAX : diameter + 1;
-        break;
-    case SB_PAGEDOWN:
-        diameter = diameter + SIZE_BAR_PAGE > SIZE_BAR_MAX ? SIZE_BAR_MAX : diameter + SIZE_BAR_PAGE;
-        break;
-    case SB_LINEUP:
-        diameter = diameter - 1 < 0 ? 0 : diameter - 1;
-        break;
-    case SB_PAGEUP:
-        diameter = diameter - SIZE_BAR_PAGE < 0 ? 0 : diameter - SIZE_BAR_PAGE;
-        break;
-    default:
+    int diameter = scrolled_value(code, g_working_circle_diameter, thumb, SIZE_STEPS);
+    if (diameter < 0)
         return;
-    }
     g_working_circle_diameter = diameter;
     set_bar(panel, IDC_PANEL_CIRCLE_DIAMETER, diameter);
     frame_cycle();
 }
 
-// A page click moves the angle by 0.1 degree whatever the trackbar's own page size;
-// below the thumb it goes on past the trackbar's end.
+// A page click moves the angle by 0.1 degree whatever the trackbar's own page size,
+// up to the trackbar's end; the arrow keys, Home and End and the thumb move the
+// trackbar, which the angle then follows.
 static void angle_trackbar_scrolled(HWND panel, int code, int thumb)
 {
     HWND trackbar = control(panel, IDC_PANEL_ANGLE_TRACKBAR);
@@ -428,14 +416,20 @@ static void angle_trackbar_scrolled(HWND panel, int code, int thumb)
         tenths = thumb;
         break;
     case TB_PAGEDOWN:
-        if (tenths < ANGLE_TENTHS_PAGED_MAX)
+        if (tenths < ANGLE_TENTHS_MAX)
             ++tenths;
         SendMessageA(trackbar, TBM_SETPOS, TRUE, tenths);
         break;
     case TB_PAGEUP:
-        if (tenths != 0)
+        if (tenths > 0)
             --tenths;
         SendMessageA(trackbar, TBM_SETPOS, TRUE, tenths);
+        break;
+    case TB_LINEUP:
+    case TB_LINEDOWN:
+    case TB_TOP:
+    case TB_BOTTOM:
+        tenths = (int)SendMessageA(trackbar, TBM_GETPOS, 0, 0);
         break;
     default:
         return;
@@ -445,29 +439,28 @@ static void angle_trackbar_scrolled(HWND panel, int code, int thumb)
     frame_cycle();
 }
 
+// Every move of the trackbar (thumb, page clicks, keys) sets the interval to where
+// its thumb stands.
 static void framerate_trackbar_scrolled(HWND panel, int code, int thumb)
 {
-    HWND trackbar = control(panel, IDC_PANEL_FRAMERATE_TRACKBAR);
+    int interval;
     switch (code) {
     case TB_THUMBTRACK:
-        g_frame_ticks = 0;
-        g_settings.framerate = thumb == 0 ? FRAMERATE_MIN : thumb;
+        interval = thumb;
         break;
+    case TB_LINEUP:
+    case TB_LINEDOWN:
     case TB_PAGEUP:
-        if (g_settings.framerate > FRAMERATE_PAGED_MAX) {
-            g_settings.framerate = FRAMERATE_PAGED_MAX;
-            SendMessageA(trackbar, TBM_SETPOS, TRUE, FRAMERATE_PAGED_MAX);
-        }
-        break;
     case TB_PAGEDOWN:
-        if (g_settings.framerate < FRAMERATE_MIN) {
-            g_settings.framerate = FRAMERATE_MIN;
-            SendMessageA(trackbar, TBM_SETPOS, TRUE, FRAMERATE_MIN);
-        }
+    case TB_TOP:
+    case TB_BOTTOM:
+        interval = (int)SendDlgItemMessageA(panel, IDC_PANEL_FRAMERATE_TRACKBAR, TBM_GETPOS, 0, 0);
         break;
     default:
         return;
     }
+    g_frame_ticks = 0;
+    g_settings.framerate = interval < FRAMERATE_MIN ? FRAMERATE_MIN : interval;
     write_interval_box(panel);
 }
 
@@ -495,7 +488,9 @@ static void panel_scrolled(HWND panel, HWND bar, int code, int thumb)
                     colour_bar_scrolled(panel, group, component, code, thumb);
         break;
     }
-    return_focus();
+    // A bar worked with the keys keeps the focus for the next key.
+    if (GetFocus() != bar || GetKeyState(VK_LBUTTON) < 0)
+        return_focus();
 }
 
 // The angle typed into its box, in degrees with at most one decimal; the trackbar
@@ -527,20 +522,21 @@ static void angle_box_changed(HWND panel)
 }
 
 // A key that reaches the panel itself while the angle box has the focus takes the
-// box's whole degrees, within what page clicks can reach.
+// box's whole degrees, within the trackbar's range, and the trackbar follows.
 static void panel_character(HWND panel)
 {
     if (GetFocus() == control(panel, IDC_PANEL_ANGLE_BOX)) {
         char text[DECIMAL_TEXT_SIZE];
         GetDlgItemTextA(panel, IDC_PANEL_ANGLE_BOX, text, sizeof text);
         long long whole = read_whole_number(text);
-        long long tenths = ANGLE_TENTHS_PAGED_MAX;
+        long long tenths = ANGLE_TENTHS_MAX;
         if (whole < 0)
             tenths = 0;
-        else if (whole <= ANGLE_TENTHS_PAGED_MAX / 10)
+        else if (whole <= ANGLE_TENTHS_MAX / 10)
             tenths = whole * 10;
         set_angle((int)tenths);
         write_angle_box(panel);
+        SendDlgItemMessageA(panel, IDC_PANEL_ANGLE_TRACKBAR, TBM_SETPOS, TRUE, g_angle_tenths);
         frame_cycle();
     }
     return_focus();
@@ -655,11 +651,16 @@ static void panel_command(HWND panel, int id, int code)
 {
     if (!handled_command(id, code))
         return;
-    bool box = id == IDC_PANEL_ANGLE_BOX || id == IDC_PANEL_FRAMERATE_BOX;
+    // A keystroke in a box keeps the focus there: the entry is complete with Enter
+    // (IDOK from the dialog navigation), and the focus goes back then.
+    if (id == IDC_PANEL_ANGLE_BOX || id == IDC_PANEL_FRAMERATE_BOX) {
+        if (id == IDC_PANEL_ANGLE_BOX && !g_writing_angle_box)
+            angle_box_changed(panel);
+        return;
+    }
     // A click gives the focus back before it is carried out, and again afterwards but
     // after the offset move and the screenshot.
-    if (!box)
-        return_focus();
+    return_focus();
     for (const PanelSwitch &check : PANEL_SWITCHES)
         if (id == check.id)
             setting_word(check.row) = checked(panel, id) ? 1 : 0;
@@ -667,10 +668,6 @@ static void panel_command(HWND panel, int id, int code)
         if (id == COLOUR_GROUPS[group].swatch)
             swatch_clicked(panel, group);
     switch (id) {
-    case IDC_PANEL_ANGLE_BOX:
-        if (!g_writing_angle_box)
-            angle_box_changed(panel);
-        break;
     case IDC_PANEL_SHOW_COORDINATES:
         show_coordinates_clicked(panel);
         break;
@@ -689,6 +686,7 @@ static void panel_command(HWND panel, int id, int code)
         request_screenshot();
         return;
     case IDC_PANEL_CLOSE:
+    case IDCANCEL:  // Escape
         panel_closed(panel);
         break;
     default:
@@ -706,14 +704,14 @@ INT_PTR CALLBACK control_panel_proc(HWND panel, UINT message, WPARAM wparam, LPA
     case WM_MOVE:
         panel_moved(panel);
         return FALSE;
-    case WM_PAINT:
-        panel_painted(panel);
-        return FALSE;
     case WM_CTLCOLORSTATIC:
         return swatch_brush((HWND)lparam);
     case WM_CLOSE:
         panel_closed(panel);
         return_focus();
+        return FALSE;
+    case WM_DESTROY:
+        remove_dialog_navigation(panel);
         return FALSE;
     case WM_CHAR:
         panel_character(panel);

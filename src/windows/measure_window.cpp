@@ -15,6 +15,7 @@
 #include "settings/measure_settings.h"
 #include "settings/registry_store.h"
 #include "windows/decimal_entry.h"
+#include "windows/dialog_navigation.h"
 #include "windows/measure_edge.h"
 #include "windows/measure_request.h"
 #include "windows/measurements.h"
@@ -191,6 +192,7 @@ void place_window(HWND window)
 
 void window_initialised(HWND window)
 {
+    add_dialog_navigation(window);
     g_window = window;
     set_measure_result_window(window);
     set_texts(window);
@@ -215,6 +217,7 @@ void window_moved(HWND window)
 
 void window_destroyed(HWND window)
 {
+    remove_dialog_navigation(window);
     if (g_window == window) {
         g_window = NULL;
         set_measure_result_window(NULL);
@@ -299,6 +302,7 @@ void window_command(HWND window, int id, int code)
         cancel_alignment();
         return;
     case IDC_MEASURE_CLOSE:
+    case IDCANCEL:  // Escape
         DestroyWindow(window);
         break;
     default:

@@ -8,9 +8,10 @@
 #include "common/window_title.h"
 #include "display/overlay_drawing.h"
 #include "resources/resource.h"
-#include "settings/full_read.h"
 #include "settings/group_writes.h"
 #include "settings/registry_store.h"
+#include "windows/dialog_navigation.h"
+#include "windows/live_settings.h"
 
 #include <stdio.h>
 
@@ -81,10 +82,12 @@ static void set_move_crosshair_texts(HWND dialog)
     set_control_texts(dialog, texts, COUNT_OF(texts));
 }
 
-// Each opening starts from the stored position: a move not saved since is undone.
+// Each opening reads the settings afresh, after storing what the camera windows hold,
+// so that a crosshair moved earlier stays where it was moved.
 static void move_crosshair_dialog_opened(HWND dialog)
 {
-    get_reg_prog();
+    add_dialog_navigation(dialog);
+    read_settings_keeping_live_ones();
     set_move_crosshair_texts(dialog);
     set_window_title(dialog, MSG_MOVE_CROSSHAIR);
     for (const ScrollAxis *axis : {&AXIS_X, &AXIS_Y})
@@ -161,6 +164,7 @@ static void camera_size_changed(HWND dialog)
 // The handle is forgotten with the window, so that the next press creates a new one.
 static void move_crosshair_dialog_destroyed(HWND dialog)
 {
+    remove_dialog_navigation(dialog);
     clear_camera_size_listener(dialog);
     if (g_dialog == dialog)
         g_dialog = NULL;

@@ -52,8 +52,22 @@ static void format_own_size(const OwnSize &own, char *entry, size_t size)
                  (unsigned)(tenths / 10), (unsigned)(tenths % 10));
 }
 
+// The entry of the size in use: the chosen own size when there is one, otherwise the
+// list's entry at the stored index; -1 for none.
+static int current_entry()
+{
+    if (g_chosen_own_size.width != 0 || g_chosen_own_size.height != 0) {
+        for (int i = 0; i < g_own_size_count; ++i)
+            if (g_own_sizes[i].width == g_chosen_own_size.width && g_own_sizes[i].height == g_chosen_own_size.height)
+                return listed_pairs() + i;
+        return -1;
+    }
+    int index = g_settings.resolution_index;
+    return index >= 0 && index < listed_pairs() ? index : -1;
+}
+
 // One entry per pair, in list order, up to the end pair, then the camera's own sizes,
-// smallest first; none selected.
+// smallest first; the size in use selected.
 static void resolution_dialog_opened(HWND dialog)
 {
     g_resolution_dialog = dialog;
@@ -71,6 +85,7 @@ static void resolution_dialog_opened(HWND dialog)
         format_own_size(g_own_sizes[i], entry, sizeof entry);
         SendMessageA(list, LB_ADDSTRING, 0, (LPARAM)entry);
     }
+    SendMessageA(list, LB_SETCURSEL, (WPARAM)current_entry(), 0);
 }
 
 // An entry of the resolution list is stored as the index, and no own size is chosen
@@ -133,7 +148,8 @@ INT_PTR CALLBACK resolution_dialog_proc(HWND dialog, UINT message, WPARAM wparam
         resolution_dialog_opened(dialog);
         return TRUE;
     case WM_COMMAND:
-        if (LOWORD(wparam) == IDOK) {
+        // A double-click on an entry chooses it, as OK does.
+        if (LOWORD(wparam) == IDOK || (LOWORD(wparam) == IDC_RESOLUTION_LIST && HIWORD(wparam) == LBN_DBLCLK)) {
             resolution_chosen(dialog);
             return TRUE;
         }
