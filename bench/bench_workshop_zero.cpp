@@ -55,17 +55,8 @@ WorkshopScene scene_for(const Look &look)
 // 0.5 % off in scale.
 PixelMatrix calibration_for(const WorkshopScene &scene, bool off)
 {
-    const double spindle[3] = {0, 0, 0};
-    double x0, y0, xi, yi, xj, yj;
-    workshop_pixel_to_machine(scene, WIDTH, HEIGHT, spindle, WIDTH / 2.0 - 0.5, HEIGHT / 2.0, &x0, &y0);
-    workshop_pixel_to_machine(scene, WIDTH, HEIGHT, spindle, WIDTH / 2.0 + 0.5, HEIGHT / 2.0, &xi, &yi);
     PixelMatrix m;
-    m.xx = xi - x0;
-    m.yx = yi - y0;
-    workshop_pixel_to_machine(scene, WIDTH, HEIGHT, spindle, WIDTH / 2.0, HEIGHT / 2.0 - 0.5, &x0, &y0);
-    workshop_pixel_to_machine(scene, WIDTH, HEIGHT, spindle, WIDTH / 2.0, HEIGHT / 2.0 + 0.5, &xj, &yj);
-    m.xy = xj - x0;
-    m.yy = yj - y0;
+    workshop_crosshair_matrix(scene, WIDTH, HEIGHT, &m.xx, &m.xy, &m.yx, &m.yy);
     const double factor = off ? 1.005 : 1.0;
     m.xx *= factor;
     m.xy *= factor;

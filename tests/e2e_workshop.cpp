@@ -44,19 +44,9 @@ struct Matrix {
 
 Matrix true_matrix()
 {
-    const WorkshopScene &scene = standin_workshop_scene();
-    const double spindle[3] = {0, 0, 0};
-    const int w = WorkshopTest::WIDTH, h = WorkshopTest::HEIGHT;
-    double x0, y0, xi, yi, xj, yj;
-    workshop_pixel_to_machine(scene, w, h, spindle, w / 2.0 - 0.5, h / 2.0, &x0, &y0);
-    workshop_pixel_to_machine(scene, w, h, spindle, w / 2.0 + 0.5, h / 2.0, &xi, &yi);
     Matrix m;
-    m.xx = xi - x0;
-    m.yx = yi - y0;
-    workshop_pixel_to_machine(scene, w, h, spindle, w / 2.0, h / 2.0 - 0.5, &x0, &y0);
-    workshop_pixel_to_machine(scene, w, h, spindle, w / 2.0, h / 2.0 + 0.5, &xj, &yj);
-    m.xy = xj - x0;
-    m.yy = yj - y0;
+    workshop_crosshair_matrix(standin_workshop_scene(), WorkshopTest::WIDTH, WorkshopTest::HEIGHT, &m.xx, &m.xy, &m.yx,
+                              &m.yy);
     return m;
 }
 

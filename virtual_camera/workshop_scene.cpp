@@ -157,3 +157,18 @@ double workshop_defocus_at(const WorkshopScene &scene, int width, int height, do
 {
     return fabs(z - scene.camera.focus_z) * scene.look.defocus_per_mm / workshop_scale_at(scene.camera, width, height, z);
 }
+
+void workshop_crosshair_matrix(const WorkshopScene &scene, int width, int height, double *xx, double *xy, double *yx,
+                               double *yy)
+{
+    const double spindle[3] = {0, 0, 0};
+    double x0, y0, xi, yi, xj, yj;
+    workshop_pixel_to_machine(scene, width, height, spindle, width / 2.0 - 0.5, height / 2.0, &x0, &y0);
+    workshop_pixel_to_machine(scene, width, height, spindle, width / 2.0 + 0.5, height / 2.0, &xi, &yi);
+    *xx = xi - x0;
+    *yx = yi - y0;
+    workshop_pixel_to_machine(scene, width, height, spindle, width / 2.0, height / 2.0 - 0.5, &x0, &y0);
+    workshop_pixel_to_machine(scene, width, height, spindle, width / 2.0, height / 2.0 + 0.5, &xj, &yj);
+    *xy = xj - x0;
+    *yy = yj - y0;
+}

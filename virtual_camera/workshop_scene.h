@@ -114,5 +114,10 @@ bool workshop_machine_to_pixel(const WorkshopScene &scene, int width, int height
 void workshop_offset_at(const WorkshopCamera &camera, int width, int height, double z, double *dx, double *dy);
 // Millimetres per pixel at the crosshair along the image's x at height z.
 double workshop_scale_at(const WorkshopCamera &camera, int width, int height, double z);
+// The camera's true pixel-to-machine matrix at the crosshair at Z 0 (machine
+// millimetres per pixel: X and Y per image x, X and Y per image y), what a perfect
+// calibration there would give.
+void workshop_crosshair_matrix(const WorkshopScene &scene, int width, int height, double *xx, double *xy, double *yx,
+                               double *yy);
 // The defocus blur (sigma, pixels of a width x height image) at machine height z.
 double workshop_defocus_at(const WorkshopScene &scene, int width, int height, double z);
