@@ -34,7 +34,11 @@ const double MIN_RADIUS_BAND = 4;
 // The standard deviation a single ray's edge may have (pixels).
 const double RAY_MAX_SIGMA = 0.5;
 
-std::vector<float> g_ray;
+// Each ray's profile, sampled once by the first pass for both: `g_ray_stride` floats
+// a ray, `g_ray_count[ray]` of them sampled.
+std::vector<float> g_rays;
+size_t g_ray_stride;
+int g_ray_count[MEASURE_MAX_RAYS];
 cv::Mat g_grey;
 
 struct Candidate {
@@ -100,17 +104,24 @@ struct RayCast {
     const CircleFindOptions *options;
 };
 
-// The ray's profile from (x, y) along (ux, uy), `count` samples one pixel apart.
-void sample_ray(const RayCast &cast, double x, double y, double ux, double uy, int count)
+float *ray_profile(int ray)
+{
+    return g_rays.data() + (size_t)ray * g_ray_stride;
+}
+
+// The profile of ray `ray` from (x, y) along (ux, uy), `count` samples one pixel apart.
+void sample_ray(const RayCast &cast, int ray, double x, double y, double ux, double uy, int count)
 {
     const int lines = cast.options->ray_lines;
+    float *profile = ray_profile(ray);
+    g_ray_count[ray] = count;
     for (int k = 0; k < count; ++k) {
         double sum = 0;
         for (int line = 0; line < lines; ++line) {
             const double across = line - cast.side;
             sum += sample(cast.grey, x + k * ux - across * uy - cast.area.x, y + k * uy + across * ux - cast.area.y);
         }
-        g_ray[k] = (float)(sum / lines);
+        profile[k] = (float)(sum / lines);
     }
 }
 
@@ -131,8 +142,8 @@ void ray_reach(const RayCast &cast, double x, double y, double ux, double uy, do
     *end = search_to >= 0 ? (int)floor(search_to) : -1;
 }
 
-// Casts the rays from (x, y), each taking its strongest edge within `band` pixels of
-// where it meets the circle `around`.
+// Looks along the rays from (x, y) that the first pass sampled, each taking its
+// strongest edge within `band` pixels of where it meets the circle `around`.
 int cast_rays(const RayCast &cast, double x, double y, const CircleFit *around, double band, RayEdges *edges)
 {
     const CircleFindOptions *options = cast.options;
@@ -148,11 +159,12 @@ int cast_rays(const RayCast &cast, double x, double y, const CircleFit *around, 
         int count, end;
         ray_reach(cast, x, y, ux, uy, meets + band, &count, &end);
         const int begin = (int)ceil(fmax(options->min_radius, meets - band));
+        if (count > g_ray_count[ray])
+            count = g_ray_count[ray];
         if (end <= begin || count < 2)
             continue;
-        sample_ray(cast, x, y, ux, uy, count);
         ProfileEdge edge;
-        find_profile_edge(g_ray.data(), count, begin, end, &options->fit, &edge);
+        find_profile_edge(ray_profile(ray), count, begin, end, &options->fit, &edge);
         if (edge.reason == MEASURE_NO_MEMORY)
             return MEASURE_NO_MEMORY;
         if (edge.reason != MEASURE_OK)
@@ -233,12 +245,13 @@ int first_circle(const RayCast &cast, double x, double y, CircleFit *circle)
         const double ux = cos(angle), uy = sin(angle);
         int count, end;
         ray_reach(cast, x, y, ux, uy, options->max_radius, &count, &end);
+        g_ray_count[ray] = 0;
         if (end <= begin || count < 2)
             continue;
-        sample_ray(cast, x, y, ux, uy, count);
+        sample_ray(cast, ray, x, y, ux, uy, count);
         int positions[CANDIDATES_PER_RAY];
         double gradients[CANDIDATES_PER_RAY];
-        const int n = profile_edge_candidates(g_ray.data(), count, begin, end, options->fit.polarity, floor_strength,
+        const int n = profile_edge_candidates(ray_profile(ray), count, begin, end, options->fit.polarity, floor_strength,
                                               CANDIDATES_PER_RAY, positions, gradients);
         for (int i = 0; i < n; ++i) {
             g_candidates[found].point = {x + positions[i] * ux, y + positions[i] * uy};
@@ -378,9 +391,10 @@ void find_circle_centre(const cv::Mat &frame, double centre_x, double centre_y, 
     cv::Mat grey;
     try {
         grey = grey_area(frame, area, g_grey);
-        const size_t longest = (size_t)ceil(hypot(frame.cols, frame.rows)) + 2;
-        if (g_ray.size() < longest)
-            g_ray.resize(longest);
+        g_ray_stride = (size_t)ceil(hypot(frame.cols, frame.rows)) + 2;
+        const size_t needed = g_ray_stride * (size_t)options->ray_count;
+        if (g_rays.size() < needed)
+            g_rays.resize(needed);
     } catch (const std::exception &) {
         result->reason = MEASURE_NO_MEMORY;
         return;
