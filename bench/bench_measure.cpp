@@ -1,5 +1,6 @@
 // Prints the measuring figures on frames with known truth: edge snap, hole centre,
 // calibration, tilt and what each costs. Figures only; nothing here passes or fails.
+#include "bench_timing.h"
 #include "measure/calibration.h"
 #include "measure/camera_tilt.h"
 #include "measure/edge_snap.h"
@@ -498,21 +499,9 @@ void bench_calibration()
     }
 }
 
-double median_ms(std::vector<double> &times)
-{
-    std::sort(times.begin(), times.end());
-    return 1e3 * times[times.size() / 2];
-}
-
 template <typename Call> double time_ms(Call call)
 {
-    std::vector<double> times;
-    for (int i = 0; i < TIMED_RUNS; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        call();
-        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return median_ms(times);
+    return median_time_ms(TIMED_RUNS, call);
 }
 
 // The edge 10.4 pixels right of the frame's centre and the hole of radius 40 round it,

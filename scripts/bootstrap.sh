@@ -151,4 +151,6 @@ build_opencv() {
 locked packages install_packages
 locked jpeg build_jpeg
 locked "opencv-$opencv_tag" build_opencv
+# The real photographs the measuring tests and benchmark use (from the archive, never committed).
+locked corpus env LORVANE_DEPS="$deps" bash "$here/scripts/fetch_corpus.sh"
 phase "dependencies ready in $deps"

@@ -118,7 +118,13 @@ void write_offsets()
     write_double("Lorvane Offset Y", 10.0);
 }
 
-enum { DRO_RESULT_X = 1201, DRO_RESULT_Y = 1202, DRO_RESULT_DIAMETER = 1203, DRO_RESULT_STATUS = 1204 };
+enum {
+    DRO_RESULT_X = 1201,
+    DRO_RESULT_Y = 1202,
+    DRO_RESULT_DIAMETER = 1203,
+    DRO_RESULT_STATUS = 1204,
+    DRO_RESULT_UNCERTAINTY = 1205,
+};
 
 void write_result_dros()
 {
@@ -126,6 +132,7 @@ void write_result_dros()
     registry_write_dword("Lorvane Measure DRO result Y", DRO_RESULT_Y);
     registry_write_dword("Lorvane Measure DRO result diameter", DRO_RESULT_DIAMETER);
     registry_write_dword("Lorvane Measure DRO result status", DRO_RESULT_STATUS);
+    registry_write_dword("Lorvane Measure DRO result uncertainty", DRO_RESULT_UNCERTAINTY);
 }
 
 BOOL CALLBACK find_measure_window(HWND window, LPARAM found)
@@ -159,6 +166,8 @@ class MeasureTest : public CameraTest {
 protected:
     void start_scene(const SyntheticCameraScript &script)
     {
+        // The scenes' edges lie up to 160 px from the crosshair, beyond the default search.
+        registry_write_dword("Lorvane Measure snap search length px", 200);
         ASSERT_NO_FATAL_FAILURE(start_synthetic(script));
         ASSERT_NO_FATAL_FAILURE(start_camera());
         run_updates(2);
@@ -241,6 +250,14 @@ TEST_F(MeasureTest, SnapFindsTheEdgeInPixelsAndMachineUnitsAndMarksIt)
     EXPECT_NEAR(expected_x, standin_dro(DRO_RESULT_X), 0.0006);
     EXPECT_NEAR(15.0, standin_dro(DRO_RESULT_Y), 1e-6);
     EXPECT_EQ(0.0, standin_dro(DRO_RESULT_STATUS));
+    // Its uncertainty, twice the standard deviation: in pixels and millimetres in the
+    // window, in millimetres in its DRO (noise 3 on a sharp edge of 120 levels: a few
+    // hundredths of a pixel).
+    const double two_sigma = number_after(result, "+-");
+    EXPECT_GT(two_sigma, 0.0) << result;
+    EXPECT_LT(two_sigma, 0.1) << result;
+    EXPECT_NE(std::string::npos, result.find("(2 sigma)")) << result;
+    EXPECT_NEAR(two_sigma * PIXEL_SIZE, standin_dro(DRO_RESULT_UNCERTAINTY), 1e-5);
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(window_, IDC_MEASURE_MOVE)));
     EXPECT_EQ("Move to edge", text(IDC_MEASURE_MOVE));
 

@@ -128,7 +128,7 @@ TEST(MeasureEdge, RefusesWhatIsNotOneClearEdge)
         {"flat frame", cv::Mat(120, 160, CV_8UC1, cv::Scalar(90)), 80, 60, EDGE_RIGHT, MEASURE_NO_CLEAR_EDGE},
         {"faint edge", edge_frame(100.5, 60, 0, 100, 110, look), 80, 60, EDGE_RIGHT, MEASURE_CONTRAST_TOO_LOW},
         {"two like edges", stripe, 80, 60, EDGE_RIGHT, MEASURE_AMBIGUOUS_EDGE},
-        {"edge at the frame's end", edge_frame(158.6, 60, 0, 60, 160, look), 80, 60, EDGE_RIGHT,
+        {"edge at the frame's end", edge_frame(158.6, 60, 0, 60, 160, look), 130, 60, EDGE_RIGHT,
          MEASURE_EDGE_AT_SEARCH_END},
         {"band past the top", edge_frame(100.5, 60, 0, 60, 160, look), 80, 3, EDGE_RIGHT, MEASURE_OUT_OF_VIEW},
         {"centre outside", edge_frame(100.5, 60, 0, 60, 160, look), 200, 60, EDGE_LEFT, MEASURE_OUT_OF_VIEW},
@@ -159,6 +159,7 @@ TEST(MeasureEdge, OptionsChooseTheEdgeAndTheSearch)
     ASSERT_EQ(render_edge_scene(&scene, &look, frame), MEASURE_OK);
     EdgeSnapOptions options;
     edge_snap_default_options(&options);
+    options.search_length = 60;   // both edges within reach
     EdgeResult result;
     snap_edge(frame, 80, 60, EDGE_RIGHT, &options, &result);
     ASSERT_TRUE(result.found);

@@ -75,6 +75,7 @@ enum MeasureJobOutcome {
 enum MeasureLaterOutcome {
     MEASURE_OTHER_FOCUS = MEASURE_LATER_REASON_END,  // the calibration was taken at another focus or zoom
     MEASURE_ROTATION_IN_EFFECT,   // a rotation of ours (G68) is in effect
+    MEASURE_LATER_OUTCOME_END     // at most MEASURE_MODEL_REASON_FIRST: the core's reasons from there on
 };
 
 enum {
@@ -127,6 +128,7 @@ struct MeasureResult {
     MeasurePoint machine;           // the edge's point or the circle's centre, spindle coordinates
     double machine_distance;        // the edge's point from the crosshair's point
     double machine_diameter;
+    double machine_sigma;           // the result's standard deviation in machine units (along the arm, or per axis)
     EdgeResult edge;
     CircleResult circle;
     MarkPosition mark;              // for a mark taken: the template's origin, scale 1

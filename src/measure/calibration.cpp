@@ -152,7 +152,9 @@ void solve_calibration(const CalibrationPoint *points, int count, const Calibrat
 {
     *result = CalibrationResult();
     if (!points || !options || count < 0 || count > MEASURE_MAX_CALIBRATION_POINTS ||
-        !(options->max_scale_deviation > 0) || !(options->max_residual_pixels > 0) || !(options->max_z_spread >= 0) ||
+        !(options->max_scale_deviation > 0 && options->max_scale_deviation < 1e6) ||
+        !(options->max_residual_pixels > 0 && options->max_residual_pixels < 1e6) ||
+        !(options->max_z_spread >= 0 && options->max_z_spread < 1e6) ||
         !(options->min_spread_ratio >= 0 && options->min_spread_ratio < 1)) {
         result->reason = MEASURE_BAD_INPUT;
         return;

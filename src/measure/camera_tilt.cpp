@@ -13,7 +13,7 @@ void measure_tilt(const TiltSighting *s, TiltResult *result)
     *result = TiltResult();
     if (!s || !is_finite(s->first_z) || !is_finite(s->second_z) || !is_finite(s->first_pixel.x) ||
         !is_finite(s->first_pixel.y) || !is_finite(s->second_pixel.x) || !is_finite(s->second_pixel.y) ||
-        !is_finite(s->crosshair.x) || !is_finite(s->crosshair.y) || !(s->second_scale > 0 && s->second_scale < 1e6) || !(s->min_z_step > 0)) {
+        !is_finite(s->crosshair.x) || !is_finite(s->crosshair.y) || !(s->second_scale > 0 && s->second_scale < 1e6) || !(s->min_z_step > 0 && s->min_z_step < 1e6)) {
         result->reason = MEASURE_BAD_INPUT;
         return;
     }

@@ -247,8 +247,15 @@ void fit_circle(const MeasurePoint *points, int count, int reject_outliers, doub
     fit->reason = MEASURE_TOO_FEW_POINTS;
     if (!points || !used || count < 0)
         return;
-    if (count > MEASURE_MAX_CIRCLE_POINTS)
-        count = MEASURE_MAX_CIRCLE_POINTS;
+    // More points than the fit takes are refused, not cut short.
+    if (count > MEASURE_MAX_CIRCLE_POINTS) {
+        fit->reason = MEASURE_TOO_MANY_POINTS_GIVEN;
+        return;
+    }
+    if (!is_finite(outlier_floor) || outlier_floor < 0) {
+        fit->reason = MEASURE_BAD_INPUT;
+        return;
+    }
     for (int i = 0; i < count; ++i)
         used[i] = finite_point(points[i]) ? 1 : 0;
     double a = 0, b = 0, r = 0;
@@ -309,8 +316,10 @@ void bore_default_options(BoreOptions *options)
 void fit_bore(const MeasurePoint *points, int count, const BoreOptions *options, BoreResult *result)
 {
     *result = BoreResult();
-    if (!points || !options || count < 0 || count > MEASURE_MAX_CIRCLE_POINTS || !(options->max_residual > 0) ||
-        !(options->min_arc_deg >= 0 && options->min_arc_deg <= 360) || !(options->outlier_floor > 0)) {
+    if (!points || !options || count < 0 || count > MEASURE_MAX_CIRCLE_POINTS ||
+        !(options->max_residual > 0 && options->max_residual < 1e6) ||
+        !(options->min_arc_deg >= 0 && options->min_arc_deg <= 360) ||
+        !(options->outlier_floor > 0 && options->outlier_floor < 1e6)) {
         result->reason = MEASURE_BAD_INPUT;
         return;
     }

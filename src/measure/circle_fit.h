@@ -19,7 +19,8 @@ enum {
 };
 
 struct CircleFit {
-    int reason;              // MEASURE_OK, MEASURE_TOO_FEW_POINTS, MEASURE_COLLINEAR_POINTS
+    int reason;              // MEASURE_OK, MEASURE_TOO_FEW_POINTS, MEASURE_COLLINEAR_POINTS,
+                             // MEASURE_TOO_MANY_POINTS_GIVEN, MEASURE_BAD_INPUT
     MeasurePoint centre;
     double radius;
     double residual;         // root mean square distance of the points used from the circle
@@ -27,8 +28,10 @@ struct CircleFit {
     double largest_gap_deg;  // the largest angle, seen from the centre, without a point used
 };
 
-// Fits a circle to points[0..count) (at most MEASURE_MAX_CIRCLE_POINTS), leaving out
-// outliers unless `reject_outliers` is 0; used[i] says whether point i was kept.
+// Fits a circle to points[0..count), leaving out outliers unless `reject_outliers` is
+// 0; used[i] says whether point i was kept. More than MEASURE_MAX_CIRCLE_POINTS points
+// are MEASURE_TOO_MANY_POINTS_GIVEN (none is dropped unsaid), an outlier floor that is
+// not a number of 0 or more MEASURE_BAD_INPUT.
 // Points that lie on one line (their spread across the line under 1/1000 of the
 // spread along it) are MEASURE_COLLINEAR_POINTS.
 void fit_circle(const MeasurePoint *points, int count, int reject_outliers, double outlier_floor,

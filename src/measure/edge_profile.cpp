@@ -33,14 +33,28 @@ const int NOISE_REACH = 40;
 const int MIN_EDGE_SEPARATION = 4;
 const double SEPARATING_DIP = 0.5;
 
-// A profile shorter than this has no edge to fit. An edge with its neighbour's valley
-// less than MIN_NEIGHBOUR_SIDE samples away cannot be told from it.
+// A profile shorter than this has no edge to fit.
 const int MIN_PROFILE = 7;
-const int MIN_NEIGHBOUR_SIDE = 1;
-// With fewer samples than this between the edge and a neighbour's valley the fit
-// cannot see that side's level; the edge is then placed by the symmetry of its
-// gradient peak instead.
-const int CROWDED_SIDE = 4;
+// The gradient turning against the edge by more than this fraction of its peak (and
+// this many times its noise) beside it: an edge of the other polarity begins there.
+const double OPPOSITE_SHARE = 0.5;
+// On each side of the edge the fit must see this many widths (s) and samples of that
+// side's level; a neighbour nearer than that leaves the two edges not told apart.
+const double SIDE_WIDTHS = 1.0;
+const double SIDE_SAMPLES = 0.5;
+// The fit explains the profile when its residual (root mean square per degree of
+// freedom) stays within this many times the profile's noise plus this share of the
+// edge's contrast (the model's own imperfection on a real edge); a halo, texture or a
+// second edge inside the window leaves more, and the edge is refused.
+const double MISFIT_NOISE = 3.0;
+const double MISFIT_SHARE = 0.03;
+// The check on the fit: a step fitted to the edge's core (this many widths and samples
+// on each side, at least CORE_MIN_HALF) must agree with the whole window's fit within
+// CORE_AGREEMENT pixels plus its own standard deviation.
+const double CORE_WIDTHS = 2.0;
+const double CORE_SAMPLES = 2.0;
+const int CORE_MIN_HALF = 3;
+const double CORE_AGREEMENT = 0.1;
 // The fit's half-window to start with, and the widest it grows to for a blurred edge.
 const int START_HALF_WINDOW = 6;
 const int MAX_HALF_WINDOW = 15;
@@ -237,32 +251,51 @@ double profile_noise(const float *profile, int count, int k)
 }
 
 // Where the fit's window must end on one side (direction -1 or +1) of the edge at
-// `best`: a sample short of the valley before a neighbouring edge (the gradient
-// rising by `rise` again), or `no_limit`.
-int window_limit(const float *profile, int count, int best, int direction, double rise, int no_limit)
+// `best`, whose gradient has the sign `sign`: a sample short of the valley before a
+// neighbouring edge of the same polarity (the gradient rising by `rise` again), or
+// short of where an edge of the other polarity begins (the gradient turning against
+// the edge by more than `opposite`), or `no_limit`. A halo's lobe beside the edge
+// (a webcam's sharpening) turns the gradient against it by less and stays in the
+// window, for the fit to judge.
+int window_limit(const float *profile, int count, int best, int direction, double sign, double rise, double opposite,
+                 int no_limit)
 {
-    double lowest = fabs(smoothed_gradient(profile, count, best));
-    int valley = best;
+    double lowest = sign * smoothed_gradient(profile, count, best);
+    int valley = best, last_with_edge = best;
     for (int k = best + direction; k >= 0 && k < count && abs(k - best) <= MAX_HALF_WINDOW; k += direction) {
-        const double here = fabs(smoothed_gradient(profile, count, k));
+        const double here = sign * smoothed_gradient(profile, count, k);
         if (here < lowest) {
             lowest = here;
             valley = k;
-        } else if (here > lowest + rise) {
+        } else if (here > std::max(lowest, 0.0) + rise) {
             // The neighbour's blur reaches into the valley: stop a sample short of it.
             return valley - direction;
         }
+        if (here < -opposite)
+            return last_with_edge - direction;
+        if (here > -0.5 * rise)
+            last_with_edge = k;
     }
     return no_limit;
 }
 
-// Fits the step around peak k over the half-window `half`, kept within low..high;
-// the window as used is returned in lo and n. The light's gradient is fitted too, and
-// kept only where it explains more than chance would (GAIN_EVIDENCE times the noise's
-// variance, `noise` the profile's): a free gain costs repeatability.
-void fit_step_at(const float *profile, int k, int half, int low, int high, double noise, StepFit *fit, int *lo_out,
-                 int *n_out)
+// What a fit of the step leaves: its window, the sum of its squared residuals and how
+// many of the model's values it fitted.
+struct StepWindow {
+    int lo, n;
+    double sum_squares;
+    int parameters;
+};
+
+// Fits the step around peak k over the half-window `half`, kept within low..high.
+// The light's gradient is fitted too, and kept only where it explains more than
+// chance would (GAIN_EVIDENCE times the noise's variance, `noise` the profile's): a
+// free gain costs repeatability.
+void fit_step_at(const float *profile, int k, int half, int low, int high, double noise, StepFit *fit,
+                 StepWindow *window)
 {
+    if (half > MAX_HALF_WINDOW)
+        half = MAX_HALF_WINDOW;
     const int lo = k - half < low ? low : k - half;
     const int hi = k + half > high ? high : k + half;
     const int n = hi - lo + 1;
@@ -273,28 +306,45 @@ void fit_step_at(const float *profile, int k, int half, int low, int high, doubl
     const double even = refine_step(samples, lo, n, false, fit);
     StepFit lit = *fit;
     const double graded = refine_step(samples, lo, n, true, &lit);
-    if (even - graded > GAIN_EVIDENCE * noise * noise)
+    window->lo = lo;
+    window->n = n;
+    window->sum_squares = even;
+    window->parameters = PARAMETERS - 1;
+    if (even - graded > GAIN_EVIDENCE * noise * noise) {
         *fit = lit;
-    *lo_out = lo;
-    *n_out = n;
+        window->sum_squares = graded;
+        window->parameters = PARAMETERS;
+    }
 }
 
-// The vertex of a parabola through the central-difference gradient's peak next to k:
-// the most local estimate there is, for an edge crowded by a neighbour.
-double gradient_peak_position(const float *profile, int count, int k)
+// The standard deviation of the fitted position: the position's share of the inverse
+// normal matrix at the fit, times the noise per sample (`spread`).
+double position_sigma(const float *profile, const StepFit &fit, const StepWindow &window, double spread)
 {
-    double size[5];
-    for (int j = 0; j < 5; ++j) {
-        const int at = k - 2 + j;
-        size[j] = at >= 1 && at <= count - 2 ? fabs(((double)profile[at + 1] - profile[at - 1]) / 2) : 0;
-    }
-    int peak = 1;
-    for (int j = 2; j <= 3; ++j)
-        if (size[j] > size[peak])
-            peak = j;
-    const double curvature = size[peak - 1] - 2 * size[peak] + size[peak + 1];
-    const double offset = curvature < 0 ? 0.5 * (size[peak - 1] - size[peak + 1]) / curvature : 0;
-    return k - 2 + peak + (offset > 0.5 ? 0.5 : offset < -0.5 ? -0.5 : offset);
+    double samples[MAX_WINDOW], residuals[MAX_WINDOW], jacobian[MAX_WINDOW][PARAMETERS];
+    for (int j = 0; j < window.n; ++j)
+        samples[j] = profile[window.lo + j];
+    step_residuals(samples, window.lo, window.n, fit, residuals, jacobian);
+    const int used = window.parameters;
+    cv::Matx<double, PARAMETERS, PARAMETERS> normal = cv::Matx<double, PARAMETERS, PARAMETERS>::eye();
+    for (int a = 0; a < used; ++a)
+        for (int b = 0; b < used; ++b) {
+            double sum = 0;
+            for (int j = 0; j < window.n; ++j)
+                sum += jacobian[j][a] * jacobian[j][b];
+            normal(a, b) = sum;
+        }
+    // A value the samples do not determine (the width of a step sharper than a sample:
+    // every width below it gives the same pixel averages) is held as fitted, so that it
+    // takes no share of the position's uncertainty.
+    double largest = 0;
+    for (int a = 0; a < used; ++a)
+        largest = std::max(largest, normal(a, a));
+    for (int a = 0; a < used; ++a)
+        normal(a, a) += 1e-9 * largest + 1e-12;
+    const cv::Matx<double, PARAMETERS, PARAMETERS> inverse = normal.inv(cv::DECOMP_CHOLESKY);
+    const double share = inverse(0, 0);
+    return share > 0 && is_finite(share) ? spread * sqrt(share) : -1;
 }
 
 // The strongest separate edge other than the one at `best`, as a fraction of it.
@@ -323,14 +373,60 @@ void edge_fit_default_options(EdgeFitOptions *options)
     options->ambiguity_ratio = 0.8;
     options->max_width = 6;
     options->polarity = EDGE_EITHER;
+    options->max_sigma = 0.1;
+}
+
+int profile_edge_candidates(const float *profile, int count, int search_begin, int search_end, int polarity,
+                            double floor, int most, int *positions, double *gradients)
+{
+    if (!profile || !positions || !gradients || most < 1)
+        return 0;
+    const int begin = search_begin > 1 ? search_begin : 1;
+    const int end = search_end < count - 2 ? search_end : count - 2;
+    int found = 0;
+    double previous = seen_strength(smoothed_gradient(profile, count, begin - 1), polarity);
+    double here = begin <= end ? seen_strength(smoothed_gradient(profile, count, begin), polarity) : 0;
+    for (int k = begin; k <= end; ++k) {
+        const double gradient = smoothed_gradient(profile, count, k + 1);
+        const double next = seen_strength(gradient, polarity);
+        if (here >= floor && here >= previous && here > next) {
+            // Inserted in order of strength; the weakest falls off the end.
+            int at = found < most ? found++ : most;
+            while (at > 0 && fabs(gradients[at - 1]) < here) {
+                if (at < most) {
+                    positions[at] = positions[at - 1];
+                    gradients[at] = gradients[at - 1];
+                }
+                --at;
+            }
+            if (at < most) {
+                positions[at] = k;
+                gradients[at] = smoothed_gradient(profile, count, k);
+            }
+        }
+        previous = here;
+        here = next;
+    }
+    return found;
+}
+
+bool edge_fit_options_valid(const EdgeFitOptions *options)
+{
+    return options && options->min_contrast >= 0 && options->min_contrast <= 255 && options->ambiguity_ratio > 0 &&
+           options->ambiguity_ratio <= 1 && options->max_width > 0 && options->max_width <= 100 &&
+           options->polarity >= EDGE_EITHER && options->polarity <= EDGE_FALLING && options->max_sigma > 0 &&
+           options->max_sigma <= 100;
 }
 
 void find_profile_edge(const float *profile, int count, int search_begin, int search_end,
                        const EdgeFitOptions *options, ProfileEdge *edge)
 {
     *edge = ProfileEdge();
+    edge->reason = MEASURE_BAD_INPUT;
+    if (!profile || !edge_fit_options_valid(options))
+        return;
     edge->reason = MEASURE_NO_CLEAR_EDGE;
-    if (!profile || !options || count < MIN_PROFILE)
+    if (count < MIN_PROFILE)
         return;
     try {
         if (g_gradient.size() < (size_t)count)
@@ -375,38 +471,73 @@ void find_profile_edge(const float *profile, int count, int search_begin, int se
         offset = 0;
     // The window stays clear of neighbouring edges, such as a burr's or a reflection's.
     const double noise = profile_noise(profile, count, best);
-    const double rise = std::max(NEIGHBOUR_RISE * at, NEIGHBOUR_NOISE * GRADIENT_NOISE_GAIN * noise);
-    const int low = window_limit(profile, count, best, -1, rise, 0);
-    const int high = window_limit(profile, count, best, +1, rise, last);
-    if (best - low < MIN_NEIGHBOUR_SIDE || high - best < MIN_NEIGHBOUR_SIDE) {
-        edge->reason = MEASURE_AMBIGUOUS_EDGE;
+    const double gradient_noise = GRADIENT_NOISE_GAIN * noise;
+    const double rise = std::max(NEIGHBOUR_RISE * at, NEIGHBOUR_NOISE * gradient_noise);
+    const double opposite = std::max(OPPOSITE_SHARE * at, NEIGHBOUR_NOISE * gradient_noise);
+    const double sign = gradient > 0 ? 1 : -1;
+    const int low = window_limit(profile, count, best, -1, sign, rise, opposite, 0);
+    const int high = window_limit(profile, count, best, +1, sign, rise, opposite, last);
+    if (best - low < 1 || high - best < 1) {
+        edge->reason = MEASURE_EDGES_TOO_CLOSE;
         return;
     }
     StepFit fit = {best + offset, 1.0, 0, 0, 0};
-    int lo = 0, n = 0;
-    fit_step_at(profile, best, START_HALF_WINDOW, low, high, noise, &fit, &lo, &n);
+    StepWindow window;
+    fit_step_at(profile, best, START_HALF_WINDOW, low, high, noise, &fit, &window);
     // A blurred edge gets a window that reaches its flat levels on both sides.
     const int wanted = (int)ceil(3 * fit.s + 3);
     if (fit.s <= options->max_width && wanted > START_HALF_WINDOW)
-        fit_step_at(profile, best, wanted < MAX_HALF_WINDOW ? wanted : MAX_HALF_WINDOW, low, high, noise, &fit, &lo,
-                    &n);
+        fit_step_at(profile, best, wanted, low, high, noise, &fit,
+                    &window);
 
     if (!(fabs(fit.e - best) <= MAX_FIT_SHIFT) || !(fit.s <= options->max_width) ||
         (fit.contrast > 0) != (gradient > 0))
         return;
-    // Cut short by the end of the profile: the fit must still see both flat sides.
-    const double margin = 1.5 * fit.s + 1;
-    if ((lo == 0 && fit.e - lo < margin) || (lo + n == count && lo + n - 1 - fit.e < margin)) {
+    edge->position = fit.e;
+    edge->contrast = fit.contrast;
+    edge->width = fit.s;
+    // The fit must see each side's level: cut short by the end of the profile, the edge
+    // may lie beyond it; by a neighbour, the two are not told apart.
+    const double margin = SIDE_WIDTHS * fit.s + SIDE_SAMPLES;
+    const int lo = window.lo, hi = window.lo + window.n - 1;
+    if ((lo == 0 && fit.e - lo < margin) || (hi == last && hi - fit.e < margin)) {
         edge->reason = MEASURE_EDGE_AT_SEARCH_END;
         return;
     }
-    const bool crowded = best - low < CROWDED_SIDE || high - best < CROWDED_SIDE;
-    edge->position = crowded ? gradient_peak_position(profile, count, best) : fit.e;
-    edge->contrast = fit.contrast;
-    edge->width = fit.s;
-
+    if (fit.e - lo < margin || hi - fit.e < margin) {
+        edge->reason = MEASURE_EDGES_TOO_CLOSE;
+        return;
+    }
     if (fabs(fit.contrast) < options->min_contrast) {
         edge->reason = MEASURE_CONTRAST_TOO_LOW;
+        return;
+    }
+    // Does the step explain the profile? What it leaves is compared with the noise the
+    // profile shows away from the edge.
+    const int freedom = window.n - window.parameters;
+    const double misfit = freedom > 0 ? sqrt(window.sum_squares / freedom) : 0;
+    edge->misfit = misfit;
+    edge->noise = noise;
+    // A step fitted to the edge's own samples only must land where the whole window's
+    // fit did: a profile that is no clean step (two ramps, a corner in the band,
+    // texture beside the edge) puts the two apart.
+    StepFit core = fit;
+    StepWindow core_window;
+    fit_step_at(profile, best, std::max(CORE_MIN_HALF, (int)ceil(CORE_WIDTHS * fit.s + CORE_SAMPLES)), low, high, noise,
+                &core, &core_window);
+    const double spread = std::max(misfit, noise);
+    const double core_sigma = position_sigma(profile, core, core_window, spread);
+    edge->sigma = position_sigma(profile, fit, window, spread);
+    if (!(edge->sigma >= 0) || !(core_sigma >= 0) || !(fabs(core.e - fit.e) <= CORE_AGREEMENT + core_sigma)) {
+        edge->reason = MEASURE_PROFILE_NOT_EXPLAINED;
+        return;
+    }
+    if (freedom <= 0 || misfit > MISFIT_NOISE * noise + MISFIT_SHARE * fabs(fit.contrast)) {
+        edge->reason = MEASURE_PROFILE_NOT_EXPLAINED;
+        return;
+    }
+    if (edge->sigma > options->max_sigma) {
+        edge->reason = MEASURE_TOO_UNCERTAIN;
         return;
     }
     if (second_edge_ratio(strength, best, begin > 1 ? begin : 1, end < last - 1 ? end : last - 1) >=

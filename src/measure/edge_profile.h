@@ -13,9 +13,19 @@
 // Light that changes along the profile scales the two levels differently and would
 // move the edge; the fit also tries a linear change of brightness and keeps it where
 // it explains the samples better than their noise could. The fit's window ends short
-// of a neighbouring edge (a burr's, a reflection's); where the neighbour is so close
-// that the fit could not see this edge's level on that side, the edge is placed by a
-// parabola through its gradient peak instead, which needs no level.
+// of a neighbouring edge (a burr's, a reflection's, the far side of a line); a halo's
+// lobe beside the edge (a webcam's sharpening) is no neighbour and stays in it.
+//
+// A result must be explained by its model: the step fitted to the edge's core alone
+// must land where the whole window's fit did (within 0.1 samples and its own standard
+// deviation), and what the fit leaves must stay within three times the profile's
+// noise (measured on it, away from the edge) plus 3 % of the contrast. A halo,
+// texture, a corner in the band or a second edge inside the window fails one of the
+// two, and the edge is refused (MEASURE_PROFILE_NOT_EXPLAINED); a neighbour so close
+// that the fit cannot see one side's level is MEASURE_EDGES_TOO_CLOSE. The position's
+// standard deviation (from the fit, with its residual as the noise) above max_sigma
+// is MEASURE_TOO_UNCERTAIN. There is one estimator: no fallback whose switching would
+// make the result jump with the edge's sub-pixel position.
 #pragma once
 
 #include "measure/measure_types.h"
@@ -31,10 +41,16 @@ struct EdgeFitOptions {
     double ambiguity_ratio;  // a separate edge at least this fraction as strong: ambiguous
     double max_width;        // samples; a step blurred wider than this is no edge
     int polarity;            // EdgePolarity
+    double max_sigma;        // samples; a less certain position is MEASURE_TOO_UNCERTAIN
 };
 
-// 20 levels, 0.8, 6 samples, either polarity.
+// 20 levels, 0.8, 6 samples, either polarity, 0.1 samples.
 void edge_fit_default_options(EdgeFitOptions *options);
+
+// True for options every value of which is a number in its range: min_contrast 0 to
+// 255, ambiguity_ratio above 0 up to 1, max_width above 0 up to 100, a polarity,
+// max_sigma above 0 up to 100.
+bool edge_fit_options_valid(const EdgeFitOptions *options);
 
 struct ProfileEdge {
     int reason;          // MEASURE_OK or why there is no edge
@@ -42,12 +58,26 @@ struct ProfileEdge {
     double contrast;     // C: the level after the edge minus the level before it
     double width;        // s, in samples
     double strength;     // peak of the smoothed gradient, levels per sample
+    double sigma;        // standard deviation of the position, samples, from the fit and the noise
+    double misfit;       // the fit's residual, levels (root mean square per degree of freedom)
+    double noise;        // the profile's noise round the edge, levels per sample
 };
+
+// The `most` strongest peaks of the profile's smoothed gradient from search_begin to
+// search_end (as the wanted polarity sees it, at least `floor` levels per sample), at
+// whole samples: candidates for an edge, for a search that chooses among them by
+// other means. Their indices and signed gradients go into positions and gradients,
+// strongest first; returns how many there are.
+int profile_edge_candidates(const float *profile, int count, int search_begin, int search_end, int polarity,
+                            double floor, int most, int *positions, double *gradients);
 
 // Finds the strongest edge of `profile` (`count` samples) whose peak lies at an index
 // from `search_begin` to `search_end`; samples outside that range still serve the
 // fit. Reasons: MEASURE_NO_CLEAR_EDGE, MEASURE_CONTRAST_TOO_LOW,
 // MEASURE_AMBIGUOUS_EDGE, MEASURE_EDGE_AT_SEARCH_END (the edge is too near the end of
-// the profile to be fitted, or may lie beyond it), MEASURE_NO_MEMORY.
+// the profile to be fitted, or may lie beyond it), MEASURE_EDGES_TOO_CLOSE (a
+// neighbouring edge leaves the fit too little of one side's level),
+// MEASURE_PROFILE_NOT_EXPLAINED (the fitted step does not explain the profile: see
+// above), MEASURE_BAD_INPUT (options not valid), MEASURE_NO_MEMORY.
 void find_profile_edge(const float *profile, int count, int search_begin, int search_end,
                        const EdgeFitOptions *options, ProfileEdge *edge);

@@ -22,7 +22,7 @@ cv::Mat g_grey;
 void edge_snap_default_options(EdgeSnapOptions *options)
 {
     options->band_width = 9;
-    options->search_length = 0;
+    options->search_length = 40;
     options->search_behind = 3;
     edge_fit_default_options(&options->fit);
 }
@@ -38,7 +38,7 @@ void snap_edge(const cv::Mat &frame, double centre_x, double centre_y, int direc
     if (!options || direction < EDGE_LEFT || direction > EDGE_DOWN || !is_finite(centre_x) || !is_finite(centre_y) ||
         !(options->band_width >= 1 && options->band_width <= MAX_BAND_WIDTH) ||
         !(options->search_length >= 0 && options->search_length < 1e9) ||
-        !(options->search_behind >= 0 && options->search_behind < 1e9)) {
+        !(options->search_behind >= 0 && options->search_behind < 1e9) || !edge_fit_options_valid(&options->fit)) {
         result->reason = MEASURE_BAD_INPUT;
         return;
     }
@@ -122,4 +122,5 @@ void snap_edge(const cv::Mat &frame, double centre_x, double centre_y, int direc
     result->distance = step * (along_edge - along_centre);
     result->contrast = edge.contrast;
     result->width = edge.width;
+    result->sigma = edge.sigma;
 }

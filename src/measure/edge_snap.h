@@ -3,8 +3,10 @@
 // A band across the arm (9 pixels by default, centred on the crosshair's row or
 // column with fractional weights for the outer rows, so that its middle is the
 // crosshair's exact line) is averaged into a profile along the arm, one sample per
-// pixel column or row; the strongest edge of that profile is fitted as
-// edge_profile.h describes. The edge is reported where it crosses the arm's centre
+// pixel column or row; the strongest edge of that profile within the search (40
+// pixels along the arm by default, where the operator points) is fitted as
+// edge_profile.h describes, and a second edge of similar strength makes it ambiguous
+// only within the search too. The edge is reported where it crosses the arm's centre
 // line, which for a straight edge at any angle is where the arm meets it.
 #pragma once
 
@@ -27,7 +29,7 @@ struct EdgeSnapOptions {
     EdgeFitOptions fit;     // polarity in the direction away from the centre
 };
 
-// A band of 9 pixels, to the border, 3 pixels behind, edge_fit_default_options.
+// A band of 9 pixels, 40 pixels along the arm, 3 pixels behind, edge_fit_default_options.
 void edge_snap_default_options(EdgeSnapOptions *options);
 
 struct EdgeResult {
@@ -37,6 +39,7 @@ struct EdgeResult {
     double distance;         // from the crosshair centre along the arm; negative behind it
     double contrast;         // levels; positive when it is brighter beyond the edge
     double width;            // the edge's blur (Gaussian sigma), pixels
+    double sigma;            // standard deviation of the position along the arm, pixels
 };
 
 // Snaps to the edge along the arm `direction` (EdgeDirection) from the crosshair

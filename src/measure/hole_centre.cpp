@@ -2,8 +2,11 @@
 
 #include "measure/measure_frame.h"
 
+#include <opencv2/core.hpp>
+
 #include <math.h>
 
+#include <algorithm>
 #include <exception>
 #include <vector>
 
@@ -15,17 +18,40 @@ const double TWO_PI = 6.283185307179586477;
 // More outliers than this share of the edges found and the edges do not lie on a
 // circle at all (the fit would carve one out of a square's sides).
 const double MAX_OUTLIER_SHARE = 0.25;
+// The first pass: so many candidate edges per ray, at least this share of the
+// smallest contrast as gradient; so many circles through three candidates tried, a
+// candidate within this many pixels (or this share of the radius) of one supports it.
+const int CANDIDATES_PER_RAY = 4;
+const double CANDIDATE_FLOOR_SHARE = 0.25;
+const int CONSENSUS_TRIALS = 400;
+const unsigned CONSENSUS_SEED = 0x5eed;
+const double CONSENSUS_TOLERANCE = 1.0;
+const double CONSENSUS_TOLERANCE_SHARE = 0.01;
+// The second pass looks this far (a share of the first radius, at least so many
+// pixels) inside and outside the first circle.
+const double RADIUS_BAND_SHARE = 0.25;
+const double MIN_RADIUS_BAND = 4;
+// The standard deviation a single ray's edge may have (pixels).
+const double RAY_MAX_SIGMA = 0.5;
 
 std::vector<float> g_ray;
 cv::Mat g_grey;
 
+struct Candidate {
+    MeasurePoint point;
+    bool rising;   // brighter outwards
+    int ray;
+};
+Candidate g_candidates[MEASURE_MAX_RAYS * 4];
 bool options_valid(const CircleFindOptions *o)
 {
     return o && o->ray_count >= 8 && o->ray_count <= MEASURE_MAX_RAYS && o->ray_lines >= 1 && o->ray_lines <= 9 &&
            o->ray_lines % 2 == 1 && o->min_radius >= 0 && o->min_radius < 1e6 && o->max_radius >= 0 &&
            o->max_radius < 1e6 && (o->max_radius == 0 || o->max_radius > o->min_radius) && o->min_rays >= 3 &&
            o->min_rays <= o->ray_count && o->max_gap_deg > 0 && o->max_gap_deg <= 360 && o->max_residual > 0 &&
-           o->outlier_floor > 0;
+           o->max_residual < 1e6 && o->max_residual_share >= 0 && o->max_residual_share <= 1 &&
+           o->outlier_floor > 0 && o->outlier_floor < 1e6 && o->max_sigma > 0 && o->max_sigma <= 100 &&
+           edge_fit_options_valid(&o->fit);
 }
 
 // Bilinear grey value at (x, y), which lies inside the image.
@@ -59,6 +85,248 @@ double distance_to_border(double x, double y, double ux, double uy, double low_x
     return reach;
 }
 
+// The edges the rays found: where, of which contrast, on which ray.
+struct RayEdges {
+    int found;
+    MeasurePoint points[MEASURE_MAX_RAYS];
+    double contrasts[MEASURE_MAX_RAYS];
+    int ray[MEASURE_MAX_RAYS];
+};
+
+struct RayCast {
+    const cv::Mat &grey;     // the frame's grey values within `area`
+    cv::Rect area;
+    double side;             // the parallel lines' reach on each side of a ray
+    const CircleFindOptions *options;
+};
+
+// The ray's profile from (x, y) along (ux, uy), `count` samples one pixel apart.
+void sample_ray(const RayCast &cast, double x, double y, double ux, double uy, int count)
+{
+    const int lines = cast.options->ray_lines;
+    for (int k = 0; k < count; ++k) {
+        double sum = 0;
+        for (int line = 0; line < lines; ++line) {
+            const double across = line - cast.side;
+            sum += sample(cast.grey, x + k * ux - across * uy - cast.area.x, y + k * uy + across * ux - cast.area.y);
+        }
+        g_ray[k] = (float)(sum / lines);
+    }
+}
+
+// How far a ray from (x, y) along (ux, uy) samples and searches, for a search that
+// ends `to` pixels out (0: at the border of the grey area).
+void ray_reach(const RayCast &cast, double x, double y, double ux, double uy, double to, int *count, int *end)
+{
+    // The rays' centre lines keep this far inside the grey area.
+    const double low_x = cast.area.x + cast.side, high_x = cast.area.x + cast.area.width - 1 - cast.side;
+    const double low_y = cast.area.y + cast.side, high_y = cast.area.y + cast.area.height - 1 - cast.side;
+    double reach = distance_to_border(x, y, ux, uy, low_x, high_x, low_y, high_y);
+    double search_to = reach;
+    if (to > 0) {
+        search_to = fmin(search_to, to);
+        reach = fmin(reach, to + FIT_MARGIN);
+    }
+    *count = reach >= 0 ? (int)floor(reach) + 1 : 0;
+    *end = search_to >= 0 ? (int)floor(search_to) : -1;
+}
+
+// Casts the rays from (x, y), each taking its strongest edge within `band` pixels of
+// where it meets the circle `around`.
+int cast_rays(const RayCast &cast, double x, double y, const CircleFit *around, double band, RayEdges *edges)
+{
+    const CircleFindOptions *options = cast.options;
+    edges->found = 0;
+    const double dx = x - around->centre.x, dy = y - around->centre.y;
+    const double inside = around->radius * around->radius - dx * dx - dy * dy;
+    for (int ray = 0; ray < options->ray_count; ++ray) {
+        const double angle = TWO_PI * ray / options->ray_count;
+        const double ux = cos(angle), uy = sin(angle);
+        // Where the ray meets the circle: t with |(x, y) + t u - centre| = radius.
+        const double along = ux * dx + uy * dy;
+        const double meets = -along + sqrt(fmax(0.0, along * along + inside));
+        int count, end;
+        ray_reach(cast, x, y, ux, uy, meets + band, &count, &end);
+        const int begin = (int)ceil(fmax(options->min_radius, meets - band));
+        if (end <= begin || count < 2)
+            continue;
+        sample_ray(cast, x, y, ux, uy, count);
+        ProfileEdge edge;
+        find_profile_edge(g_ray.data(), count, begin, end, &options->fit, &edge);
+        if (edge.reason == MEASURE_NO_MEMORY)
+            return MEASURE_NO_MEMORY;
+        if (edge.reason != MEASURE_OK)
+            continue;
+        const int i = edges->found++;
+        edges->points[i].x = x + edge.position * ux;
+        edges->points[i].y = y + edge.position * uy;
+        edges->contrasts[i] = edge.contrast;
+        edges->ray[i] = ray;
+    }
+    return edges->found < options->min_rays ? MEASURE_TOO_FEW_EDGES : MEASURE_OK;
+}
+
+// The circle through the edges of the majority's polarity (the others belong to
+// something else), outliers left out; `used` (when given) says which edges it kept.
+int fit_ray_edges(const RayEdges *edges, const CircleFindOptions *options, CircleFit *fit, unsigned char *used)
+{
+    int darker_inside = 0;
+    for (int i = 0; i < edges->found; ++i)
+        darker_inside += edges->contrasts[i] > 0;
+    const bool dark_hole = 2 * darker_inside >= edges->found;
+    MeasurePoint points[MEASURE_MAX_RAYS];
+    int index[MEASURE_MAX_RAYS];
+    int kept = 0;
+    for (int i = 0; i < edges->found; ++i)
+        if ((edges->contrasts[i] > 0) == dark_hole) {
+            points[kept] = edges->points[i];
+            index[kept++] = i;
+        }
+    unsigned char kept_used[MEASURE_MAX_RAYS];
+    fit_circle(points, kept, 1, options->outlier_floor, kept_used, fit);
+    if (used) {
+        for (int i = 0; i < edges->found; ++i)
+            used[i] = 0;
+        if (fit->reason == MEASURE_OK)
+            for (int i = 0; i < kept; ++i)
+                used[index[i]] = kept_used[i];
+    }
+    if (fit->reason != MEASURE_OK) {
+        fit->points_used = 0;
+        return fit->reason == MEASURE_COLLINEAR_POINTS ? MEASURE_NO_CLEAR_EDGE : MEASURE_TOO_FEW_EDGES;
+    }
+    if (fit->points_used < options->min_rays)
+        return MEASURE_TOO_FEW_EDGES;
+    if (kept - fit->points_used > MAX_OUTLIER_SHARE * kept)
+        return MEASURE_RESIDUAL_TOO_LARGE;
+    return MEASURE_OK;
+}
+
+// The circle through three points; false for points (nearly) on a line.
+bool circle_through(MeasurePoint a, MeasurePoint b, MeasurePoint c, MeasurePoint *centre, double *radius)
+{
+    const double bx = b.x - a.x, by = b.y - a.y, cx = c.x - a.x, cy = c.y - a.y;
+    const double d = 2 * (bx * cy - by * cx);
+    if (fabs(d) < 1e-9)
+        return false;
+    const double b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
+    const double ox = (cy * b2 - by * c2) / d, oy = (bx * c2 - cx * b2) / d;
+    centre->x = a.x + ox;
+    centre->y = a.y + oy;
+    *radius = sqrt(ox * ox + oy * oy);
+    return true;
+}
+
+// The first circle: each ray's few strongest gradient peaks are candidates; of the
+// circles through three candidates on rays well apart, the one that the most rays
+// have a candidate of the same polarity on (within a tolerance) is taken, and fitted
+// to those candidates.
+int first_circle(const RayCast &cast, double x, double y, CircleFit *circle)
+{
+    const CircleFindOptions *options = cast.options;
+    const int rays = options->ray_count;
+    const int begin = (int)ceil(options->min_radius);
+    const double floor_strength = fmax(1.0, options->fit.min_contrast * CANDIDATE_FLOOR_SHARE);
+    int found = 0;
+    for (int ray = 0; ray < rays; ++ray) {
+        const double angle = TWO_PI * ray / rays;
+        const double ux = cos(angle), uy = sin(angle);
+        int count, end;
+        ray_reach(cast, x, y, ux, uy, options->max_radius, &count, &end);
+        if (end <= begin || count < 2)
+            continue;
+        sample_ray(cast, x, y, ux, uy, count);
+        int positions[CANDIDATES_PER_RAY];
+        double gradients[CANDIDATES_PER_RAY];
+        const int n = profile_edge_candidates(g_ray.data(), count, begin, end, options->fit.polarity, floor_strength,
+                                              CANDIDATES_PER_RAY, positions, gradients);
+        for (int i = 0; i < n; ++i) {
+            g_candidates[found].point = {x + positions[i] * ux, y + positions[i] * uy};
+            g_candidates[found].rising = gradients[i] > 0;
+            g_candidates[found].ray = ray;
+            ++found;
+        }
+    }
+    if (found < 3)
+        return MEASURE_TOO_FEW_EDGES;
+    cv::RNG random(CONSENSUS_SEED);
+    int best_support = 0;
+    MeasurePoint best_centre = {0, 0};
+    double best_radius = 0;
+    bool best_rising = false, best_round_crosshair = false;
+    for (int trial = 0; trial < CONSENSUS_TRIALS; ++trial) {
+        const Candidate &a = g_candidates[random.uniform(0, found)];
+        const Candidate &b = g_candidates[random.uniform(0, found)];
+        const Candidate &c = g_candidates[random.uniform(0, found)];
+        // Three rays well apart give a well-conditioned circle.
+        const int spread = rays / 8;
+        const int ab = abs(a.ray - b.ray), bc = abs(b.ray - c.ray), ca = abs(c.ray - a.ray);
+        if (std::min(ab, rays - ab) < spread || std::min(bc, rays - bc) < spread || std::min(ca, rays - ca) < spread ||
+            a.rising != b.rising || b.rising != c.rising)
+            continue;
+        MeasurePoint centre;
+        double radius;
+        if (!circle_through(a.point, b.point, c.point, &centre, &radius) || radius < options->min_radius)
+            continue;
+        // A circle round the crosshair goes before any other.
+        const bool round_crosshair = hypot(x - centre.x, y - centre.y) < radius;
+        const double tolerance = fmax(CONSENSUS_TOLERANCE, CONSENSUS_TOLERANCE_SHARE * radius);
+        int support = 0, last_ray = -1;
+        for (int i = 0; i < found; ++i) {
+            const Candidate &k = g_candidates[i];
+            if (k.ray == last_ray || k.rising != a.rising)
+                continue;
+            if (fabs(hypot(k.point.x - centre.x, k.point.y - centre.y) - radius) <= tolerance) {
+                ++support;
+                last_ray = k.ray;   // one per ray
+            }
+        }
+        // Enough support first, then round the crosshair, then the most support, then
+        // the smaller circle.
+        const bool enough = support >= options->min_rays, best_enough = best_support >= options->min_rays;
+        const bool better = enough != best_enough                       ? enough
+                            : round_crosshair != best_round_crosshair ? round_crosshair
+                            : support != best_support                 ? support > best_support
+                                                                      : radius < best_radius;
+        if (better) {
+            best_round_crosshair = round_crosshair;
+            best_support = support;
+            best_centre = centre;
+            best_radius = radius;
+            best_rising = a.rising;
+        }
+    }
+    if (best_support < options->min_rays)
+        return MEASURE_TOO_FEW_EDGES;
+    // The rays agree on a circle, but not on one round the crosshair.
+    if (!best_round_crosshair)
+        return MEASURE_CENTRE_OUTSIDE;
+    // The candidates on it, the nearest per ray, fitted.
+    MeasurePoint points[MEASURE_MAX_RAYS];
+    int n = 0;
+    const double tolerance = fmax(CONSENSUS_TOLERANCE, CONSENSUS_TOLERANCE_SHARE * best_radius);
+    for (int i = 0; i < found && n < MEASURE_MAX_RAYS;) {
+        const int ray = g_candidates[i].ray;
+        double nearest = tolerance;
+        int chosen = -1;
+        for (; i < found && g_candidates[i].ray == ray; ++i) {
+            const Candidate &k = g_candidates[i];
+            const double off = fabs(hypot(k.point.x - best_centre.x, k.point.y - best_centre.y) - best_radius);
+            if (k.rising == best_rising && off <= nearest) {
+                nearest = off;
+                chosen = i;
+            }
+        }
+        if (chosen >= 0)
+            points[n++] = g_candidates[chosen].point;
+    }
+    unsigned char used[MEASURE_MAX_RAYS];
+    fit_circle(points, n, 1, options->outlier_floor, used, circle);
+    if (circle->reason != MEASURE_OK)
+        return MEASURE_TOO_FEW_EDGES;
+    return MEASURE_OK;
+}
+
 } // namespace
 
 void circle_find_default_options(CircleFindOptions *options)
@@ -70,8 +338,12 @@ void circle_find_default_options(CircleFindOptions *options)
     options->min_rays = 8;
     options->max_gap_deg = 100;
     options->max_residual = 0.5;
+    options->max_residual_share = 0.03;
     options->outlier_floor = 0.5;
+    options->max_sigma = 0.1;
     edge_fit_default_options(&options->fit);
+    // A ray's edge is one of many: the centre's own spread is what is limited.
+    options->fit.max_sigma = RAY_MAX_SIGMA;
 }
 
 void find_circle_centre(const cv::Mat &frame, double centre_x, double centre_y, const CircleFindOptions *options,
@@ -114,89 +386,58 @@ void find_circle_centre(const cv::Mat &frame, double centre_x, double centre_y, 
         return;
     }
 
-    MeasurePoint points[MEASURE_MAX_RAYS];
-    double contrasts[MEASURE_MAX_RAYS];
-    int ray_of_point[MEASURE_MAX_RAYS];
-    int found = 0, darker_inside = 0;
-    const int rays = options->ray_count;
-    result->rays_cast = rays;
-    for (int ray = 0; ray < rays; ++ray) {
-        const double angle = TWO_PI * ray / rays;
-        const double ux = cos(angle), uy = sin(angle);
-        double reach = distance_to_border(centre_x, centre_y, ux, uy, low_x, high_x, low_y, high_y);
-        double search_to = reach;
-        if (options->max_radius > 0) {
-            search_to = fmin(search_to, options->max_radius);
-            reach = fmin(reach, options->max_radius + FIT_MARGIN);
-        }
-        const int count = (int)floor(reach) + 1;
-        const int begin = (int)ceil(options->min_radius), end = (int)floor(search_to);
-        if (end <= begin)
-            continue;
-        for (int k = 0; k < count; ++k) {
-            double sum = 0;
-            for (int line = 0; line < options->ray_lines; ++line) {
-                const double across = line - side;
-                sum += sample(grey, centre_x + k * ux - across * uy - area.x, centre_y + k * uy + across * ux - area.y);
-            }
-            g_ray[k] = (float)(sum / options->ray_lines);
-        }
-        ProfileEdge edge;
-        find_profile_edge(g_ray.data(), count, begin, end, &options->fit, &edge);
-        if (edge.reason == MEASURE_NO_MEMORY) {
-            result->reason = MEASURE_NO_MEMORY;
-            return;
-        }
-        if (edge.reason != MEASURE_OK)
-            continue;
-        points[found].x = centre_x + edge.position * ux;
-        points[found].y = centre_y + edge.position * uy;
-        contrasts[found] = edge.contrast;
-        ray_of_point[found] = ray;
-        darker_inside += edge.contrast > 0;
-        result->edges[ray] = points[found];
-        result->edge_state[ray] = RAY_DROPPED;
-        ++found;
-    }
-    if (found < options->min_rays) {
-        result->reason = MEASURE_TOO_FEW_EDGES;
+    // First pass: from the crosshair, a few candidate edges along each ray, and the
+    // circle that the most rays agree on; the second pass looks along each ray only
+    // within a band round where it meets that circle, so that the edges of other
+    // things in the frame (another hole, a part's border, texture inside) take no part.
+    RayCast cast = {grey, area, side, options};
+    CircleFit rough;
+    int reason = first_circle(cast, centre_x, centre_y, &rough);
+    if (reason != MEASURE_OK) {
+        result->reason = reason;
         return;
     }
-
-    // The majority's polarity is the circle's; the other edges belong to something else.
-    const bool dark_hole = 2 * darker_inside >= found;
-    int kept = 0;
-    for (int i = 0; i < found; ++i)
-        if ((contrasts[i] > 0) == dark_hole) {
-            points[kept] = points[i];
-            contrasts[kept] = contrasts[i];
-            ray_of_point[kept] = ray_of_point[i];
-            ++kept;
-        }
-    unsigned char used[MEASURE_MAX_RAYS];
+    const double band = fmax(MIN_RADIUS_BAND, RADIUS_BAND_SHARE * rough.radius);
+    RayEdges second;
+    reason = cast_rays(cast, centre_x, centre_y, &rough, band, &second);
+    if (reason != MEASURE_OK) {
+        result->reason = reason;
+        return;
+    }
+    result->rays_cast = options->ray_count;
+    for (int i = 0; i < second.found; ++i) {
+        result->edges[second.ray[i]] = second.points[i];
+        result->edge_state[second.ray[i]] = RAY_DROPPED;
+    }
     CircleFit fit;
-    fit_circle(points, kept, 1, options->outlier_floor, used, &fit);
-    if (fit.reason != MEASURE_OK) {
-        result->reason = fit.reason == MEASURE_COLLINEAR_POINTS ? MEASURE_NO_CLEAR_EDGE : MEASURE_TOO_FEW_EDGES;
+    unsigned char used[MEASURE_MAX_RAYS];
+    reason = fit_ray_edges(&second, options, &fit, used);
+    if (reason == MEASURE_TOO_FEW_EDGES && fit.points_used == 0) {
+        result->reason = reason;
         return;
     }
-    double contrast_sum = 0;
-    for (int i = 0; i < kept; ++i)
+    double contrast_sum = 0, inside_most = 0, outside_most = 0;
+    int contrast_count = 0;
+    for (int i = 0; i < second.found; ++i)
         if (used[i]) {
-            result->edge_state[ray_of_point[i]] = RAY_USED;
-            contrast_sum += contrasts[i];
+            result->edge_state[second.ray[i]] = RAY_USED;
+            contrast_sum += second.contrasts[i];
+            ++contrast_count;
+            const double off = hypot(second.points[i].x - fit.centre.x, second.points[i].y - fit.centre.y) - fit.radius;
+            inside_most = fmin(inside_most, off);
+            outside_most = fmax(outside_most, off);
         }
     result->centre = fit.centre;
     result->radius = fit.radius;
     result->residual = fit.residual;
     result->rays_used = fit.points_used;
-    result->contrast = contrast_sum / fit.points_used;
-    if (fit.points_used < options->min_rays) {
-        result->reason = MEASURE_TOO_FEW_EDGES;
-        return;
-    }
-    if (kept - fit.points_used > MAX_OUTLIER_SHARE * kept) {
-        result->reason = MEASURE_RESIDUAL_TOO_LARGE;
+    result->contrast = contrast_count ? contrast_sum / contrast_count : 0;
+    result->out_of_roundness = outside_most - inside_most;
+    // Each edge gives the centre its share along its ray: for edges all round, the
+    // centre's spread per axis is the residual times sqrt(2 / n).
+    result->sigma = fit.points_used > 0 ? fit.residual * sqrt(2.0 / fit.points_used) : 0;
+    if (reason != MEASURE_OK) {
+        result->reason = reason;
         return;
     }
     if (hypot(centre_x - fit.centre.x, centre_y - fit.centre.y) >= fit.radius) {
@@ -207,8 +448,13 @@ void find_circle_centre(const cv::Mat &frame, double centre_x, double centre_y, 
         result->reason = MEASURE_POOR_COVERAGE;
         return;
     }
-    if (fit.residual > options->max_residual) {
+    // A larger circle may be rounder in absolute terms and still less round in pixels.
+    if (fit.residual > fmax(options->max_residual, options->max_residual_share * fit.radius)) {
         result->reason = MEASURE_RESIDUAL_TOO_LARGE;
+        return;
+    }
+    if (result->sigma > options->max_sigma) {
+        result->reason = MEASURE_TOO_UNCERTAIN;
         return;
     }
     result->reason = MEASURE_OK;

@@ -28,7 +28,8 @@ bool options_valid(const MarkTrackOptions *o)
 {
     return o && o->template_size >= MIN_TEMPLATE && o->template_size <= MAX_TEMPLATE && o->template_size % 2 == 0 &&
            o->search_radius >= 0 && o->search_radius < 1e6 && o->min_score > 0 && o->min_score <= 1 &&
-           o->ambiguity_ratio > 0 && o->ambiguity_ratio <= 1 && o->min_contrast >= 0 && o->min_structure >= 0 &&
+           o->ambiguity_ratio > 0 && o->ambiguity_ratio <= 1 && o->min_contrast >= 0 && o->min_contrast <= 255 &&
+           o->min_structure >= 0 &&
            o->min_structure <= 1;
 }
 

@@ -42,7 +42,17 @@ enum MeasureReason {
     MEASURE_LATER_REASON_FIRST = 30,
     MEASURE_POINTS_TOO_CLOSE = MEASURE_LATER_REASON_FIRST,  // the points span too little of the line
     MEASURE_LINES_PARALLEL,       // two lines too near parallel to meet at one point
-    MEASURE_LATER_REASON_END
+    MEASURE_LATER_REASON_END,
+    // Reasons added after the product had numbered outcomes of its own on from
+    // MEASURE_LATER_REASON_END (32 on): from 40 on, for the same reason, leaving the
+    // product's later outcomes room up to 39.
+    MEASURE_MODEL_REASON_FIRST = 40,
+    MEASURE_PROFILE_NOT_EXPLAINED = MEASURE_MODEL_REASON_FIRST,  // the fitted step does not explain the
+                                                                 // profile (a halo, texture)
+    MEASURE_EDGES_TOO_CLOSE,      // a second edge too near to tell the two apart
+    MEASURE_TOO_UNCERTAIN,        // the result's standard deviation is above the limit
+    MEASURE_TOO_MANY_POINTS_GIVEN,// more points than a fit takes
+    MEASURE_MODEL_REASON_END
 };
 
 struct MeasurePoint {

@@ -1,4 +1,4 @@
-// The measuring settings (rows 116 to 152 of the settings list): their group write,
+// The measuring settings (rows 116 to 154 of the settings list): their group write,
 // the values they may hold, the stored calibrations and the conversion of their
 // millimetre limits into the machine's unit.
 #pragma once
@@ -31,15 +31,18 @@ double machine_units_from_mm(double millimetres);
 
 // The values the measuring settings may hold: LED and DRO numbers 0 (none) to
 // MEASURE_NUMBER_MAX, the edge contrast 1 to 255 levels, the band width 1 to 99
-// pixels, the other limits above 0 up to 1000; "offset follows Z" 0 or 1, the offset's
-// change per unit of Z at most 1 either way (a camera leaning by 45 degrees), the Z
-// the offsets hold at within 100000 either way. The limits are checked again before
-// every measurement, since an edited registry may hold anything.
+// pixels, the snap's search along the arm 4 to 4000 pixels, the other limits above 0
+// up to 1000; "offset follows Z" 0 or 1, the offset's change per unit of Z at most 1
+// either way (a camera leaning by 45 degrees), the Z the offsets hold at within 100000
+// either way. The limits are checked again before every measurement, since an edited
+// registry may hold anything.
 enum {
     MEASURE_NUMBER_MAX = 65535,
     MEASURE_LEVELS_MAX = 255,
     MEASURE_BAND_WIDTH_MAX = 99,
     MEASURE_LIMIT_MAX = 1000,
+    MEASURE_SEARCH_LENGTH_MIN = 4,
+    MEASURE_SEARCH_LENGTH_MAX = 4000,
     MEASURE_OFFSET_CHANGE_MAX = 1,
     MEASURE_OFFSET_Z_MAX = 100000,
 };

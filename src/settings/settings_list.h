@@ -180,4 +180,6 @@
     /* 149 */ X(ROW_MEASURE_OFFSET_Z, measure_offset_z, "Lorvane Measure offset Z", DOUBLE, 0.0) \
     /* 150 */ X(ROW_MEASURE_CALIBRATION_LENS, measure_calibration_lens, "Lorvane Measure calibration lens", WORD, 0) \
     /* 151 */ X(ROW_MEASURE_CALIBRATION_FOCUS, measure_calibration_focus, "Lorvane Measure calibration focus", WORD, 0) \
-    /* 152 */ X(ROW_MEASURE_CALIBRATION_ZOOM, measure_calibration_zoom, "Lorvane Measure calibration zoom", WORD, 0)
+    /* 152 */ X(ROW_MEASURE_CALIBRATION_ZOOM, measure_calibration_zoom, "Lorvane Measure calibration zoom", WORD, 0) \
+    /* 153 */ X(ROW_MEASURE_SEARCH_LENGTH, measure_search_length, "Lorvane Measure snap search length px", WORD, 40) \
+    /* 154 */ X(ROW_MEASURE_DRO_UNCERTAINTY, measure_dro_uncertainty, "Lorvane Measure DRO result uncertainty", WORD, 0)

@@ -63,8 +63,29 @@ void write_result_dros(const MeasureResult &r)
         if (!is_snap(r) && diameter)
             host_set_dro(diameter, r.machine_diameter);
     }
+    // The uncertainty, twice the standard deviation in machine units, with the result.
+    if (r.in_machine_units)
+        if (int dro = measure_number(ROW_MEASURE_DRO_UNCERTAINTY))
+            host_set_dro(dro, 2 * r.machine_sigma);
     if (int dro = measure_number(ROW_MEASURE_DRO_STATUS))
         host_set_dro(dro, status);
+}
+
+// The uncertainty line: twice the standard deviation in pixels, and in machine units
+// with a calibration.
+void uncertainty_line(const MeasureResult &r, double sigma_pixels, char *text, size_t size)
+{
+    append_text(text, size, "\n");
+    if (r.in_machine_units)
+        append_text(text, size, catalogue_text(MSG_MEASURE_UNCERTAINTY_MACHINE), 2 * sigma_pixels, 2 * r.machine_sigma);
+    else
+        append_text(text, size, catalogue_text(MSG_MEASURE_UNCERTAINTY_PIXELS), 2 * sigma_pixels);
+}
+
+// The length in machine units of a step of one pixel along (ux, uy) in the image.
+double machine_length_of_pixel(const PixelMatrix &m, double ux, double uy)
+{
+    return hypot(m.xx * ux + m.xy * uy, m.yx * ux + m.yy * uy);
 }
 
 const char *direction_text(int direction)
@@ -102,6 +123,9 @@ int run_snap(const cv::Mat &frame, const MeasureRequest &request, MeasureResult 
             pixel_to_machine(&matrix, request.crosshair_machine, result->crosshair_pixel, result->edge.position);
         result->machine_distance =
             hypot(result->machine.x - request.crosshair_machine.x, result->machine.y - request.crosshair_machine.y);
+        const bool horizontal = request.direction == EDGE_LEFT || request.direction == EDGE_RIGHT;
+        result->machine_sigma =
+            result->edge.sigma * machine_length_of_pixel(matrix, horizontal ? 1 : 0, horizontal ? 0 : 1);
         result->in_machine_units = 1;
     }
     return MEASURE_OK;
@@ -121,6 +145,9 @@ int run_centre(const cv::Mat &frame, const MeasureRequest &request, MeasureResul
         if (circle.found) {
             result->machine = circle.centre;
             result->machine_diameter = circle.diameter;
+            // Per axis: the mean of the two axes' scales.
+            result->machine_sigma = result->circle.sigma * 0.5 *
+                                    (machine_length_of_pixel(matrix, 1, 0) + machine_length_of_pixel(matrix, 0, 1));
             result->in_machine_units = 1;
         } else {
             result->machine_reason = circle.reason;
@@ -146,6 +173,7 @@ void edge_text(const MeasureResult &r, char *text, size_t size)
 {
     append_text(text, size, catalogue_text(MSG_MEASURE_EDGE_PIXELS), direction_text(r.request.direction),
                 r.edge.distance, r.edge.position.x, r.edge.position.y, r.edge.contrast);
+    uncertainty_line(r, r.edge.sigma, text, size);
     machine_and_cost_lines(r, text, size);
 }
 
@@ -153,6 +181,8 @@ void centre_text(const MeasureResult &r, char *text, size_t size)
 {
     append_text(text, size, catalogue_text(MSG_MEASURE_CENTRE_PIXELS), r.circle.centre.x, r.circle.centre.y,
                 2 * r.circle.radius, r.circle.residual, r.circle.rays_used);
+    uncertainty_line(r, r.circle.sigma, text, size);
+    append_text(text, size, catalogue_text(MSG_MEASURE_OUT_OF_ROUND), r.circle.out_of_roundness);
     machine_and_cost_lines(r, text, size);
 }
 

@@ -20,6 +20,10 @@ static_assert(MSG_MEASURE_LATER_OUTCOME_FIRST + MEASURE_LATER_REASON_END - MEASU
                   MSG_MEASURE_MODE_EDGE_LINE,
               "one catalogue text per later reason of the core");
 static_assert((int)MEASURE_OTHER_FOCUS == (int)MEASURE_LATER_REASON_END, "the product's later outcomes follow the core's");
+static_assert((int)MEASURE_LATER_OUTCOME_END <= (int)MEASURE_MODEL_REASON_FIRST, "the core's model reasons follow the product's");
+static_assert(MSG_OUTCOME_PROFILE_NOT_EXPLAINED + MEASURE_MODEL_REASON_END - MEASURE_MODEL_REASON_FIRST ==
+                  MSG_MEASURE_SEARCH_LENGTH,
+              "one catalogue text per reason of the core from MEASURE_MODEL_REASON_FIRST on");
 static_assert((int)MEASURE_MAX_CALIBRATIONS == (int)MEASURE_STORED_CALIBRATIONS, "as many calibrations as are stored");
 
 namespace {
@@ -77,6 +81,7 @@ void fill_measure_request(const MeasureKind *kind, int trigger_led, MeasureReque
 
     edge_snap_default_options(&q->snap);
     q->snap.band_width = g_settings.measure_band_width;
+    q->snap.search_length = g_settings.measure_search_length;
     q->snap.fit.min_contrast = g_settings.measure_min_contrast;
     circle_find_default_options(&q->circle);
     q->circle.fit.min_contrast = g_settings.measure_min_contrast;
@@ -161,6 +166,8 @@ int outcome_text_id(int outcome)
         return MSG_OUTCOME_ROTATION_IN_EFFECT;
     if (outcome >= MEASURE_LATER_REASON_FIRST && outcome < MEASURE_LATER_REASON_END)
         return MSG_MEASURE_LATER_OUTCOME_FIRST + outcome - MEASURE_LATER_REASON_FIRST;
+    if (outcome >= MEASURE_MODEL_REASON_FIRST && outcome < MEASURE_MODEL_REASON_END)
+        return MSG_OUTCOME_PROFILE_NOT_EXPLAINED + outcome - MEASURE_MODEL_REASON_FIRST;
     if (outcome < 0 || outcome >= MEASURE_OUTCOME_COUNT)
         outcome = MEASURE_BAD_INPUT;
     return MSG_MEASURE_OUTCOME_FIRST + outcome;

@@ -1,0 +1,447 @@
+#include "synthetic/picture_corpus.h"
+
+#include "measure/edge_snap.h"
+#include "measure/hole_centre.h"
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <math.h>
+#include <string.h>
+
+#include <map>
+#include <vector>
+
+#ifndef LORVANE_CORPUS_DIR
+#error "LORVANE_CORPUS_DIR: the folder scripts/fetch_corpus.sh fills"
+#endif
+
+namespace {
+
+// Every picture at full resolution is enlarged this many times before the box average.
+const int FULL_RESOLUTION_FACTOR = 4;
+// How far (frame pixels) the frames' mean may lie from the fine truth: see
+// same_at_frame_resolution.
+const double TRUTH_AGREEMENT = 0.25;
+
+// The cases. Points are in the picture's own pixels; the crosshair is put a few
+// frame pixels from the edge, inside the circle, as an operator would.
+const CorpusCase CASES[] = {
+    // Clear straight edges: a printed chessboard held up to a webcam (its own
+    // sharpening and JPEG), a building's windows, things on a desk seen by a webcam, a
+    // box, a photographer's coat and tripod, coin rims with relief beside them.
+    {"chessboard 586,354 left", "left01", CORPUS_EDGE, 2, 586, 354, EDGE_LEFT, 1, 0},
+    {"chessboard 386,234 right", "left01", CORPUS_EDGE, 2, 386, 234, EDGE_RIGHT, 1, 0},
+    {"chessboard 458,258 left", "left01", CORPUS_EDGE, 2, 458, 258, EDGE_LEFT, 1, 0},
+    {"chessboard, turned 490,330 up", "left12", CORPUS_EDGE, 2, 490, 330, EDGE_UP, 1, 0},
+    {"chessboard, turned 194,178 left", "left12", CORPUS_EDGE, 2, 194, 178, EDGE_LEFT, 1, 0},
+    {"chessboard, turned 250,218 down", "left12", CORPUS_EDGE, 2, 250, 218, EDGE_DOWN, 1, 0},
+    {"building 170,320 right", "building", CORPUS_EDGE, 2, 170, 320, EDGE_RIGHT, 1, 0},
+    {"building 500,370 right", "building", CORPUS_EDGE, 2, 500, 370, EDGE_RIGHT, 1, 0},
+    {"building 370,20 up", "building", CORPUS_EDGE, 2, 370, 20, EDGE_UP, 1, 0},
+    {"desk 400,136 up", "stuff", CORPUS_EDGE, 1, 400, 136, EDGE_UP, 1, 0},
+    {"desk 346,172 left", "stuff", CORPUS_EDGE, 1, 346, 172, EDGE_LEFT, 1, 0},
+    {"desk 304,394 right", "stuff", CORPUS_EDGE, 1, 304, 394, EDGE_RIGHT, 1, 0},
+    {"box 226,10 up", "box", CORPUS_EDGE, 1, 226, 10, EDGE_UP, 1, 0},
+    {"box 130,196 right", "box", CORPUS_EDGE, 1, 130, 196, EDGE_RIGHT, 1, 0},
+    {"photographer 234,58 down", "camera", CORPUS_EDGE, 2, 234, 58, EDGE_DOWN, 1, 0},
+    {"photographer 98,114 down", "camera", CORPUS_EDGE, 2, 98, 114, EDGE_DOWN, 1, 0},
+    {"photographer 346,186 left", "camera", CORPUS_EDGE, 2, 346, 186, EDGE_LEFT, 1, 0},
+    {"coin rim 30,255 left", "coins", CORPUS_EDGE, 1, 30, 255, EDGE_LEFT, 1, 0},
+    {"coin rim 330,20 up", "coins", CORPUS_EDGE, 1, 330, 20, EDGE_UP, 1, 0},
+    {"coin rim 125,50 left", "coins", CORPUS_EDGE, 1, 125, 50, EDGE_LEFT, 1, 0},
+    // Hard edges, which may be refused but never measured wrong: printed grid lines (a
+    // second edge a few pixels away), text, corners, curves and shadows.
+    {"grid line 58,50 right", "sudoku", CORPUS_EDGE, 2, 58, 50, EDGE_RIGHT, 0, 0},
+    {"grid line 66,66 up", "sudoku", CORPUS_EDGE, 2, 66, 66, EDGE_UP, 0, 0},
+    {"grid line 530,50 up", "sudoku", CORPUS_EDGE, 2, 530, 50, EDGE_UP, 0, 0},
+    {"grid line 522,42 right", "sudoku", CORPUS_EDGE, 2, 522, 42, EDGE_RIGHT, 0, 0},
+    {"grid line 498,42 left", "sudoku", CORPUS_EDGE, 2, 498, 42, EDGE_LEFT, 0, 0},
+    {"text 160,94 up", "page", CORPUS_EDGE, 1, 160, 94, EDGE_UP, 0, 0},
+    {"text 232,40 up", "page", CORPUS_EDGE, 1, 232, 40, EDGE_UP, 0, 0},
+    {"text 130,22 up", "page", CORPUS_EDGE, 1, 130, 22, EDGE_UP, 0, 0},
+    {"chessboard 538,330 right", "left01", CORPUS_EDGE, 2, 538, 330, EDGE_RIGHT, 0, 0},
+    {"chessboard 58,434 right", "left01", CORPUS_EDGE, 2, 58, 434, EDGE_RIGHT, 0, 0},
+    {"chessboard, turned 122,394 left", "left12", CORPUS_EDGE, 2, 122, 394, EDGE_LEFT, 0, 0},
+    {"chessboard, turned 90,434 left", "left12", CORPUS_EDGE, 2, 90, 434, EDGE_LEFT, 0, 0},
+    {"building 210,70 up", "building", CORPUS_EDGE, 2, 210, 70, EDGE_UP, 0, 0},
+    {"building 550,270 down", "building", CORPUS_EDGE, 2, 550, 270, EDGE_DOWN, 0, 0},
+    {"desk 394,130 up", "stuff", CORPUS_EDGE, 1, 394, 130, EDGE_UP, 0, 0},
+    {"desk 202,328 up", "stuff", CORPUS_EDGE, 1, 202, 328, EDGE_UP, 0, 0},
+    {"box 196,64 left", "box", CORPUS_EDGE, 1, 196, 64, EDGE_LEFT, 0, 0},
+    {"box 184,52 right", "box", CORPUS_EDGE, 1, 184, 52, EDGE_RIGHT, 0, 0},
+    {"photographer 226,314 up", "camera", CORPUS_EDGE, 2, 226, 314, EDGE_UP, 0, 0},
+    {"photographer 218,114 down", "camera", CORPUS_EDGE, 2, 218, 114, EDGE_DOWN, 0, 0},
+    {"coin relief 350,60 right", "coins", CORPUS_EDGE, 1, 350, 60, EDGE_RIGHT, 0, 0},
+    {"coin relief 115,145 up", "coins", CORPUS_EDGE, 1, 115, 145, EDGE_UP, 0, 0},
+    {"coin relief 135,60 down", "coins", CORPUS_EDGE, 1, 135, 60, EDGE_DOWN, 0, 0},
+    // Clear circles of radius 15 px or more: coins with relief inside, sweets with
+    // shading and shadows; the crosshair a little off the centre.
+    {"coin 155,51", "coins", CORPUS_CIRCLE, 1, 157, 50, 0, 1, 40},
+    {"coin 335,44", "coins", CORPUS_CIRCLE, 1, 337, 43, 0, 1, 40},
+    {"coin 45,124", "coins", CORPUS_CIRCLE, 1, 47, 123, 0, 1, 40},
+    {"coin 271,119", "coins", CORPUS_CIRCLE, 1, 273, 118, 0, 1, 40},
+    {"coin 336,124", "coins", CORPUS_CIRCLE, 1, 338, 123, 0, 1, 40},
+    {"coin 347,187", "coins", CORPUS_CIRCLE, 1, 349, 186, 0, 1, 40},
+    {"coin 244,263", "coins", CORPUS_CIRCLE, 1, 246, 262, 0, 1, 40},
+    {"coin 358,268", "coins", CORPUS_CIRCLE, 1, 360, 267, 0, 1, 40},
+    {"coin 43,197", "coins", CORPUS_CIRCLE, 1, 45, 196, 0, 1, 40},
+    {"sweet 269,117", "smarties", CORPUS_CIRCLE, 1, 267, 118, 0, 1, 40},
+    {"sweet 377,81", "smarties", CORPUS_CIRCLE, 1, 375, 82, 0, 1, 40},
+    {"sweet 387,170", "smarties", CORPUS_CIRCLE, 1, 385, 171, 0, 1, 40},
+    {"sweet 33,228", "smarties", CORPUS_CIRCLE, 1, 31, 229, 0, 1, 40},
+    {"sweet 98,259", "smarties", CORPUS_CIRCLE, 1, 96, 260, 0, 1, 40},
+    {"sweet 205,211", "smarties", CORPUS_CIRCLE, 1, 203, 212, 0, 1, 40},
+    {"sweet 288,214", "smarties", CORPUS_CIRCLE, 1, 286, 215, 0, 1, 40},
+    {"sweet 219,306", "smarties", CORPUS_CIRCLE, 1, 217, 307, 0, 1, 40},
+    {"sweet 134,327", "smarties", CORPUS_CIRCLE, 1, 132, 328, 0, 1, 40},
+    {"sweet 294,320", "smarties", CORPUS_CIRCLE, 1, 292, 321, 0, 1, 40},
+    // Hard circles: a lid and a small coin on a desk, coins reduced to radius 10 px.
+    {"lid 226,57", "stuff", CORPUS_CIRCLE, 1, 228, 56, 0, 0, 50},
+    {"small coin 209,307", "stuff", CORPUS_CIRCLE, 1, 210, 306, 0, 0, 30},
+    {"coin 155,51 reduced 2", "coins", CORPUS_CIRCLE, 2, 157, 50, 0, 0, 20},
+    {"coin 102,196 reduced 2", "coins", CORPUS_CIRCLE, 2, 104, 195, 0, 0, 20},
+    {"coin 244,263 reduced 2", "coins", CORPUS_CIRCLE, 2, 246, 262, 0, 0, 20},
+    // Circles the frames' own look moves: a dark sweet whose shadow merges with it, coins
+    // whose worn rims are out of round by a pixel or more.
+    {"coin 102,126", "coins", CORPUS_CIRCLE, 1, 104, 125, 0, 0, 40},
+    {"coin 102,196", "coins", CORPUS_CIRCLE, 1, 104, 195, 0, 0, 40},
+    {"coin 114,266", "coins", CORPUS_CIRCLE, 1, 116, 265, 0, 0, 40},
+    {"sweet 152,271", "smarties", CORPUS_CIRCLE, 1, 150, 272, 0, 0, 40},
+    {"sweet 347,238", "smarties", CORPUS_CIRCLE, 1, 345, 239, 0, 0, 40},
+};
+
+const WebcamLook LOOKS[] = {
+    {"noise 2", 0, 0, 1, 2, 0, 0, 0},
+    {"noise 5, JPEG 85", 0, 0, 1, 5, 0, 0, 85},
+    {"sharpened (unsharp mask 1 px, amount 1), noise 3, JPEG 90", 0, 0, 1, 3, 1.0, 1.0, 90},
+    {"soft focus 1.5 px, noise 3", 0, 1.5, 1, 3, 0, 0, 0},
+    {"light +-30 % across, noise 3, JPEG 95", 0.3, 0, 1, 3, 0, 0, 95},
+    {"contrast 30 %, noise 3, JPEG 75", 0, 0, 0.3, 3, 0, 0, 75},
+};
+
+struct LoadedPicture {
+    cv::Mat grey;       // as stored
+    cv::Mat enlarged;   // float, FULL_RESOLUTION_FACTOR times larger (bicubic), made when first needed
+};
+
+std::map<std::string, LoadedPicture> g_pictures;
+std::map<std::string, CorpusTruth> g_truths;
+
+// The corpus folder as this build's file functions take it: under Wine a path of the
+// machine's own file system is reached through drive Z.
+std::string picture_path(const char *name)
+{
+#ifdef _WIN32
+    std::string path = std::string("Z:") + LORVANE_CORPUS_DIR;
+#else
+    std::string path = LORVANE_CORPUS_DIR;
+#endif
+    return path + "/" + name + ".bmp";
+}
+
+LoadedPicture *loaded(const char *name)
+{
+    auto found = g_pictures.find(name);
+    if (found != g_pictures.end())
+        return &found->second;
+    LoadedPicture picture;
+    picture.grey = cv::imread(picture_path(name), cv::IMREAD_GRAYSCALE);
+    if (picture.grey.empty())
+        return 0;
+    return &(g_pictures[name] = picture);
+}
+
+int factor(const CorpusCase *c)
+{
+    return c->reduction >= 2 ? c->reduction : FULL_RESOLUTION_FACTOR;
+}
+
+// The finer picture the frame is box-averaged from: the picture itself, or enlarged.
+const cv::Mat *fine_picture(const CorpusCase *c)
+{
+    LoadedPicture *picture = loaded(c->picture);
+    if (!picture)
+        return 0;
+    if (c->reduction >= 2)
+        return &picture->grey;
+    if (picture->enlarged.empty()) {
+        cv::Mat as_float;
+        picture->grey.convertTo(as_float, CV_32F);
+        // Pixel centres map as OpenCV's resize maps them: picture x to
+        // (x + 0.5) * 4 - 0.5 in the enlarged picture.
+        cv::resize(as_float, picture->enlarged, cv::Size(), FULL_RESOLUTION_FACTOR, FULL_RESOLUTION_FACTOR,
+                   cv::INTER_CUBIC);
+    }
+    return &picture->enlarged;
+}
+
+// Picture coordinates to the fine picture's and back.
+MeasurePoint picture_to_fine(const CorpusCase *c, MeasurePoint p)
+{
+    if (c->reduction >= 2)
+        return p;
+    return {(p.x + 0.5) * FULL_RESOLUTION_FACTOR - 0.5, (p.y + 0.5) * FULL_RESOLUTION_FACTOR - 0.5};
+}
+
+MeasurePoint fine_to_picture(const CorpusCase *c, MeasurePoint p)
+{
+    if (c->reduction >= 2)
+        return p;
+    return {(p.x + 0.5) / FULL_RESOLUTION_FACTOR - 0.5, (p.y + 0.5) / FULL_RESOLUTION_FACTOR - 0.5};
+}
+
+// Frame pixel i covers fine pixels [i k + j, i k + j + k).
+double fine_to_frame(double u, int k, int phase)
+{
+    return (u + 0.5 - phase) / k - 0.5;
+}
+
+double frame_to_fine(double x, int k, int phase)
+{
+    return (x + 0.5) * k + phase - 0.5;
+}
+
+void apply_look(const WebcamLook *look, unsigned seed, cv::Mat &image)
+{
+    if (look->light != 0) {
+        const double half_width = 0.5 * image.cols, half_height = 0.5 * image.rows;
+        for (int y = 0; y < image.rows; ++y) {
+            float *row = image.ptr<float>(y);
+            for (int x = 0; x < image.cols; ++x)
+                row[x] *= (float)(1 + look->light * ((x - half_width) / half_width + 0.5 * (y - half_height) / half_height));
+        }
+    }
+    if (look->soft_focus > 0)
+        cv::GaussianBlur(image, image, cv::Size(), look->soft_focus, look->soft_focus, cv::BORDER_REPLICATE);
+    if (look->contrast != 1) {
+        const double mean = cv::mean(image)[0];
+        image = (image - mean) * look->contrast + mean;
+    }
+    if (look->noise > 0) {
+        cv::Mat noise(image.size(), CV_32F);
+        cv::RNG random(seed);
+        random.fill(noise, cv::RNG::NORMAL, 0, look->noise);
+        image += noise;
+    }
+    if (look->sharpen_amount > 0) {
+        cv::Mat blurred;
+        cv::GaussianBlur(image, blurred, cv::Size(), look->sharpen_radius, look->sharpen_radius, cv::BORDER_REPLICATE);
+        image = image + (image - blurred) * look->sharpen_amount;
+    }
+}
+
+} // namespace
+
+int corpus_case_count()
+{
+    return (int)(sizeof CASES / sizeof CASES[0]);
+}
+
+const CorpusCase *corpus_case(int index)
+{
+    return index >= 0 && index < corpus_case_count() ? &CASES[index] : 0;
+}
+
+int webcam_look_count()
+{
+    return (int)(sizeof LOOKS / sizeof LOOKS[0]);
+}
+
+const WebcamLook *webcam_look(int index)
+{
+    return index >= 0 && index < webcam_look_count() ? &LOOKS[index] : 0;
+}
+
+int corpus_phase_count(const CorpusCase *c)
+{
+    return factor(c);
+}
+
+bool corpus_picture(const char *name, cv::Mat *picture)
+{
+    LoadedPicture *found = loaded(name);
+    if (found && picture)
+        *picture = found->grey;
+    return found != 0;
+}
+
+int corpus_frame(const CorpusCase *c, int phase_x, int phase_y, const WebcamLook *look, unsigned seed, cv::Mat &frame)
+{
+    const cv::Mat *fine = fine_picture(c);
+    const int k = factor(c);
+    if (!fine || phase_x < 0 || phase_x >= k || phase_y < 0 || phase_y >= k)
+        return MEASURE_BAD_INPUT;
+    // Every offset gives the same frame size: one frame pixel fewer than would fit.
+    const int width = fine->cols / k - 1, height = fine->rows / k - 1;
+    cv::Mat area;
+    (*fine)(cv::Rect(phase_x, phase_y, width * k, height * k)).convertTo(area, CV_32F);
+    cv::Mat sampled;
+    cv::resize(area, sampled, cv::Size(width, height), 0, 0, cv::INTER_AREA);
+    if (look)
+        apply_look(look, seed, sampled);
+    cv::Mat grey;
+    sampled.convertTo(grey, CV_8U);
+    if (look && look->jpeg > 0) {
+        std::vector<unsigned char> bytes;
+        cv::imencode(".jpg", grey, bytes, {cv::IMWRITE_JPEG_QUALITY, look->jpeg});
+        grey = cv::imdecode(bytes, cv::IMREAD_GRAYSCALE);
+    }
+    frame = grey;
+    return MEASURE_OK;
+}
+
+MeasurePoint corpus_crosshair(const CorpusCase *c)
+{
+    const MeasurePoint fine = picture_to_fine(c, {c->x, c->y});
+    const int k = factor(c);
+    return {floor(fine_to_frame(fine.x, k, 0)), floor(fine_to_frame(fine.y, k, 0))};
+}
+
+MeasurePoint corpus_picture_to_frame(const CorpusCase *c, int phase_x, int phase_y, MeasurePoint picture_point)
+{
+    const MeasurePoint fine = picture_to_fine(c, picture_point);
+    const int k = factor(c);
+    return {fine_to_frame(fine.x, k, phase_x), fine_to_frame(fine.y, k, phase_y)};
+}
+
+namespace {
+
+// The fine picture box-blurred by the case's k, 8 bits (made once per picture and k).
+const cv::Mat *blurred_picture(const CorpusCase *c)
+{
+    static std::map<std::string, cv::Mat> blurred;
+    const int k = factor(c);
+    char key[128];
+    snprintf(key, sizeof key, "%s/%d", c->picture, k);
+    auto found = blurred.find(key);
+    if (found != blurred.end())
+        return &found->second;
+    const cv::Mat *fine = fine_picture(c);
+    if (!fine)
+        return 0;
+    cv::Mat smooth;
+    cv::blur(*fine, smooth, cv::Size(k, k), cv::Point(-1, -1), cv::BORDER_REPLICATE);
+    cv::Mat &grey = blurred[key];
+    smooth.convertTo(grey, CV_8U);
+    return &grey;
+}
+
+// The truth of one grid offset, measured on the blurred fine picture. A pixel's value
+// there is the mean of the k x k fine pixels round it, as a frame pixel's is, centred
+// half a fine pixel before it (k even): a point of the fine picture lies half a pixel
+// further on in it.
+void fine_truth(const CorpusCase *c, int phase_x, int phase_y, CorpusTruth *truth)
+{
+    *truth = CorpusTruth();
+    truth->reason = MEASURE_BAD_INPUT;
+    const cv::Mat *grey = blurred_picture(c);
+    if (!grey)
+        return;
+    const int k = factor(c);
+    const MeasurePoint crosshair = corpus_crosshair(c);
+    const double blur_shift = k % 2 == 0 ? 0.5 : 0;
+    const double fine_x = frame_to_fine(crosshair.x, k, phase_x) + blur_shift;
+    const double fine_y = frame_to_fine(crosshair.y, k, phase_y) + blur_shift;
+    if (c->kind == CORPUS_EDGE) {
+        EdgeSnapOptions options;
+        edge_snap_default_options(&options);
+        options.band_width = 9.0 * k;
+        options.search_length = 30.0 * k;
+        options.search_behind = 3.0 * k;
+        options.fit.max_width = 6.0 * k;
+        options.fit.ambiguity_ratio = 1;
+        options.fit.max_sigma = 100;
+        EdgeResult edge;
+        snap_edge(*grey, fine_x, fine_y, c->direction, &options, &edge);
+        truth->reason = edge.reason;
+        truth->point = fine_to_picture(c, {edge.position.x - blur_shift, edge.position.y - blur_shift});
+    } else {
+        CircleFindOptions options;
+        circle_find_default_options(&options);
+        options.ray_count = MEASURE_MAX_RAYS;
+        options.ray_lines = 9;
+        options.min_radius = 3.0 * k;
+        options.max_radius = c->reach * k;
+        options.max_residual = 1e5;
+        options.fit.max_width = 6.0 * k;
+        options.fit.max_sigma = 100;
+        options.max_sigma = 100;
+        CircleResult circle;
+        find_circle_centre(*grey, fine_x, fine_y, &options, &circle);
+        truth->reason = circle.reason;
+        truth->point = fine_to_picture(c, {circle.centre.x - blur_shift, circle.centre.y - blur_shift});
+        truth->radius = circle.radius / (c->reduction >= 2 ? 1 : FULL_RESOLUTION_FACTOR);
+    }
+}
+
+// Whether the case's edge or circle is the same one at the frame's resolution: the
+// frames without a look, measured at every grid offset with the default options,
+// must on average lie within TRUTH_AGREEMENT of the fine truth. Structure finer than
+// the frame resolves (two edges a pixel apart, a ridge on a rim) moves the one but
+// not the other, and such a case has no truth the frame could be judged by.
+bool same_at_frame_resolution(const CorpusCase *c)
+{
+    const int phases = factor(c);
+    double sum = 0;
+    int measured = 0;
+    for (int p = 0; p < phases; ++p) {
+        const int px = p, py = corpus_phase_y(c, p);
+        CorpusTruth truth;
+        fine_truth(c, px, py, &truth);
+        cv::Mat frame;
+        if (truth.reason != MEASURE_OK || corpus_frame(c, px, py, 0, 0, frame) != MEASURE_OK)
+            continue;
+        const MeasurePoint at = corpus_picture_to_frame(c, px, py, truth.point);
+        const MeasurePoint crosshair = corpus_crosshair(c);
+        if (c->kind == CORPUS_EDGE) {
+            EdgeSnapOptions options;
+            edge_snap_default_options(&options);
+            options.fit.max_sigma = 100;
+            EdgeResult edge;
+            snap_edge(frame, crosshair.x, crosshair.y, c->direction, &options, &edge);
+            if (!edge.found)
+                continue;
+            const bool horizontal = c->direction == EDGE_LEFT || c->direction == EDGE_RIGHT;
+            sum += horizontal ? edge.position.x - at.x : edge.position.y - at.y;
+        } else {
+            CircleFindOptions options;
+            circle_find_default_options(&options);
+            options.fit.max_sigma = 100;
+            options.max_sigma = 100;
+            CircleResult circle;
+            find_circle_centre(frame, crosshair.x, crosshair.y, &options, &circle);
+            if (!circle.found)
+                continue;
+            sum += hypot(circle.centre.x - at.x, circle.centre.y - at.y);
+        }
+        ++measured;
+    }
+    return measured == 0 || fabs(sum / measured) <= TRUTH_AGREEMENT;
+}
+
+} // namespace
+
+int corpus_phase_y(const CorpusCase *c, int phase)
+{
+    return (phase * 3 + 1) % factor(c);
+}
+
+void corpus_truth(const CorpusCase *c, int phase_x, int phase_y, CorpusTruth *truth)
+{
+    char key[256];
+    snprintf(key, sizeof key, "%s/%d/%d", c->label, phase_x, phase_y);
+    auto known = g_truths.find(key);
+    if (known != g_truths.end()) {
+        *truth = known->second;
+        return;
+    }
+    static std::map<std::string, bool> agreed;
+    auto same = agreed.find(c->label);
+    if (same == agreed.end())
+        same = agreed.emplace(c->label, same_at_frame_resolution(c)).first;
+    fine_truth(c, phase_x, phase_y, truth);
+    if (truth->reason == MEASURE_OK && !same->second)
+        truth->reason = MEASURE_PROFILE_NOT_EXPLAINED;
+    g_truths[key] = *truth;
+}

@@ -1,0 +1,88 @@
+// Real photographs with exact sub-pixel truth, for the measuring tests and benchmark.
+//
+// The pictures (scripts/fetch_corpus.sh puts them into the dependency cache) are
+// sampled as a camera would see them moved by an exactly known fraction of a pixel:
+// box-averaged by k with the sampling grid offset by j pixels of the picture (the
+// content moves by exactly j/k frame pixels), or, at full resolution, enlarged 4
+// times (bicubic) and box-averaged by 4 with the grid offset by j (the content moves
+// by j/4). Then a webcam's looks are put on: uneven light, soft focus, lower
+// contrast, noise, sharpening (an unsharp mask, which draws halos beside edges) and
+// JPEG. The truth of each case is measured once on the picture itself (k times finer
+// than the frame, with a band or ray count to match) and carried into each frame by
+// the sampling's exact map.
+#pragma once
+
+#include "measure/measure_types.h"
+
+#include <opencv2/core.hpp>
+
+#include <string>
+
+enum CorpusKind {
+    CORPUS_EDGE = 0,     // snap along the arm `direction` from the crosshair
+    CORPUS_CIRCLE = 1,   // find centre from the crosshair
+};
+
+struct CorpusCase {
+    const char *label;
+    const char *picture;   // corpus name, without ".bmp"
+    int kind;              // CorpusKind
+    int reduction;         // k, 2 or more: box-averaged by k; 1: full resolution
+    double x, y;           // the crosshair, in the picture's own pixels
+    int direction;         // EdgeDirection, for an edge
+    int clear;             // 1: a clear edge or circle, to be measured; 0: may be refused, never wrong
+    double reach;          // a circle's truth is looked for up to this far from the crosshair, frame pixels
+};
+
+struct WebcamLook {
+    const char *label;
+    double light;          // brightness change from the frame's centre to its left and right ends (0.3: +-30 %)
+    double soft_focus;     // Gaussian sigma, frame pixels
+    double contrast;       // levels scaled by this about the frame's mean
+    double noise;          // Gaussian sigma, grey levels
+    double sharpen_amount; // unsharp mask: frame + amount x (frame - blurred frame)
+    double sharpen_radius; // its Gaussian sigma, frame pixels
+    int jpeg;              // quality, 0 for none
+};
+
+// The corpus' cases and looks.
+int corpus_case_count();
+const CorpusCase *corpus_case(int index);
+int webcam_look_count();
+const WebcamLook *webcam_look(int index);
+
+// The number of grid offsets of a case (k, or 4 at full resolution), and the offset
+// across rows that goes with offset `phase` along them (each row offset is met once,
+// in another order than the column offsets).
+int corpus_phase_count(const CorpusCase *c);
+int corpus_phase_y(const CorpusCase *c, int phase);
+
+// Loads (once) a picture of the corpus, grey. False when it is not there.
+bool corpus_picture(const char *name, cv::Mat *picture);
+
+// The frame the camera sees at grid offset (phase_x, phase_y) with `look` and noise
+// `seed` (look may be 0: the sampled frame as it is, 8 bits). MEASURE_OK, or
+// MEASURE_BAD_INPUT when the picture is not in the corpus.
+int corpus_frame(const CorpusCase *c, int phase_x, int phase_y, const WebcamLook *look, unsigned seed,
+                 cv::Mat &frame);
+
+// Where the operator's crosshair stands in the case's frames: the same for every
+// grid offset, at a pixel's centre.
+MeasurePoint corpus_crosshair(const CorpusCase *c);
+
+// Where a point of the picture lies in the frame of grid offset (phase_x, phase_y).
+MeasurePoint corpus_picture_to_frame(const CorpusCase *c, int phase_x, int phase_y, MeasurePoint picture_point);
+
+// The truth of a case in the picture's own pixels: the edge's point on the arm's
+// centre line, or the circle's centre (and its radius), measured on the picture
+// box-blurred by k at every fine pixel. MEASURE_OK or the reason the picture gives
+// none: the fine measurement's reason, or MEASURE_PROFILE_NOT_EXPLAINED where the
+// frames without a look put the edge or centre more than 0.25 px (on average over
+// the grid offsets) from it, so that what is measured is not one thing at the
+// frame's resolution.
+struct CorpusTruth {
+    int reason;
+    MeasurePoint point;
+    double radius;
+};
+void corpus_truth(const CorpusCase *c, int phase_x, int phase_y, CorpusTruth *truth);

@@ -1,0 +1,94 @@
+// The measurements on real photographs with exact truth (synthetic/picture_corpus.h):
+// the corpus' clear cases, every one under every webcam look and at every grid
+// offset, are measured with the product's default options and never reported more
+// than 0.3 px from the truth; more than a quarter of the frames are measured at all.
+#include "measure/edge_snap.h"
+#include "measure/hole_centre.h"
+#include "synthetic/picture_corpus.h"
+
+#include <gtest/gtest.h>
+
+#include <math.h>
+
+namespace {
+
+const double WRONG = 0.3;   // px: a result farther from the truth is a wrong success
+
+struct CaseFigures {
+    int attempts = 0, measured = 0, wrong = 0;
+    double largest = 0;
+};
+
+// Every look, every grid offset, one noise seed each.
+CaseFigures measure_case(const CorpusCase *c)
+{
+    CaseFigures figures;
+    EdgeSnapOptions snap_options;
+    edge_snap_default_options(&snap_options);
+    CircleFindOptions circle_options;
+    circle_find_default_options(&circle_options);
+    const MeasurePoint crosshair = corpus_crosshair(c);
+    for (int look = 0; look < webcam_look_count(); ++look)
+        for (int phase = 0; phase < corpus_phase_count(c); ++phase) {
+            const int px = phase, py = corpus_phase_y(c, phase);
+            CorpusTruth truth;
+            corpus_truth(c, px, py, &truth);
+            if (truth.reason != MEASURE_OK)
+                continue;
+            cv::Mat frame;
+            if (corpus_frame(c, px, py, webcam_look(look), 77u * phase + 5u * look + 1u, frame) != MEASURE_OK)
+                continue;
+            const MeasurePoint at = corpus_picture_to_frame(c, px, py, truth.point);
+            ++figures.attempts;
+            double error = 0;
+            if (c->kind == CORPUS_EDGE) {
+                EdgeResult edge;
+                snap_edge(frame, crosshair.x, crosshair.y, c->direction, &snap_options, &edge);
+                if (!edge.found)
+                    continue;
+                const bool horizontal = c->direction == EDGE_LEFT || c->direction == EDGE_RIGHT;
+                error = fabs(horizontal ? edge.position.x - at.x : edge.position.y - at.y);
+            } else {
+                CircleResult circle;
+                find_circle_centre(frame, crosshair.x, crosshair.y, &circle_options, &circle);
+                if (!circle.found)
+                    continue;
+                error = fmax(fabs(circle.centre.x - at.x), fabs(circle.centre.y - at.y));
+            }
+            ++figures.measured;
+            figures.wrong += error > WRONG;
+            figures.largest = fmax(figures.largest, error);
+        }
+    return figures;
+}
+
+void check_clear_cases(int kind)
+{
+    int cases = 0, attempts = 0, measured = 0;
+    for (int i = 0; i < corpus_case_count(); ++i) {
+        const CorpusCase *c = corpus_case(i);
+        if (c->kind != kind || !c->clear)
+            continue;
+        ASSERT_TRUE(corpus_picture(c->picture, 0)) << c->picture << ": run scripts/fetch_corpus.sh";
+        const CaseFigures figures = measure_case(c);
+        ++cases;
+        attempts += figures.attempts;
+        measured += figures.measured;
+        EXPECT_EQ(figures.wrong, 0) << c->label << ": largest error " << figures.largest << " px";
+    }
+    EXPECT_GT(cases, 10);
+    // Refused rather than wrong, but not all refused (the benchmark prints how many).
+    EXPECT_GT(measured, attempts / 4) << measured << " of " << attempts << " frames measured";
+}
+
+} // namespace
+
+TEST(MeasureCorpus, ClearRealEdgesAreNeverMeasuredWrong)
+{
+    check_clear_cases(CORPUS_EDGE);
+}
+
+TEST(MeasureCorpus, ClearRealCirclesAreNeverMeasuredWrong)
+{
+    check_clear_cases(CORPUS_CIRCLE);
+}
