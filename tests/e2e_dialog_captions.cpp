@@ -101,6 +101,15 @@ BOOL CALLBACK find_measure_window(HWND window, LPARAM found)
     return TRUE;
 }
 
+BOOL CALLBACK find_camera_settings_window(HWND window, LPARAM found)
+{
+    if (GetWindow(window, GW_OWNER) == camera_frame_window() && GetDlgItem(window, IDC_CAMERA_LOCK)) {
+        *(HWND *)found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 class DialogCaptions : public DialogTest, public ::testing::WithParamInterface<int> {};
 
 }  // namespace
@@ -132,6 +141,11 @@ TEST_P(DialogCaptions, FitTheirControls)
     HWND measure = NULL;
     EnumThreadWindows(GetCurrentThreadId(), find_measure_window, (LPARAM)&measure);
     expect_no_cut_caption(measure, "measuring window");
+    SendMessageA(camera_image_window(), WM_COMMAND, MAKEWPARAM(IDM_CAMERA_SETTINGS, 0), 0);
+    standin_pump_messages();
+    HWND camera = NULL;
+    EnumThreadWindows(GetCurrentThreadId(), find_camera_settings_window, (LPARAM)&camera);
+    expect_no_cut_caption(camera, "camera settings window");
 }
 
 INSTANTIATE_TEST_SUITE_P(GermanAndEnglish, DialogCaptions, ::testing::Values(0, 1));

@@ -96,6 +96,11 @@ protected:
     }
     HWND open_window(int which)
     {
+        if (which == IDD_CAMERA_SETTINGS) {
+            SendMessageA(camera_image_window(), WM_COMMAND, MAKEWPARAM(IDM_CAMERA_SETTINGS, 0), 0);
+            standin_pump_messages();
+            return find_owned(IDC_CAMERA_LOCK);
+        }
         if (which == IDD_MEASURE) {
             SendMessageA(camera_image_window(), WM_COMMAND, MAKEWPARAM(IDM_MEASURE_CALIBRATE, 0), 0);
             standin_pump_messages();
@@ -112,7 +117,7 @@ protected:
     }
 };
 
-const int MODELESS_WINDOWS[] = {IDD_CONTROL_PANEL, IDD_MOVE_CROSSHAIR, IDD_MEASURE};
+const int MODELESS_WINDOWS[] = {IDD_CONTROL_PANEL, IDD_MOVE_CROSSHAIR, IDD_MEASURE, IDD_CAMERA_SETTINGS};
 
 }  // namespace
 

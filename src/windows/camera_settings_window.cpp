@@ -1,4 +1,5 @@
 #include "windows/camera_settings_window.h"
+#include "windows/dialog_navigation.h"
 
 #include "capture/camera_settings.h"
 #include "common/count_of.h"
@@ -127,6 +128,7 @@ void place_window(HWND window)
 
 void window_initialised(HWND window)
 {
+    add_dialog_navigation(window);
     g_window = window;
     g_answer = 0;
     set_texts(window);
@@ -166,7 +168,7 @@ void window_command(HWND window, int id, int code)
         if (!IsWindow(window))
             return;
         answer(window, shown, MSG_CAMERA_NO_PAGE);
-    } else if (id == IDC_CAMERA_CLOSE) {
+    } else if (id == IDC_CAMERA_CLOSE || id == IDCANCEL) {  // IDCANCEL: Escape
         DestroyWindow(window);
     } else {
         return;
@@ -214,6 +216,7 @@ INT_PTR CALLBACK camera_settings_window_proc(HWND window, UINT message, WPARAM w
         return_focus();
         return TRUE;
     case WM_DESTROY:
+        remove_dialog_navigation(window);
         if (g_window == window)
             g_window = NULL;
         return FALSE;

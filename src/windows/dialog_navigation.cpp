@@ -3,9 +3,9 @@
 #include <string.h>
 
 
-// The modeless windows open at once: at most the panel, the move-crosshair dialog and
-// the measuring window.
-static HWND g_navigated_windows[3];
+// The modeless windows open at once: at most the panel, the move-crosshair dialog, the
+// measuring window and the camera settings window.
+static HWND g_navigated_windows[4];
 static HHOOK g_navigation_hook;
 
 static HWND navigated_window_of(HWND target)

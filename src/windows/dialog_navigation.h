@@ -1,5 +1,5 @@
 // The keyboard in the plug-in's modeless windows (control panel, move-crosshair
-// dialog, measuring window): Tab, Shift+Tab, Enter, Escape and the arrow keys work as
+// dialog, measuring window, camera settings window): Tab, Shift+Tab, Enter, Escape and the arrow keys work as
 // in any dialog, whatever the host's message loop does. A message hook of the host's
 // thread, which runs every window of the plug-in, hands their keyboard messages to
 // IsDialogMessage; it is installed with the first such window and removed with the
