@@ -12,6 +12,7 @@
 #include "common/window_handles.h"
 #include "display/overlay_resources.h"
 #include "settings/settings_table.h"
+#include "windows/measure_edge.h"
 #include "windows/measurements.h"
 #include "windows/window_classes.h"
 
@@ -117,8 +118,9 @@ static Figures bench_scene(int scene, int kind, int width, int height, int frame
         MeasureRequest request = {};
         request.kind = measure_kind(kind);
         request.direction = EDGE_RIGHT;
-        edge_snap_default_options(&request.snap);
-        circle_find_default_options(&request.circle);
+        SnapOrCentreRequest &options = kind_part<SnapOrCentreRequest>(request.own);
+        edge_snap_default_options(&options.snap);
+        circle_find_default_options(&options.circle);
         mark_track_default_options(&request.track);
         measure_job_request(&request);
         MeasureResult result;

@@ -20,17 +20,13 @@
 
 #include "capture/camera_device.h"
 #include "measure/calibration.h"
-#include "measure/camera_tilt.h"
-#include "measure/circle_fit.h"
-#include "measure/edge_snap.h"
-#include "measure/hole_centre.h"
-#include "measure/line_fit.h"
 #include "measure/mark_tracking.h"
 
 #include <windows.h>
 
 #include <atomic>
 #include <stddef.h>
+#include <type_traits>
 
 struct MeasureRequest;
 struct MeasureResult;
@@ -80,16 +76,41 @@ enum MeasureLaterOutcome {
 
 enum {
     MEASURE_MAX_CALIBRATIONS = 2,
-    MEASURE_MAX_BORE_POINTS = 32,
     MEASURE_FRAME_TIMEOUT_MS = 2000,
     WM_MEASURE_RESULT = WM_APP + 0x140,
+    // Room for a kind's own part of a request and of a result.
+    MEASURE_REQUEST_PART_BYTES = 2048,
+    MEASURE_RESULT_PART_BYTES = 6144,
 };
+
+// A kind's own part of a request or a result: the struct its tool's header defines,
+// copied with the request or the result as bytes the job does not read. kind_part
+// gives it; a struct that does not fit or cannot be copied as bytes does not build.
+template <size_t Bytes>
+struct MeasureKindPart {
+    alignas(8) unsigned char bytes[Bytes];
+};
+
+template <typename Part, size_t Bytes>
+Part &kind_part(MeasureKindPart<Bytes> &part)
+{
+    static_assert(sizeof(Part) <= Bytes, "a kind's part fits its room");
+    static_assert(alignof(Part) <= 8, "a kind's part is aligned in its room");
+    static_assert(std::is_trivially_copyable<Part>::value, "a kind's part is copied as bytes");
+    return *reinterpret_cast<Part *>(part.bytes);
+}
+
+template <typename Part, size_t Bytes>
+const Part &kind_part(const MeasureKindPart<Bytes> &part)
+{
+    return kind_part<Part>(const_cast<MeasureKindPart<Bytes> &>(part));
+}
 
 struct MeasureRequest {
     const MeasureKind *kind;
     unsigned session;               // the requester's count of camera openings, to tell an old result
     int trigger_led;                // a macro's LED, put out once the result is delivered; 0: the operator's
-    int direction;                  // EdgeDirection, for the edge snap
+    int direction;                  // what the request was asked with: the EdgeDirection of an edge snap
     double dro[3];                  // X, Y and Z as the host showed them at the request
     int spindle_reason;             // MEASURE_OK when crosshair_machine holds the crosshair's point
     MeasurePoint crosshair_machine; // the crosshair's point in spindle coordinates
@@ -97,22 +118,8 @@ struct MeasureRequest {
     int calibration_count;          // 0 to MEASURE_MAX_CALIBRATIONS, in the machine's unit
     Calibration calibrations[MEASURE_MAX_CALIBRATIONS];
     int calibration_width, calibration_height;  // the frame size they were taken at
-    EdgeSnapOptions snap;
-    CircleFindOptions circle;
-    MarkTrackOptions track;
-    CalibrationOptions calibration;
-    BoreOptions bore;
-    int point_count;
-    CalibrationPoint points[MEASURE_MAX_CALIBRATION_POINTS];
-    int bore_count;
-    MeasurePoint bore_points[MEASURE_MAX_BORE_POINTS];
-    LineOptions line;
-    int line_count;
-    MeasurePoint line_points[MEASURE_MAX_LINE_POINTS];
-    int corner_second_edge;         // 1: the line is a corner's second edge, first_line its first
-    LineFit first_line;
-    TiltSighting tilt;              // the first sighting, its Z, the second Z and the minimum step;
-                                    // the worker adds the matrix, the second sighting and the crosshair
+    MarkTrackOptions track;         // for the kinds that take or follow a mark
+    MeasureKindPart<MEASURE_REQUEST_PART_BYTES> own;  // the kind's options and points
 };
 
 struct MeasureResult {
@@ -123,20 +130,9 @@ struct MeasureResult {
     MeasurePoint crosshair_pixel;   // the crosshair's centre in frame pixels
     double picture_scale_x;         // picture pixels per frame pixel (1 for the 1:1 view)
     double picture_scale_y;
-    int in_machine_units;           // machine, machine_distance and machine_diameter hold
-    int machine_reason;             // why not, for an edge or a circle found
-    MeasurePoint machine;           // the edge's point or the circle's centre, spindle coordinates
-    double machine_distance;        // the edge's point from the crosshair's point
-    double machine_diameter;
-    double machine_sigma;           // the result's standard deviation in machine units (along the arm, or per axis)
-    EdgeResult edge;
-    CircleResult circle;
+    int machine_reason;             // why a point seen is not in machine units (measure_machine_conversion)
     MarkPosition mark;              // for a mark taken: the template's origin, scale 1
-    TiltResult tilt;
-    CalibrationResult calibration;
-    BoreResult bore;
-    LineFit line;
-    CornerResult corner;
+    MeasureKindPart<MEASURE_RESULT_PART_BYTES> own;  // what the kind found
 };
 
 // The window the worker posts WM_MEASURE_RESULT to, NULL for none; host's thread.

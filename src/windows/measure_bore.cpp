@@ -1,6 +1,8 @@
 #include "windows/measure_bore.h"
 
 #include "common/message_catalogue.h"
+#include "settings/measure_settings.h"
+#include "settings/settings_table.h"
 #include "windows/measure_edge.h"
 #include "windows/measure_kinds.h"
 #include "windows/measure_request.h"
@@ -8,6 +10,9 @@
 #include <string.h>
 
 namespace {
+
+// The least residual a point must have to be dropped as an outlier.
+const double BORE_OUTLIER_FLOOR_MM = 0.02;
 
 struct BoreSession {
     int count;
@@ -22,21 +27,27 @@ BoreSession g_bore;
 
 int prepare_bore(MeasureRequest *request)
 {
-    request->bore_count = g_bore.count;
-    memcpy(request->bore_points, g_bore.points, sizeof request->bore_points);
+    BoreRequest &own = kind_part<BoreRequest>(request->own);
+    bore_default_options(&own.options);
+    own.options.max_residual = machine_units_from_mm(g_settings.measure_bore_max_residual_mm);
+    own.options.outlier_floor = machine_units_from_mm(BORE_OUTLIER_FLOOR_MM);
+    own.count = g_bore.count;
+    memcpy(own.points, g_bore.points, sizeof own.points);
     return MEASURE_OK;
 }
 
 int run_bore(const cv::Mat &, const MeasureRequest &request, MeasureResult *result)
 {
-    fit_bore(request.bore_points, request.bore_count, &request.bore, &result->bore);
-    return result->bore.found ? MEASURE_OK : result->bore.reason;
+    const BoreRequest &own = kind_part<BoreRequest>(request.own);
+    BoreResult &found = kind_part<BoreFound>(result->own).bore;
+    fit_bore(own.points, own.count, &own.options, &found);
+    return found.found ? MEASURE_OK : found.reason;
 }
 
 void deliver_bore(const MeasureResult &r)
 {
     g_bore.fitted = r.reason == MEASURE_OK;
-    g_bore.result = r.bore;
+    g_bore.result = kind_part<BoreFound>(r.own).bore;
     if (r.reason != MEASURE_OK)
         show_measure_message(outcome_text_id(r.reason));
 }

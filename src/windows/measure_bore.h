@@ -3,8 +3,21 @@
 #pragma once
 
 #include "capture/measure_job.h"
+#include "measure/hole_centre.h"
 
 #include <stddef.h>
+
+enum { MEASURE_MAX_BORE_POINTS = 32 };
+
+// The bore's own part of a request and of a result.
+struct BoreRequest {
+    BoreOptions options;
+    int count;
+    MeasurePoint points[MEASURE_MAX_BORE_POINTS];
+};
+struct BoreFound {
+    BoreResult bore;
+};
 
 int prepare_bore(MeasureRequest *request);
 int run_bore(const cv::Mat &frame, const MeasureRequest &request, MeasureResult *result);

@@ -13,6 +13,9 @@
 
 namespace {
 
+// The spread of Z within which the points count as one height.
+const double CALIBRATION_Z_SPREAD_MM = 0.005;
+
 struct CalibrationSession {
     int count;
     CalibrationPoint points[MEASURE_MAX_CALIBRATION_POINTS];
@@ -120,24 +123,30 @@ void deliver_calibration_point(const MeasureResult &r)
 
 int prepare_calibration_solve(MeasureRequest *request)
 {
-    request->point_count = g_calibration.count;
-    memcpy(request->points, g_calibration.points, sizeof request->points);
+    CalibrationSolveRequest &own = kind_part<CalibrationSolveRequest>(request->own);
+    calibration_default_options(&own.options);
+    own.options.max_residual_pixels = g_settings.measure_max_residual_pixels;
+    own.options.max_z_spread = machine_units_from_mm(CALIBRATION_Z_SPREAD_MM);
+    own.point_count = g_calibration.count;
+    memcpy(own.points, g_calibration.points, sizeof own.points);
     return MEASURE_OK;
 }
 
 int run_calibration_solve(const cv::Mat &, const MeasureRequest &request, MeasureResult *result)
 {
-    solve_calibration(request.points, request.point_count, &request.calibration, &result->calibration);
-    return result->calibration.found ? MEASURE_OK : result->calibration.reason;
+    const CalibrationSolveRequest &own = kind_part<CalibrationSolveRequest>(request.own);
+    CalibrationResult &found = kind_part<CalibrationSolveResult>(result->own).calibration;
+    solve_calibration(own.points, own.point_count, &own.options, &found);
+    return found.found ? MEASURE_OK : found.reason;
 }
 
 void deliver_calibration_solve(const MeasureResult &r)
 {
     g_calibration.solved = true;
-    g_calibration.result = r.calibration;
+    g_calibration.result = kind_part<CalibrationSolveResult>(r.own).calibration;
     if (r.reason != MEASURE_OK)
         return show_measure_message(outcome_text_id(r.reason));
-    store_calibration(r.calibration);
+    store_calibration(kind_part<CalibrationSolveResult>(r.own).calibration);
 }
 
 int calibration_add_point_kind()

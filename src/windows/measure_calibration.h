@@ -4,8 +4,19 @@
 #pragma once
 
 #include "capture/measure_job.h"
+#include "measure/calibration.h"
 
 #include <stddef.h>
+
+// The solve's own part of a request and of a result.
+struct CalibrationSolveRequest {
+    CalibrationOptions options;
+    int point_count;
+    CalibrationPoint points[MEASURE_MAX_CALIBRATION_POINTS];
+};
+struct CalibrationSolveResult {
+    CalibrationResult calibration;
+};
 
 int prepare_calibration_point(MeasureRequest *request);
 int run_calibration_mark(const cv::Mat &frame, const MeasureRequest &request, MeasureResult *result);

@@ -23,6 +23,21 @@ bool g_last_added_as_point;
 // The DROs where the marks were measured.
 double g_marks_dro[3];
 
+const SnapOrCentreResult &found(const MeasureResult &r)
+{
+    return kind_part<SnapOrCentreResult>(r.own);
+}
+
+SnapOrCentreResult &found(MeasureResult &r)
+{
+    return kind_part<SnapOrCentreResult>(r.own);
+}
+
+const SnapOrCentreRequest &options(const MeasureRequest &request)
+{
+    return kind_part<SnapOrCentreRequest>(request.own);
+}
+
 bool is_snap(const MeasureResult &r)
 {
     return r.request.kind && r.request.kind->run == run_snap;
@@ -38,12 +53,12 @@ void show_marks(const MeasureResult &r)
     for (int axis = 0; axis < 3; ++axis)
         g_marks_dro[axis] = r.request.dro[axis];
     if (is_snap(r))
-        show_edge_mark(to_picture(r.edge.position.x, r.picture_scale_x), to_picture(r.edge.position.y, r.picture_scale_y),
+        show_edge_mark(to_picture(found(r).edge.position.x, r.picture_scale_x), to_picture(found(r).edge.position.y, r.picture_scale_y),
                        r.request.direction);
     else
-        show_circle_mark(to_picture(r.circle.centre.x, r.picture_scale_x),
-                         to_picture(r.circle.centre.y, r.picture_scale_y), r.circle.radius * r.picture_scale_x,
-                         r.circle.radius * r.picture_scale_y);
+        show_circle_mark(to_picture(found(r).circle.centre.x, r.picture_scale_x),
+                         to_picture(found(r).circle.centre.y, r.picture_scale_y), found(r).circle.radius * r.picture_scale_x,
+                         found(r).circle.radius * r.picture_scale_y);
 }
 
 // The status DRO gets 0 for a result in machine units, otherwise why not; the
@@ -52,21 +67,21 @@ void show_marks(const MeasureResult &r)
 void write_result_dros(const MeasureResult &r)
 {
     int status = r.reason;
-    if (status == MEASURE_OK && !r.in_machine_units)
+    if (status == MEASURE_OK && !found(r).in_machine_units)
         status = r.machine_reason;
-    if (r.in_machine_units) {
+    if (found(r).in_machine_units) {
         if (int dro = measure_number(ROW_MEASURE_DRO_X))
-            host_set_dro(dro, r.machine.x);
+            host_set_dro(dro, found(r).machine.x);
         if (int dro = measure_number(ROW_MEASURE_DRO_Y))
-            host_set_dro(dro, r.machine.y);
+            host_set_dro(dro, found(r).machine.y);
         int diameter = measure_number(ROW_MEASURE_DRO_DIAMETER);
         if (!is_snap(r) && diameter)
-            host_set_dro(diameter, r.machine_diameter);
+            host_set_dro(diameter, found(r).machine_diameter);
     }
     // The uncertainty, twice the standard deviation in machine units, with the result.
-    if (r.in_machine_units)
+    if (found(r).in_machine_units)
         if (int dro = measure_number(ROW_MEASURE_DRO_UNCERTAINTY))
-            host_set_dro(dro, 2 * r.machine_sigma);
+            host_set_dro(dro, 2 * found(r).machine_sigma);
     if (int dro = measure_number(ROW_MEASURE_DRO_STATUS))
         host_set_dro(dro, status);
 }
@@ -76,8 +91,8 @@ void write_result_dros(const MeasureResult &r)
 void uncertainty_line(const MeasureResult &r, double sigma_pixels, char *text, size_t size)
 {
     append_text(text, size, "\n");
-    if (r.in_machine_units)
-        append_text(text, size, catalogue_text(MSG_MEASURE_UNCERTAINTY_MACHINE), 2 * sigma_pixels, 2 * r.machine_sigma);
+    if (found(r).in_machine_units)
+        append_text(text, size, catalogue_text(MSG_MEASURE_UNCERTAINTY_MACHINE), 2 * sigma_pixels, 2 * found(r).machine_sigma);
     else
         append_text(text, size, catalogue_text(MSG_MEASURE_UNCERTAINTY_PIXELS), 2 * sigma_pixels);
 }
@@ -98,57 +113,71 @@ const char *direction_text(int direction)
 void machine_and_cost_lines(const MeasureResult &r, char *text, size_t size)
 {
     append_text(text, size, "\n");
-    if (!r.in_machine_units)
+    if (!found(r).in_machine_units)
         append_text(text, size, catalogue_text(MSG_MEASURE_NOT_IN_MACHINE_UNITS), outcome_text(r.machine_reason));
     else if (is_snap(r))
-        append_text(text, size, catalogue_text(MSG_MEASURE_EDGE_MACHINE), r.machine.x, r.machine.y, r.machine_distance);
+        append_text(text, size, catalogue_text(MSG_MEASURE_EDGE_MACHINE), found(r).machine.x, found(r).machine.y, found(r).machine_distance);
     else
-        append_text(text, size, catalogue_text(MSG_MEASURE_CENTRE_MACHINE), r.machine.x, r.machine.y,
-                    r.machine_diameter);
+        append_text(text, size, catalogue_text(MSG_MEASURE_CENTRE_MACHINE), found(r).machine.x, found(r).machine.y,
+                    found(r).machine_diameter);
     append_text(text, size, "\n");
     append_text(text, size, catalogue_text(MSG_MEASURE_COST), r.seconds * 1000);
 }
 
 } // namespace
 
+int prepare_edge_or_centre(MeasureRequest *request)
+{
+    SnapOrCentreRequest &own = kind_part<SnapOrCentreRequest>(request->own);
+    edge_snap_default_options(&own.snap);
+    own.snap.band_width = g_settings.measure_band_width;
+    own.snap.search_length = g_settings.measure_search_length;
+    own.snap.fit.min_contrast = g_settings.measure_min_contrast;
+    circle_find_default_options(&own.circle);
+    own.circle.fit.min_contrast = g_settings.measure_min_contrast;
+    return MEASURE_OK;
+}
+
 int run_snap(const cv::Mat &frame, const MeasureRequest &request, MeasureResult *result)
 {
-    snap_edge(frame, result->crosshair_pixel.x, result->crosshair_pixel.y, request.direction, &request.snap,
-              &result->edge);
-    if (!result->edge.found)
-        return result->edge.reason;
+    SnapOrCentreResult &part = found(*result);
+    snap_edge(frame, result->crosshair_pixel.x, result->crosshair_pixel.y, request.direction, &options(request).snap,
+              &part.edge);
+    if (!part.edge.found)
+        return part.edge.reason;
     PixelMatrix matrix;
     if (measure_machine_conversion(request, result, &matrix) == MEASURE_OK) {
-        result->machine =
-            pixel_to_machine(&matrix, request.crosshair_machine, result->crosshair_pixel, result->edge.position);
-        result->machine_distance =
-            hypot(result->machine.x - request.crosshair_machine.x, result->machine.y - request.crosshair_machine.y);
+        part.machine =
+            pixel_to_machine(&matrix, request.crosshair_machine, result->crosshair_pixel, part.edge.position);
+        part.machine_distance =
+            hypot(part.machine.x - request.crosshair_machine.x, part.machine.y - request.crosshair_machine.y);
         const bool horizontal = request.direction == EDGE_LEFT || request.direction == EDGE_RIGHT;
-        result->machine_sigma =
-            result->edge.sigma * machine_length_of_pixel(matrix, horizontal ? 1 : 0, horizontal ? 0 : 1);
-        result->in_machine_units = 1;
+        part.machine_sigma =
+            part.edge.sigma * machine_length_of_pixel(matrix, horizontal ? 1 : 0, horizontal ? 0 : 1);
+        part.in_machine_units = 1;
     }
     return MEASURE_OK;
 }
 
 int run_centre(const cv::Mat &frame, const MeasureRequest &request, MeasureResult *result)
 {
-    find_circle_centre(frame, result->crosshair_pixel.x, result->crosshair_pixel.y, &request.circle,
-                       &result->circle);
-    if (!result->circle.found)
-        return result->circle.reason;
+    SnapOrCentreResult &part = found(*result);
+    find_circle_centre(frame, result->crosshair_pixel.x, result->crosshair_pixel.y, &options(request).circle,
+                       &part.circle);
+    if (!part.circle.found)
+        return part.circle.reason;
     PixelMatrix matrix;
     if (measure_machine_conversion(request, result, &matrix) == MEASURE_OK) {
         MachineCircle circle;
-        circle_in_machine_units(&result->circle, &matrix, request.crosshair_machine, result->crosshair_pixel,
+        circle_in_machine_units(&part.circle, &matrix, request.crosshair_machine, result->crosshair_pixel,
                                 &circle);
         if (circle.found) {
-            result->machine = circle.centre;
-            result->machine_diameter = circle.diameter;
+            part.machine = circle.centre;
+            part.machine_diameter = circle.diameter;
             // Per axis: the mean of the two axes' scales.
-            result->machine_sigma = result->circle.sigma * 0.5 *
+            part.machine_sigma = part.circle.sigma * 0.5 *
                                     (machine_length_of_pixel(matrix, 1, 0) + machine_length_of_pixel(matrix, 0, 1));
-            result->in_machine_units = 1;
+            part.in_machine_units = 1;
         } else {
             result->machine_reason = circle.reason;
         }
@@ -172,17 +201,17 @@ void deliver_edge_or_centre(const MeasureResult &r)
 void edge_text(const MeasureResult &r, char *text, size_t size)
 {
     append_text(text, size, catalogue_text(MSG_MEASURE_EDGE_PIXELS), direction_text(r.request.direction),
-                r.edge.distance, r.edge.position.x, r.edge.position.y, r.edge.contrast);
-    uncertainty_line(r, r.edge.sigma, text, size);
+                found(r).edge.distance, found(r).edge.position.x, found(r).edge.position.y, found(r).edge.contrast);
+    uncertainty_line(r, found(r).edge.sigma, text, size);
     machine_and_cost_lines(r, text, size);
 }
 
 void centre_text(const MeasureResult &r, char *text, size_t size)
 {
-    append_text(text, size, catalogue_text(MSG_MEASURE_CENTRE_PIXELS), r.circle.centre.x, r.circle.centre.y,
-                2 * r.circle.radius, r.circle.residual, r.circle.rays_used);
-    uncertainty_line(r, r.circle.sigma, text, size);
-    append_text(text, size, catalogue_text(MSG_MEASURE_OUT_OF_ROUND), r.circle.out_of_roundness);
+    append_text(text, size, catalogue_text(MSG_MEASURE_CENTRE_PIXELS), found(r).circle.centre.x, found(r).circle.centre.y,
+                2 * found(r).circle.radius, found(r).circle.residual, found(r).circle.rays_used);
+    uncertainty_line(r, found(r).circle.sigma, text, size);
+    append_text(text, size, catalogue_text(MSG_MEASURE_OUT_OF_ROUND), found(r).circle.out_of_roundness);
     machine_and_cost_lines(r, text, size);
 }
 
@@ -199,9 +228,9 @@ void forget_shown_measure_result()
 
 int shown_edge_for_point(MeasurePoint *point)
 {
-    if (!g_have_last || !is_snap(g_last) || !g_last.in_machine_units || g_last_added_as_point)
+    if (!g_have_last || !is_snap(g_last) || !found(g_last).in_machine_units || g_last_added_as_point)
         return MEASURE_NO_EDGE_TO_ADD;
-    *point = g_last.machine;
+    *point = found(g_last).machine;
     return MEASURE_OK;
 }
 
@@ -225,21 +254,21 @@ void drop_marks_after_machine_moved()
 void move_to_measured_point()
 {
     if (measured_point_available())
-        move_spindle_to(g_last.machine.x, g_last.machine.y);
+        move_spindle_to(found(g_last).machine.x, found(g_last).machine.y);
 }
 
 bool shown_centre(MeasurePoint *centre)
 {
     if (!measured_point_available() || !g_last.request.kind || g_last.request.kind->run != run_centre)
         return false;
-    *centre = g_last.machine;
+    *centre = found(g_last).machine;
     return true;
 }
 
 void shift_shown_measure_result(double dx, double dy)
 {
-    g_last.machine.x += dx;
-    g_last.machine.y += dy;
+    found(g_last).machine.x += dx;
+    found(g_last).machine.y += dy;
     g_last.request.crosshair_machine.x += dx;
     g_last.request.crosshair_machine.y += dy;
     g_last.request.dro[0] += dx;
@@ -251,7 +280,7 @@ void shift_shown_measure_result(double dx, double dy)
 
 bool measured_point_available()
 {
-    return g_have_last && g_last.in_machine_units;
+    return g_have_last && found(g_last).in_machine_units;
 }
 
 int measured_point_move_text()

@@ -4,9 +4,28 @@
 #pragma once
 
 #include "capture/measure_job.h"
+#include "measure/hole_centre.h"
+#include "measure/edge_snap.h"
 
 #include <stddef.h>
 
+// The edge snap's and the centre's own part of a request and of a result.
+struct SnapOrCentreRequest {
+    EdgeSnapOptions snap;
+    CircleFindOptions circle;
+};
+struct SnapOrCentreResult {
+    int in_machine_units;           // machine, machine_distance and machine_diameter hold
+    MeasurePoint machine;           // the edge's point or the circle's centre, spindle coordinates
+    double machine_distance;        // the edge's point from the crosshair's point
+    double machine_diameter;
+    double machine_sigma;           // the result's standard deviation in machine units (along the arm, or per axis)
+    EdgeResult edge;
+    CircleResult circle;
+};
+
+// The options from the settings.
+int prepare_edge_or_centre(MeasureRequest *request);
 int run_snap(const cv::Mat &frame, const MeasureRequest &request, MeasureResult *result);
 int run_centre(const cv::Mat &frame, const MeasureRequest &request, MeasureResult *result);
 // The result DROs, and a result found becomes the one shown, with its marks.

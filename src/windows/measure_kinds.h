@@ -6,8 +6,8 @@
 #pragma once
 
 #define LORVANE_MEASURE_KINDS(X) \
-    X(MEASURE_KIND_SNAP, true, NULL, run_snap, deliver_edge_or_centre, edge_text) \
-    X(MEASURE_KIND_CENTRE, true, NULL, run_centre, deliver_edge_or_centre, centre_text) \
+    X(MEASURE_KIND_SNAP, true, prepare_edge_or_centre, run_snap, deliver_edge_or_centre, edge_text) \
+    X(MEASURE_KIND_CENTRE, true, prepare_edge_or_centre, run_centre, deliver_edge_or_centre, centre_text) \
     X(MEASURE_KIND_CALIBRATION_MARK, true, prepare_calibration_point, run_calibration_mark, deliver_calibration_mark, NULL) \
     X(MEASURE_KIND_CALIBRATION_POINT, true, prepare_calibration_point, run_calibration_point, deliver_calibration_point, NULL) \
     X(MEASURE_KIND_CALIBRATION_SOLVE, false, prepare_calibration_solve, run_calibration_solve, deliver_calibration_solve, NULL) \

@@ -1,6 +1,8 @@
 #include "windows/measure_lines.h"
 
 #include "common/message_catalogue.h"
+#include "settings/measure_settings.h"
+#include "settings/settings_table.h"
 #include "windows/measure_edge.h"
 #include "windows/measure_kinds.h"
 #include "windows/measure_request.h"
@@ -11,6 +13,10 @@ namespace {
 
 // Two edges closer to parallel than this meet in no well-defined corner.
 const double MIN_CORNER_ANGLE_DEG = 20;
+// The shortest edge line that gives a direction, and one point's own uncertainty
+// across the edge (a calibrated snap's).
+const double LINE_MIN_SPAN_MM = 1.0;
+const double LINE_POINT_SIGMA_MM = 0.001;
 
 struct Edge {
     int count;
@@ -56,8 +62,13 @@ void line_text(const LineFit &line, char *text, size_t size)
 int prepare(Session &s, MeasureRequest *request)
 {
     const Edge &edge = s.edges[s.current];
-    request->line_count = edge.count;
-    memcpy(request->line_points, edge.points, sizeof request->line_points);
+    LineRequest &own = kind_part<LineRequest>(request->own);
+    line_default_options(&own.options);
+    own.options.point_sigma = machine_units_from_mm(LINE_POINT_SIGMA_MM);
+    own.options.min_span = machine_units_from_mm(LINE_MIN_SPAN_MM);
+    own.options.max_residual = machine_units_from_mm(g_settings.measure_bore_max_residual_mm);
+    own.count = edge.count;
+    memcpy(own.points, edge.points, sizeof own.points);
     return MEASURE_OK;
 }
 
@@ -65,13 +76,15 @@ int prepare(Session &s, MeasureRequest *request)
 // cleared) while the fit was under way belongs to a fit still to come.
 bool deliver(Session &s, const MeasureResult &r)
 {
-    if (r.request.corner_second_edge != s.current || r.request.line_count != s.edges[s.current].count)
+    const LineRequest &asked = kind_part<LineRequest>(r.request.own);
+    const LineFound &found = kind_part<LineFound>(r.own);
+    if (asked.corner_second_edge != s.current || asked.count != s.edges[s.current].count)
         return false;
     Edge &edge = s.edges[s.current];
     edge.fitted = true;
-    edge.line = r.line;
-    s.corner = r.corner;
-    s.corner_found = r.request.corner_second_edge && r.corner.found;
+    edge.line = found.line;
+    s.corner = found.corner;
+    s.corner_found = asked.corner_second_edge && found.corner.found;
     show_measure_message(r.reason == MEASURE_OK ? 0 : outcome_text_id(r.reason));
     return true;
 }
@@ -136,20 +149,23 @@ int prepare_line(MeasureRequest *request)
 int prepare_corner(MeasureRequest *request)
 {
     Session &s = g_sessions[CORNER_SESSION];
-    request->corner_second_edge = s.current;
-    request->first_line = s.edges[0].line;
+    LineRequest &own = kind_part<LineRequest>(request->own);
+    own.corner_second_edge = s.current;
+    own.first_line = s.edges[0].line;
     return prepare(s, request);
 }
 
 int run_line(const cv::Mat &, const MeasureRequest &request, MeasureResult *result)
 {
-    fit_line(request.line_points, request.line_count, &request.line, &result->line);
-    if (!result->line.found)
-        return result->line.reason;
-    if (!request.corner_second_edge)
+    const LineRequest &own = kind_part<LineRequest>(request.own);
+    LineFound &found = kind_part<LineFound>(result->own);
+    fit_line(own.points, own.count, &own.options, &found.line);
+    if (!found.line.found)
+        return found.line.reason;
+    if (!own.corner_second_edge)
         return MEASURE_OK;
-    intersect_lines(&request.first_line, &result->line, MIN_CORNER_ANGLE_DEG, &result->corner);
-    return result->corner.found ? (int)MEASURE_OK : result->corner.reason;
+    intersect_lines(&own.first_line, &found.line, MIN_CORNER_ANGLE_DEG, &found.corner);
+    return found.corner.found ? (int)MEASURE_OK : found.corner.reason;
 }
 
 void deliver_line(const MeasureResult &r)
@@ -161,7 +177,7 @@ void deliver_corner(const MeasureResult &r)
 {
     Session &s = g_sessions[CORNER_SESSION];
     // The first edge stands; the next points belong to the second.
-    if (deliver(s, r) && s.current == 0 && r.line.found)
+    if (deliver(s, r) && s.current == 0 && kind_part<LineFound>(r.own).line.found)
         s.current = 1;
 }
 

@@ -10,8 +10,22 @@
 #pragma once
 
 #include "capture/measure_job.h"
+#include "measure/line_fit.h"
 
 #include <stddef.h>
+
+// The edge line's and the corner's own part of a request and of a result.
+struct LineRequest {
+    LineOptions options;
+    int count;
+    MeasurePoint points[MEASURE_MAX_LINE_POINTS];
+    int corner_second_edge;         // 1: the line is a corner's second edge, first_line its first
+    LineFit first_line;
+};
+struct LineFound {
+    LineFit line;
+    CornerResult corner;
+};
 
 int prepare_line(MeasureRequest *request);
 int prepare_corner(MeasureRequest *request);

@@ -28,14 +28,6 @@ static_assert((int)MEASURE_MAX_CALIBRATIONS == (int)MEASURE_STORED_CALIBRATIONS,
 
 namespace {
 
-// Limits of the core that are lengths, in millimetres (the machine's unit follows).
-const double CALIBRATION_Z_SPREAD_MM = 0.005;
-const double BORE_OUTLIER_FLOOR_MM = 0.02;
-// The shortest edge line that gives a direction, and one point's own uncertainty
-// across the edge (a calibrated snap's).
-const double LINE_MIN_SPAN_MM = 1.0;
-const double LINE_POINT_SIGMA_MM = 0.001;
-
 unsigned g_session;
 int g_message;
 
@@ -79,24 +71,7 @@ void fill_measure_request(const MeasureKind *kind, int trigger_led, MeasureReque
     q->calibration_width = g_settings.measure_calibration_width;
     q->calibration_height = g_settings.measure_calibration_height;
 
-    edge_snap_default_options(&q->snap);
-    q->snap.band_width = g_settings.measure_band_width;
-    q->snap.search_length = g_settings.measure_search_length;
-    q->snap.fit.min_contrast = g_settings.measure_min_contrast;
-    circle_find_default_options(&q->circle);
-    q->circle.fit.min_contrast = g_settings.measure_min_contrast;
     mark_track_default_options(&q->track);
-    calibration_default_options(&q->calibration);
-    q->calibration.max_residual_pixels = g_settings.measure_max_residual_pixels;
-    q->calibration.max_z_spread = machine_units_from_mm(CALIBRATION_Z_SPREAD_MM);
-    bore_default_options(&q->bore);
-    q->bore.max_residual = machine_units_from_mm(g_settings.measure_bore_max_residual_mm);
-    q->bore.outlier_floor = machine_units_from_mm(BORE_OUTLIER_FLOOR_MM);
-    line_default_options(&q->line);
-    q->line.point_sigma = machine_units_from_mm(LINE_POINT_SIGMA_MM);
-    q->line.min_span = machine_units_from_mm(LINE_MIN_SPAN_MM);
-    q->line.max_residual = machine_units_from_mm(g_settings.measure_bore_max_residual_mm);
-    q->tilt.min_z_step = machine_units_from_mm(g_settings.measure_min_z_step_mm);
 }
 
 void current_calibration_lens(int *known, int32_t *focus, int32_t *zoom)

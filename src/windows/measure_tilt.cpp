@@ -54,9 +54,11 @@ int prepare_tilt(MeasureRequest *q)
     const double tolerance = machine_units_from_mm(TILT_XY_TOLERANCE_MM);
     if (fabs(q->dro[0] - g_tilt.dro[0]) > tolerance || fabs(q->dro[1] - g_tilt.dro[1]) > tolerance)
         return MEASURE_XY_MOVED;
-    q->tilt.first_z = g_tilt.dro[2];
-    q->tilt.second_z = q->dro[2];
-    q->tilt.first_pixel = g_tilt.pixel;
+    TiltSighting &own = kind_part<TiltRequest>(q->own).sighting;
+    own.min_z_step = machine_units_from_mm(g_settings.measure_min_z_step_mm);
+    own.first_z = g_tilt.dro[2];
+    own.second_z = q->dro[2];
+    own.first_pixel = g_tilt.pixel;
     return MEASURE_OK;
 }
 
@@ -65,15 +67,16 @@ int run_tilt(const cv::Mat &frame, const MeasureRequest &request, MeasureResult 
     int reason = measure_track_mark(frame, request, g_mark, result);
     if (reason != MEASURE_OK)
         return reason;
-    TiltSighting sighting = request.tilt;
+    TiltSighting sighting = kind_part<TiltRequest>(request.own).sighting;
     reason = measure_matrix_at(request, *result, sighting.first_z, &sighting.first_matrix);
     if (reason != MEASURE_OK)
         return reason;
     sighting.second_pixel = result->mark.position;
     sighting.second_scale = result->mark.scale;
     sighting.crosshair = result->crosshair_pixel;
-    measure_tilt(&sighting, &result->tilt);
-    return result->tilt.found ? MEASURE_OK : result->tilt.reason;
+    TiltResult &found = kind_part<TiltFound>(result->own).tilt;
+    measure_tilt(&sighting, &found);
+    return found.found ? MEASURE_OK : found.reason;
 }
 
 void deliver_tilt(const MeasureResult &r)
@@ -82,15 +85,16 @@ void deliver_tilt(const MeasureResult &r)
         return show_measure_message(outcome_text_id(r.reason));
     if (r.frame_width != g_tilt.frame_width || r.frame_height != g_tilt.frame_height)
         return show_measure_message(outcome_text_id(MEASURE_OTHER_IMAGE_SIZE));
+    const TiltResult &found = kind_part<TiltFound>(r.own).tilt;
     g_tilt.measured = true;
-    g_tilt.result = r.tilt;
+    g_tilt.result = found;
     // The offset's change per unit of Z is kept for "offset follows Z"; a camera leaning
     // past what the setting may hold is shown but not kept.
-    if (!measure_setting_valid(ROW_MEASURE_OFFSET_CHANGE_X, r.tilt.offset_change_x) ||
-        !measure_setting_valid(ROW_MEASURE_OFFSET_CHANGE_Y, r.tilt.offset_change_y))
+    if (!measure_setting_valid(ROW_MEASURE_OFFSET_CHANGE_X, found.offset_change_x) ||
+        !measure_setting_valid(ROW_MEASURE_OFFSET_CHANGE_Y, found.offset_change_y))
         return;
-    g_settings.measure_offset_change_x = r.tilt.offset_change_x;
-    g_settings.measure_offset_change_y = r.tilt.offset_change_y;
+    g_settings.measure_offset_change_x = found.offset_change_x;
+    g_settings.measure_offset_change_y = found.offset_change_y;
     static const int rows[] = {ROW_MEASURE_OFFSET_CHANGE_X, ROW_MEASURE_OFFSET_CHANGE_Y};
     store_settings(rows, COUNT_OF(rows));
 }

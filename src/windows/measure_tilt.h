@@ -3,8 +3,18 @@
 #pragma once
 
 #include "capture/measure_job.h"
+#include "measure/camera_tilt.h"
 
 #include <stddef.h>
+
+// The tilt's own part of a request and of a result.
+struct TiltRequest {
+    TiltSighting sighting;          // the first sighting, its Z, the second Z and the minimum step;
+                                    // the worker adds the matrix, the second sighting and the crosshair
+};
+struct TiltFound {
+    TiltResult tilt;
+};
 
 int run_tilt_mark(const cv::Mat &frame, const MeasureRequest &request, MeasureResult *result);
 void deliver_tilt_mark(const MeasureResult &result);
