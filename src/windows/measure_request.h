@@ -14,7 +14,8 @@ unsigned measure_session();
 void begin_measure_session();
 
 // The request of `kind` with everything the settings and the DROs give now: the
-// crosshair's point in spindle coordinates, the stored calibrations, the options.
+// crosshair's point in spindle coordinates, the stored calibrations, the mark's
+// options; the kind's own part is filled by its prepare.
 void fill_measure_request(const MeasureKind *kind, int trigger_led, MeasureRequest *request);
 // The stored calibrations in the machine's unit (room for MEASURE_MAX_CALIBRATIONS):
 // MEASURE_OK, or MEASURE_BAD_CALIBRATION for stored values that are no matrix.

@@ -321,6 +321,7 @@ void open_measure_window(int mode)
 {
     if (mode >= MEASURE_MODE_CALIBRATION && mode < MEASURE_MODE_COUNT)
         g_mode = mode;
+    set_measurements_changed_handler(refresh_measure_window);
     if (g_window && IsWindow(g_window)) {
         check_mode_button(g_window);
         refresh_measure_window();

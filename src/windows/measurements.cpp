@@ -11,9 +11,17 @@
 #include "windows/measure_lines.h"
 #include "windows/measure_request.h"
 #include "windows/measure_tilt.h"
-#include "windows/measure_window.h"
 
 namespace {
+
+// What shows the measurements (the tool window), told after each change.
+void (*g_show_changes)();
+
+void show_measurements_changed()
+{
+    if (g_show_changes)
+        g_show_changes();
+}
 
 #define LORVANE_MEASURE_KIND_ENTRY(id, needs_frame, prepare, run, deliver, text) {needs_frame, prepare, run, deliver, text},
 const MeasureKind MEASURE_KINDS[MEASURE_KIND_COUNT] = {LORVANE_MEASURE_KINDS(LORVANE_MEASURE_KIND_ENTRY)};
@@ -92,6 +100,11 @@ void set_zero(bool set_x, double x, bool set_y, double y)
 
 } // namespace
 
+void set_measurements_changed_handler(void (*show_changes)())
+{
+    g_show_changes = show_changes;
+}
+
 const MeasureKind *measure_kind(int id)
 {
     return id >= 0 && id < MEASURE_KIND_COUNT ? &MEASURE_KINDS[id] : NULL;
@@ -100,38 +113,38 @@ const MeasureKind *measure_kind(int id)
 void measure_snap(int direction, int trigger_led)
 {
     request_measurement(MEASURE_KIND_SNAP, direction, trigger_led);
-    refresh_measure_window();
+    show_measurements_changed();
 }
 
 void measure_centre(int trigger_led)
 {
     request_measurement(MEASURE_KIND_CENTRE, 0, trigger_led);
-    refresh_measure_window();
+    show_measurements_changed();
 }
 
 void measure_add_point(int mode)
 {
     request_measurement(steps(mode).add_point_kind(), 0, 0);
-    refresh_measure_window();
+    show_measurements_changed();
 }
 
 void measure_solve(int mode)
 {
     request_measurement(steps(mode).solve_kind, 0, 0);
-    refresh_measure_window();
+    show_measurements_changed();
 }
 
 void measure_clear_points(int mode)
 {
     steps(mode).clear();
     show_measure_message(0);
-    refresh_measure_window();
+    show_measurements_changed();
 }
 
 void forget_measure_calibrations()
 {
     forget_calibrations();
-    refresh_measure_window();
+    show_measurements_changed();
 }
 
 void deliver_measure_result()
@@ -143,7 +156,7 @@ void deliver_measure_result()
         r.request.kind->deliver(r);
     if (r.request.trigger_led)
         host_set_led(r.request.trigger_led, 0);
-    refresh_measure_window();
+    show_measurements_changed();
 }
 
 void end_measurements()
@@ -209,7 +222,7 @@ void set_zero_at_session_result(int mode)
     double x = 0, y = 0;
     if (steps(mode).zero && steps(mode).zero(&set_x, &x, &set_y, &y))
         set_zero(set_x, x, set_y, y);
-    refresh_measure_window();
+    show_measurements_changed();
 }
 
 bool measured_centre_available()
@@ -223,7 +236,7 @@ void set_zero_at_measured_centre()
     MeasurePoint centre;
     if (shown_centre(&centre))
         set_zero(true, centre.x, true, centre.y);
-    refresh_measure_window();
+    show_measurements_changed();
 }
 
 bool alignment_available(int mode)
@@ -241,13 +254,13 @@ void align_at_session_result(int mode)
         else
             rotate_coordinates(x, y, angle);
     }
-    refresh_measure_window();
+    show_measurements_changed();
 }
 
 void cancel_alignment()
 {
     cancel_rotation();
-    refresh_measure_window();
+    show_measurements_changed();
 }
 
 void rotation_text(char *text, size_t size)

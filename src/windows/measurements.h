@@ -56,6 +56,10 @@ void align_at_session_result(int mode);
 void cancel_alignment();
 void rotation_text(char *text, size_t size);
 
+// What shows the measurements: called after each change of them (the tool window
+// registers its refresh, so the measurements need not know the window); NULL: none.
+void set_measurements_changed_handler(void (*show_changes)());
+
 // Takes the worker's result, if there is one, and lets it take effect.
 void deliver_measure_result();
 // The camera closes: the request waiting is dropped, the marks, the last result and
