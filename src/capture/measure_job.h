@@ -101,6 +101,16 @@ enum MeasureLaterOutcome {
     MEASURE_LATER_OUTCOME_END     // at most MEASURE_MODEL_REASON_FIRST: the core's reasons from there on
 };
 
+// Outcomes of the product added once the core's reasons had gone on from 40: from 60
+// on, leaving the core's reasons room up to 59, again so that every status a macro has
+// been given keeps its meaning. Each is numbered explicitly (the numbers are given out
+// in blocks); their texts are at the catalogue's end.
+enum MeasureOutcomeFrom60 {
+    MEASURE_OUTCOME_FROM_60_FIRST = 60,
+    MEASURE_CORNER_EDGE_NOT_FOUND = 62,   // the verified corner: an edge not found along its arm
+    MEASURE_CORNER_NOT_IN_VIEW = 63,      // the verified corner: not in the picture with an edge along each arm
+};
+
 enum {
     MEASURE_MAX_CALIBRATIONS = 2,
     MEASURE_MAX_FRAMES_AVERAGED = 10,

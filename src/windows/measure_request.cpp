@@ -25,6 +25,7 @@ static_assert((int)MEASURE_LATER_OUTCOME_END <= (int)MEASURE_MODEL_REASON_FIRST,
 static_assert(MSG_OUTCOME_PROFILE_NOT_EXPLAINED + MEASURE_MODEL_REASON_END - MEASURE_MODEL_REASON_FIRST ==
                   MSG_MEASURE_SEARCH_LENGTH,
               "one catalogue text per reason of the core from MEASURE_MODEL_REASON_FIRST on");
+static_assert((int)MEASURE_MODEL_REASON_END <= (int)MEASURE_OUTCOME_FROM_60_FIRST, "the product's outcomes from 60 follow the core's");
 static_assert((int)MEASURE_MAX_CALIBRATIONS == (int)MEASURE_STORED_CALIBRATIONS, "as many calibrations as are stored");
 
 namespace {
@@ -157,6 +158,10 @@ int outcome_text_id(int outcome)
         return MSG_OUTCOME_NEVER_SETTLED;
     if (outcome == MEASURE_FRAMES_DISAGREE)
         return MSG_OUTCOME_FRAMES_DISAGREE;
+    if (outcome == MEASURE_CORNER_EDGE_NOT_FOUND)
+        return MSG_OUTCOME_CORNER_EDGE_NOT_FOUND;
+    if (outcome == MEASURE_CORNER_NOT_IN_VIEW)
+        return MSG_OUTCOME_CORNER_NOT_IN_VIEW;
     if (outcome >= MEASURE_LATER_REASON_FIRST && outcome < MEASURE_LATER_REASON_END)
         return MSG_MEASURE_LATER_OUTCOME_FIRST + outcome - MEASURE_LATER_REASON_FIRST;
     if (outcome >= MEASURE_MODEL_REASON_FIRST && outcome < MEASURE_MODEL_REASON_END)
