@@ -107,7 +107,13 @@ enum MeasureJobOutcome {
     X(MEASURE_NOTHING_TO_ACT_ON, 38, MSG_OUTCOME_NOTHING_TO_ACT_ON) \
     /* a macro's action in an emergency stop, with motion under way or machine */ \
     /* coordinates shown */ \
-    X(MEASURE_MACHINE_NOT_READY, 39, MSG_OUTCOME_MACHINE_NOT_READY)
+    X(MEASURE_MACHINE_NOT_READY, 39, MSG_OUTCOME_MACHINE_NOT_READY) \
+    /* From 60 on: 39 was the last number below the core's reasons from 40, which keep */ \
+    /* room for their own up to 59. */ \
+    /* the verified corner: an edge not found along its arm of the crosshair */ \
+    X(MEASURE_CORNER_EDGE_NOT_FOUND, 62, MSG_OUTCOME_CORNER_EDGE_NOT_FOUND) \
+    /* the verified corner: not in the picture with an edge along each arm */ \
+    X(MEASURE_CORNER_NOT_IN_VIEW, 63, MSG_OUTCOME_CORNER_NOT_IN_VIEW)
 
 enum MeasureLaterOutcome {
 #define MEASURE_LATER_OUTCOME_VALUE(outcome, value, text_id) outcome = value,

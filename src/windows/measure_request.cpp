@@ -23,6 +23,7 @@ static_assert(MSG_MEASURE_LATER_OUTCOME_FIRST + MEASURE_LATER_REASON_END - MEASU
 static_assert(MSG_OUTCOME_PROFILE_NOT_EXPLAINED + MEASURE_MODEL_REASON_END - MEASURE_MODEL_REASON_FIRST ==
                   MSG_MEASURE_SEARCH_LENGTH,
               "one catalogue text per reason of the core from MEASURE_MODEL_REASON_FIRST on");
+static_assert((int)MEASURE_MODEL_REASON_END <= 60, "the core's reasons from 40 keep below the product's outcomes from 60");
 static_assert((int)MEASURE_MAX_CALIBRATIONS == (int)MEASURE_STORED_CALIBRATIONS, "as many calibrations as are stored");
 
 namespace {
