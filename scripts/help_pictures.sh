@@ -81,6 +81,7 @@ shots=(
     "job_edge|$workshop_job $left_edge|^LorvaneFrame	|$measure_window_title"
     "job_corner|$workshop_job $corner|^LorvaneFrame	|$measure_window_title"
     "job_zero_question|$workshop_job $corner --press 1263|$question_title"
+    "job_verify_corner|$workshop_job $corner --press 1281|^LorvaneFrame	|$measure_window_title"
     "job_bore|$workshop_job --look-at 29.3,8.2 --context-command 1254@$menu_at|^LorvaneFrame	|$measure_window_title"
     "job_align_question|$workshop_job $left_edge --press 1267|$question_title"
     "job_aligned|$workshop_job $left_edge --press 1267 --press 6|$measure_window_title"

@@ -36,6 +36,7 @@ const DialogPicture PICTURES[] = {
     {"measure_window", "job_corner", Shown::BESIDE_THE_CAMERA},
     {"measure_window", "job_bore", Shown::BESIDE_THE_CAMERA},
     {"measure_window", "job_verify", Shown::BESIDE_THE_CAMERA},
+    {"measure_window", "job_verify_corner", Shown::BESIDE_THE_CAMERA},
 };
 
 // The width and height a PNG file's header gives; false when the file cannot be read
