@@ -220,7 +220,6 @@ TEST_F(SettledFramesTest, AMachineThatDoesNotSettleOrMovesUnderTheMeasurementIsR
 TEST_F(SettledFramesTest, AJitteringMachineAtRestMeasuresAndASlowJogDoesNot)
 {
     watchdog_start(90, "DRO jitter");
-    write_registry_double("Lorvane Measure settle time limit s", 1.0);
     std::string error;
     ASSERT_TRUE(standin_machine_set_option("dro-jitter=0.001", &error)) << error;
     ASSERT_NO_FATAL_FAILURE(start_over_hole());
@@ -243,6 +242,8 @@ TEST_F(SettledFramesTest, AJitteringMachineAtRestMeasuresAndASlowJogDoesNot)
 
     // A jog at 1.8 mm/min (a few micrometres per update of a host updating ten times a
     // second) is no rest, jitter or not.
+    set_item_text(window_, IDC_MEASURE_SETTLE_LIMIT, "2");
+    standin_pump_messages();
     standin_machine_settings().jog_speed = 1.8;
     ASSERT_TRUE(standin_machine_jog_start(0, 1));
     const double took = find_centre_in_real_time();
@@ -250,7 +251,7 @@ TEST_F(SettledFramesTest, AJitteringMachineAtRestMeasuresAndASlowJogDoesNot)
     EXPECT_EQ(34, standin_dro(DRO_RESULT_STATUS));
     EXPECT_EQ("Not settled: the machine or the picture did not come to rest within the time limit",
               text(IDC_MEASURE_MESSAGE));
-    EXPECT_GT(took, 1.0);
+    EXPECT_GT(took, 2.0);
     watchdog_stop();
 }
 
