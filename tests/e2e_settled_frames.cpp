@@ -3,7 +3,8 @@
 // camera's pictures as it would in a real one. A measurement asked for during a move
 // waits for the machine and then for the picture, and lands on the truth where the
 // frames right after the stop would not; a machine that never settles is refused
-// within the time limit; a jog under a measurement refuses it; a machine whose DROs
+// within the time limit; no frame is measured before the dwell after a stop has passed;
+// a jog under a measurement refuses it; a machine whose DROs
 // jitter at standstill measures, and a slow jog on it does not; and a measurement
 // averaged over frames reports an uncertainty its repeats bear out.
 #include "dialog_driver.h"
@@ -214,6 +215,24 @@ TEST_F(SettledFramesTest, AMachineThatDoesNotSettleOrMovesUnderTheMeasurementIsR
         standin_machine_settings_changed();
         ASSERT_TRUE(run_in_real_time([] { return standin_machine_settled(); }, 5));
     }
+    watchdog_stop();
+}
+
+TEST_F(SettledFramesTest, NoFrameIsMeasuredBeforeTheDwellAfterTheStop)
+{
+    watchdog_start(90, "dwell");
+    // A ringing the pictures cannot show (here: none at all), so that only the dwell
+    // holds the measurement.
+    write_registry_double("Lorvane Measure settle dwell s", 1.0);
+    MachineSettings &machine = standin_machine_settings();
+    machine.ringing = 0;
+    standin_machine_settings_changed();
+    ASSERT_NO_FATAL_FAILURE(start_over_hole());
+    ASSERT_TRUE(standin_machine_jog_step(0, 0.3));
+    find_centre_in_real_time();
+    ASSERT_EQ(0.0, standin_dro(DRO_RESULT_STATUS)) << text(IDC_MEASURE_MESSAGE);
+    const std::string result = text(IDC_MEASURE_RESULT);
+    EXPECT_GE(number_after(result, "waited "), 1.0) << result;
     watchdog_stop();
 }
 
