@@ -144,13 +144,10 @@ void calibrate(const MarkCase *c, const WebcamLook *look, unsigned seed, Figures
     describe_pixel_matrix(&truth, &true_shape);
     MarkTrackOptions track;
     mark_track_default_options(&track);
-    cv::Mat frame;
-    mark_case_frame(c, 0, look, seed, frame);
-    const MeasurePoint crosshair = mark_case_crosshair();
     MarkTemplate mark;
     ++product->cases;
     ++baseline->cases;
-    if (take_mark_template(frame, crosshair.x, crosshair.y, &track, &mark) != MEASURE_OK) {
+    if (take_mark_case_template(c, look, seed, &track, &mark) != MEASURE_OK) {
         ++product->solve_refused;
         ++baseline->solve_refused;
         return;
@@ -256,12 +253,9 @@ void measure_case_tilt(const MarkCase *c, const WebcamLook *look, unsigned seed,
     mark_case_truth(c, &truth, jogs);
     MarkTrackOptions track;
     mark_track_default_options(&track);
-    cv::Mat frame;
-    mark_case_frame(c, 0, look, seed, frame);
-    const MeasurePoint crosshair = mark_case_crosshair();
     MarkTemplate mark;
     MarkPosition seen = MarkPosition(), plain = MarkPosition();
-    if (take_mark_template(frame, crosshair.x, crosshair.y, &track, &mark) == MEASURE_OK) {
+    if (take_mark_case_template(c, look, seed, &track, &mark) == MEASURE_OK) {
         std::vector<cv::Mat> frames;
         track_mark_case(c, 0, TILT_Z_RISE, look, seed * 100, FRAMES_AVERAGED, &mark, &track, &seen, &frames);
         plain.found = baseline_mean(frames, mark, &plain.position);

@@ -43,12 +43,10 @@ Outcome calibrate(const MarkCase *c, const WebcamLook *look, unsigned seed, int 
     describe_pixel_matrix(&truth, &true_shape);
     MarkTrackOptions track;
     mark_track_default_options(&track);
-    cv::Mat frame;
-    EXPECT_EQ(mark_case_frame(c, 0, look, seed, frame), MEASURE_OK);
     MarkTemplate mark;
-    const MeasurePoint crosshair = mark_case_crosshair();
     // A patch too faint to be a mark is refused at once: no calibration.
-    out.result.reason = take_mark_template(frame, crosshair.x, crosshair.y, &track, &mark);
+    out.result.reason = take_mark_case_template(c, look, seed, &track, &mark);
+    EXPECT_NE(out.result.reason, MEASURE_BAD_INPUT);
     if (out.result.reason != MEASURE_OK)
         return out;
     CalibrationPoint points[MARK_MAX_JOGS];
@@ -183,15 +181,13 @@ TEST(MeasureMarkCorpus, TiltFromARealMarkIsRight)
         mark_case_truth(c, &truth, jogs);
         MarkTrackOptions track;
         mark_track_default_options(&track);
-        cv::Mat frame;
-        ASSERT_EQ(mark_case_frame(c, 0, look, 3, frame), MEASURE_OK);
-        const MeasurePoint crosshair = mark_case_crosshair();
         MarkTemplate mark;
-        ASSERT_EQ(take_mark_template(frame, crosshair.x, crosshair.y, &track, &mark), MEASURE_OK);
+        ASSERT_EQ(take_mark_case_template(c, look, 3, &track, &mark), MEASURE_OK);
         MarkPosition seen;
         track_mark_case(c, 0, rise, look, 300, FRAMES_AVERAGED, &mark, &track, &seen, 0);
         ASSERT_TRUE(seen.found) << seen.reason;
-        const TiltSighting sighting = {truth, 0.0, rise, mark.origin, seen.position, seen.scale, crosshair, 0.5};
+        const TiltSighting sighting = {truth, 0.0, rise, mark.origin, seen.position, seen.scale, mark_case_crosshair(),
+                                       0.5};
         TiltResult tilt;
         measure_tilt(&sighting, &tilt);
         ASSERT_TRUE(tilt.found);

@@ -151,6 +151,17 @@ int mark_case_frame(const MarkCase *c, int jog, const WebcamLook *look, unsigned
     return render_frame(c, jogs[jog].mark, 1, look, seed, frame);
 }
 
+int take_mark_case_template(const MarkCase *c, const WebcamLook *look, unsigned seed, const MarkTrackOptions *options,
+                            MarkTemplate *mark)
+{
+    cv::Mat frame;
+    const int made = mark_case_frame(c, 0, look, seed, frame);
+    if (made != MEASURE_OK)
+        return made;
+    const MeasurePoint crosshair = mark_case_crosshair();
+    return take_mark_template(frame, crosshair.x, crosshair.y, options, mark);
+}
+
 void track_mark_case(const MarkCase *c, int jog, double z_rise, const WebcamLook *look, unsigned seed, int frames,
                      const MarkTemplate *mark, const MarkTrackOptions *options, MarkPosition *seen,
                      std::vector<cv::Mat> *tracked)

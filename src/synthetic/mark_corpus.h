@@ -57,6 +57,12 @@ MeasurePoint mark_case_crosshair();
 // MEASURE_BAD_INPUT when the picture is not in the corpus or the jog is not the case's.
 int mark_case_frame(const MarkCase *c, int jog, const WebcamLook *look, unsigned seed, cv::Mat &frame);
 
+// The mark as the operator takes it: from jog 0's frame (with `look` and noise `seed`)
+// at the crosshair. take_mark_template's status, or MEASURE_BAD_INPUT when the picture
+// is not in the corpus.
+int take_mark_case_template(const MarkCase *c, const WebcamLook *look, unsigned seed, const MarkTrackOptions *options,
+                            MarkTemplate *mark);
+
 // The mark at jog `jog` (with Z raised by `z_rise` from jog 0's height: jog 0 only, see
 // below) measured as the plug-in measures it with its default settings: `frames`
 // frames ("Frames averaged"), each with noise of its own (seeds from `seed`),
