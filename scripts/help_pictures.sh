@@ -81,6 +81,7 @@ shots=(
     "job_aligned|$workshop_job $left_edge --press 1267 --press 6|$measure_window_title"
     "job_realigned|$workshop_job $left_edge --press 1267 --press 6 $left_edge|$measure_window_title"
     "job_verify|$workshop_job --look-at 29.3,8.2 --context-command 1254@$menu_at --press 1281|^LorvaneFrame	|$measure_window_title"
+    "job_verify_corner|$workshop_job $corner --press 1281|^LorvaneFrame	|$measure_window_title"
 )
 # The workshop's shots run the shipped library with the virtual camera looking at the
 # simulated machine's plate, the host's window beside the plug-in's; the machine starts
