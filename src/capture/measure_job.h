@@ -225,7 +225,7 @@ struct FrameMean {
     double mean;
     double sigma;     // of the mean (measure_frame_mean says how)
     double spread;    // the values' sample standard deviation; 0 for one
-    bool agree;       // no value farther from the mean than its uncertainty allows
+    bool agree;       // no value farther from the mean than its uncertainty allows, none no number
 };
 void measure_frame_mean(const double *values, const double *sigmas, int count, FrameMean *mean);
 // The mark's position averaged over the frames of a kind that takes or follows a mark:
