@@ -19,13 +19,13 @@ namespace {
 
 class WorkshopJobsTest : public WorkshopOperatorTest {
 protected:
-    // The worn machine, the calibration 0.5 % off, the camera started over plate point
-    // (u, v) and the tool window open.
-    void start_worn(double u, double v)
+    // The worn machine, the calibration `scale` times the true one (0.5 % off), the
+    // camera started over plate point (u, v) and the tool window open.
+    void start_worn(double u, double v, double scale = 1.005)
     {
         standin_machine_worn_settings(&standin_machine_settings());
         standin_machine_settings_changed();
-        write_workshop_calibration(1.005);
+        write_workshop_calibration(scale);
         double x, y;
         plate_point(u, v, &x, &y);
         ASSERT_NO_FATAL_FAILURE(start_workshop(x, y));
@@ -174,6 +174,24 @@ TEST_F(WorkshopJobsTest, ZeroOnABoreByFindCentrePutsTheWorkZeroOnItsCentre)
 // Align part puts into effect as the host's coordinate rotation about the work zero;
 // sighted again in the turned frame it reads the turn that remains, which a second
 // Align part adds; Cancel rotation takes it all back.
+// The bottom edge over 100 mm, its points seen from 0.1 to 0.9 mm inside the plate in
+// an order that runs farther along the edge, through a calibration 2 % too large: each
+// point lies 2 % of its distance too far from its crosshair, which would turn the line
+// by 0.007 deg. Taken out, the turn is the plate's.
+TEST_F(WorkshopJobsTest, AnEdgeSightedAtDifferentDistancesIsNotTurnedByTheCalibrationsScale)
+{
+    watchdog_start(100, "edge at different distances");
+    ASSERT_NO_FATAL_FAILURE(start_worn(3, 3, 1.02));
+    click(IDC_MEASURE_MODE_EDGE_LINE);
+    const double inside[5] = {0.1, 0.1, 0.9, 0.9, 0.5};
+    for (int i = 0; i < 5; ++i)
+        ASSERT_NO_FATAL_FAILURE(point(5 + 25 * i, inside[i], IDM_MEASURE_SNAP_DOWN));
+    ASSERT_NO_FATAL_FAILURE(solved());
+    const std::string line = text(IDC_MEASURE_SESSION_RESULT);
+    EXPECT_NEAR(standin_workshop_scene().plate.rotation_deg, number_after(line, "Edge along X: "), 0.002) << line;
+    watchdog_stop();
+}
+
 TEST_F(WorkshopJobsTest, AlignAPartTurnsTheHostsFrameByThePlatesTurn)
 {
     watchdog_start(150, "align a part");
