@@ -347,6 +347,32 @@ double position_sigma(const float *profile, const StepFit &fit, const StepWindow
     return share > 0 && is_finite(share) ? spread * sqrt(share) : -1;
 }
 
+// Whether the two sides of the edge tell the same position: the step fitted to the
+// window's samples before the edge and only the core after it, and the one fitted to
+// the core before it and the window's samples after it, must lie within `tolerance`
+// samples plus their standard deviation of each other. Structure on one side (a
+// ridge on a coin's rim, a shadow line, a second edge that a blur has merged with
+// this one) pulls the fit that sees it and not the other; a clean step, blurred or
+// sharp, gives both the same place.
+bool sides_agree(const float *profile, const StepFit &fit, const StepWindow &window, double noise, double spread,
+                 double tolerance)
+{
+    const int core_half = std::max(CORE_MIN_HALF, (int)ceil(CORE_WIDTHS * fit.s + CORE_SAMPLES));
+    const int centre = (int)floor(fit.e + 0.5);
+    const int first = window.lo, last = window.lo + window.n - 1;
+    const int before_end = std::min(last, centre + core_half), after_begin = std::max(first, centre - core_half);
+    StepFit before = fit, after = fit;
+    StepWindow before_window, after_window;
+    fit_step_at(profile, centre, std::max(centre - first, before_end - centre), first, before_end, noise, &before,
+                &before_window);
+    fit_step_at(profile, centre, std::max(last - centre, centre - after_begin), after_begin, last, noise, &after,
+                &after_window);
+    const double before_sigma = position_sigma(profile, before, before_window, spread);
+    const double after_sigma = position_sigma(profile, after, after_window, spread);
+    return before_sigma >= 0 && after_sigma >= 0 &&
+           fabs(after.e - before.e) <= tolerance + sqrt(before_sigma * before_sigma + after_sigma * after_sigma);
+}
+
 // The strongest separate edge other than the one at `best`, as a fraction of it.
 double second_edge_ratio(const std::vector<float> &strength, int best, int first, int last)
 {
@@ -374,6 +400,7 @@ void edge_fit_default_options(EdgeFitOptions *options)
     options->max_width = 6;
     options->polarity = EDGE_EITHER;
     options->max_sigma = 0.1;
+    options->max_side_shift = 0.1;
 }
 
 int profile_edge_candidates(const float *profile, int count, int search_begin, int search_end, int polarity,
@@ -415,7 +442,7 @@ bool edge_fit_options_valid(const EdgeFitOptions *options)
     return options && options->min_contrast >= 0 && options->min_contrast <= 255 && options->ambiguity_ratio > 0 &&
            options->ambiguity_ratio <= 1 && options->max_width > 0 && options->max_width <= 100 &&
            options->polarity >= EDGE_EITHER && options->polarity <= EDGE_FALLING && options->max_sigma > 0 &&
-           options->max_sigma <= 100;
+           options->max_sigma <= 100 && options->max_side_shift > 0 && options->max_side_shift <= 100;
 }
 
 void find_profile_edge(const float *profile, int count, int search_begin, int search_end,
@@ -535,6 +562,10 @@ void find_profile_edge_in_noise(const float *profile, int count, int search_begi
     const double core_sigma = position_sigma(profile, core, core_window, spread);
     edge->sigma = position_sigma(profile, fit, window, spread);
     if (!(edge->sigma >= 0) || !(core_sigma >= 0) || !(fabs(core.e - fit.e) <= CORE_AGREEMENT + core_sigma)) {
+        edge->reason = MEASURE_PROFILE_NOT_EXPLAINED;
+        return;
+    }
+    if (!sides_agree(profile, fit, window, noise, spread, options->max_side_shift)) {
         edge->reason = MEASURE_PROFILE_NOT_EXPLAINED;
         return;
     }

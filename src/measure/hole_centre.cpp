@@ -400,6 +400,10 @@ void circle_find_default_options(CircleFindOptions *options)
     edge_fit_default_options(&options->fit);
     // A ray's edge is one of many: the centre's own spread is what is limited.
     options->fit.max_sigma = RAY_MAX_SIGMA;
+    // Relief beside one ray's edge is judged by the rim fit, which weighs every ray
+    // against the others and drops outliers: refused one ray at a time, the rays a
+    // coin's relief touches would leave the fit too few to judge by.
+    options->fit.max_side_shift = 100;
 }
 
 void find_circle_centre(const cv::Mat &frame, double centre_x, double centre_y, const CircleFindOptions *options,
