@@ -490,8 +490,10 @@ void find_profile_edge_in_noise(const float *profile, int count, int search_begi
         return;
     const double gradient = smoothed_gradient(profile, count, best);
     edge->strength = fabs(gradient);
-    // Nearer the ends than the gradient's reach, the edge may be cut off.
-    if (best < SMOOTH_RADIUS || best > last - SMOOTH_RADIUS) {
+    // A peak at the profile's very end is a flank still rising there: the edge may lie
+    // beyond. One inside it is a true peak (the end samples stand for those beyond), and
+    // whether the fit sees enough of the level past it is judged after the fit.
+    if (best == 0 || best == last) {
         edge->reason = MEASURE_EDGE_AT_SEARCH_END;
         return;
     }
