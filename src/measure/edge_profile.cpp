@@ -55,6 +55,9 @@ const double CORE_WIDTHS = 2.0;
 const double CORE_SAMPLES = 2.0;
 const int CORE_MIN_HALF = 3;
 const double CORE_AGREEMENT = 0.1;
+// The fits that each see one side beyond the core must agree within the options'
+// max_side_shift and this many standard deviations of their difference.
+const double SIDE_AGREEMENT_SIGMAS = 2.0;
 // The fit's half-window to start with, and the widest it grows to for a blurred edge.
 const int START_HALF_WINDOW = 6;
 const int MAX_HALF_WINDOW = 15;
@@ -317,11 +320,13 @@ void fit_step_at(const float *profile, int k, int half, int low, int high, doubl
     }
 }
 
-// The standard deviation of the fitted position: the position's share of the inverse
-// normal matrix at the fit, times the noise per sample (`spread`).
-double position_sigma(const float *profile, const StepFit &fit, const StepWindow &window, double spread)
+// The inverse of the fit's normal matrix (the model's values it fitted; the others
+// held) and the model's derivatives at each sample of its window; false when the
+// matrix cannot be inverted.
+bool inverse_normal(const float *profile, const StepFit &fit, const StepWindow &window,
+                    cv::Matx<double, PARAMETERS, PARAMETERS> *inverse, double (*jacobian)[PARAMETERS])
 {
-    double samples[MAX_WINDOW], residuals[MAX_WINDOW], jacobian[MAX_WINDOW][PARAMETERS];
+    double samples[MAX_WINDOW], residuals[MAX_WINDOW];
     for (int j = 0; j < window.n; ++j)
         samples[j] = profile[window.lo + j];
     step_residuals(samples, window.lo, window.n, fit, residuals, jacobian);
@@ -342,20 +347,48 @@ double position_sigma(const float *profile, const StepFit &fit, const StepWindow
         largest = std::max(largest, normal(a, a));
     for (int a = 0; a < used; ++a)
         normal(a, a) += 1e-9 * largest + 1e-12;
-    const cv::Matx<double, PARAMETERS, PARAMETERS> inverse = normal.inv(cv::DECOMP_CHOLESKY);
-    const double share = inverse(0, 0);
-    return share > 0 && is_finite(share) ? spread * sqrt(share) : -1;
+    *inverse = normal.inv(cv::DECOMP_CHOLESKY);
+    return (*inverse)(0, 0) > 0 && is_finite((*inverse)(0, 0));
+}
+
+// The standard deviation of the fitted position: the position's share of the inverse
+// normal matrix at the fit, times the noise per sample (`spread`).
+double position_sigma(const float *profile, const StepFit &fit, const StepWindow &window, double spread)
+{
+    cv::Matx<double, PARAMETERS, PARAMETERS> inverse;
+    double jacobian[MAX_WINDOW][PARAMETERS];
+    return inverse_normal(profile, fit, window, &inverse, jacobian) ? spread * sqrt(inverse(0, 0)) : -1;
+}
+
+// How the fitted position moves with each sample of the profile (0 outside the fit's
+// window), to first order: added times `sign` to `gains`, whose first element stands
+// for sample `origin`.
+bool add_position_gains(const float *profile, const StepFit &fit, const StepWindow &window, int origin, double sign,
+                        double *gains)
+{
+    cv::Matx<double, PARAMETERS, PARAMETERS> inverse;
+    double jacobian[MAX_WINDOW][PARAMETERS];
+    if (!inverse_normal(profile, fit, window, &inverse, jacobian))
+        return false;
+    for (int j = 0; j < window.n; ++j) {
+        double gain = 0;
+        for (int a = 0; a < window.parameters; ++a)
+            gain += inverse(0, a) * jacobian[j][a];
+        gains[window.lo - origin + j] += sign * gain;
+    }
+    return true;
 }
 
 // Whether the two sides of the edge tell the same position: the step fitted to the
 // window's samples before the edge and only the core after it, and the one fitted to
 // the core before it and the window's samples after it, must lie within `tolerance`
-// samples plus their standard deviation of each other. Structure on one side (a
-// ridge on a coin's rim, a shadow line, a second edge that a blur has merged with
-// this one) pulls the fit that sees it and not the other; a clean step, blurred or
-// sharp, gives both the same place.
-bool sides_agree(const float *profile, const StepFit &fit, const StepWindow &window, double noise, double spread,
-                 double tolerance)
+// samples plus SIDE_AGREEMENT_SIGMAS standard deviations of their difference (the
+// noise per sample `spread` through each sample's pull on the one position less its
+// pull on the other: the two share the core). Structure on one side beyond the core
+// (a coin's relief sloping into its rim, a shadow) pulls the fit that sees it and not
+// the other; a clean step, blurred or sharp, gives both the same place.
+bool sides_agree(const float *profile, const StepFit &fit, const StepWindow &window, double noise,
+                 double spread, double tolerance)
 {
     const int core_half = std::max(CORE_MIN_HALF, (int)ceil(CORE_WIDTHS * fit.s + CORE_SAMPLES));
     const int centre = (int)floor(fit.e + 0.5);
@@ -367,10 +400,14 @@ bool sides_agree(const float *profile, const StepFit &fit, const StepWindow &win
                 &before_window);
     fit_step_at(profile, centre, std::max(last - centre, centre - after_begin), after_begin, last, noise, &after,
                 &after_window);
-    const double before_sigma = position_sigma(profile, before, before_window, spread);
-    const double after_sigma = position_sigma(profile, after, after_window, spread);
-    return before_sigma >= 0 && after_sigma >= 0 &&
-           fabs(after.e - before.e) <= tolerance + sqrt(before_sigma * before_sigma + after_sigma * after_sigma);
+    double gains[MAX_WINDOW] = {};
+    if (!add_position_gains(profile, before, before_window, first, -1, gains) ||
+        !add_position_gains(profile, after, after_window, first, 1, gains))
+        return false;
+    double squares = 0;
+    for (int j = 0; j < window.n; ++j)
+        squares += gains[j] * gains[j];
+    return fabs(after.e - before.e) <= tolerance + SIDE_AGREEMENT_SIGMAS * spread * sqrt(squares);
 }
 
 // The strongest separate edge other than the one at `best`, as a fraction of it.

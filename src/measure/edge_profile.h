@@ -18,10 +18,14 @@
 //
 // A result must be explained by its model: the step fitted to the edge's core alone
 // must land where the whole window's fit did (within 0.1 samples and its own standard
-// deviation), and what the fit leaves must stay within three times the profile's
-// noise (measured on it, away from the edge) plus 3 % of the contrast. A halo,
-// texture, a corner in the band or a second edge inside the window fails one of the
-// two, and the edge is refused (MEASURE_PROFILE_NOT_EXPLAINED); a neighbour so close
+// deviation); the two steps fitted each to the core and the window's samples on one
+// side only must agree within max_side_shift and two standard deviations of their
+// difference (structure on one side beyond the core, such as relief sloping into a
+// coin's rim, pulls the one and not the other); and what the fit leaves must stay
+// within three times the profile's noise (measured on it, away from the edge) plus
+// 3 % of the contrast. A halo, texture, a corner in the band or a second edge inside
+// the window fails one of these, and the edge is refused
+// (MEASURE_PROFILE_NOT_EXPLAINED); a neighbour so close
 // that the fit cannot see one side's level is MEASURE_EDGES_TOO_CLOSE. The position's
 // standard deviation (from the fit, with its residual as the noise) above max_sigma
 // is MEASURE_TOO_UNCERTAIN. There is one estimator: no fallback whose switching would

@@ -64,9 +64,6 @@ double band_noise(const cv::Mat &grey, bool horizontal, int count, int lines, do
 
 } // namespace
 
-#ifdef EDGE_DIAG
-ProfileEdge g_diag_edge; std::vector<float> g_diag_profile; int g_diag_start, g_diag_step;
-#endif
 void edge_snap_default_options(EdgeSnapOptions *options)
 {
     options->band_width = 9;
@@ -163,9 +160,6 @@ void snap_edge(const cv::Mat &frame, double centre_x, double centre_y, int direc
 
     ProfileEdge edge;
     find_profile_edge_in_noise(g_profile.data(), count, search_begin, search_end, &options->fit, noise, &edge);
-#ifdef EDGE_DIAG
-    { g_diag_edge = edge; g_diag_profile.assign(g_profile.begin(), g_profile.begin() + count); g_diag_start = start; g_diag_step = step; }
-#endif
     result->reason = edge.reason;
     if (edge.reason != MEASURE_OK)
         return;
