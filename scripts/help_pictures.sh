@@ -31,7 +31,10 @@ build=${LORVANE_BUILD:-$here/build}
 #   (question)
 # The jobs' shots are taken in the workshop as an operator does them: --look-at U,V
 # places the machine so that the crosshair is over the plate's point (U, V) in mm,
-# where the operator would have jogged to.
+# where the operator would have jogged to. So is every other shot with a measurement in
+# it: the synthetic camera's test pattern steps its grid lines by a pixel and changes
+# its frame counter with every frame, so that a measurement on it never sees the
+# picture at rest and answers "Not settled", as it should.
 menu_at=344,284
 # The calibration on the scribed cross (plate 18, 20): a star of eight jogs round it.
 calibrate="--context-command 1255@$menu_at --press 1208"
@@ -55,6 +58,8 @@ corner="--press 1261$(edge_points 1250 0.15,3 0.15,7 0.15,11) --press 1209$(edge
 job_action_ms=900
 workshop_job="--plugin LorvaneV3.dll --host-hidden --start-camera --action-interval $job_action_ms $calibrate"
 measure_window_title="^#32770	[^	]* (Measure|Messen) "
+# Find centre on the plate's 3 mm hole, the crosshair a little off its centre.
+small_bore="--look-at 7.2,6.9 --context-command 1254@$menu_at"
 question_title="^#32770	Lorvane (warning|Warnung)	"
 shots=(
     "camera_windows|--host-hidden --start-camera|^(LorvaneFrame|LorvanePositions)	"
@@ -66,16 +71,17 @@ shots=(
     "move_crosshair_dialog|--host-hidden --start-camera --press 1079|^#32770	[^	]* (Move Crosshair|Fadenkreuz verschieben) "
     "config_dialog|--host-hidden --config|^#32770	[^	]* Mach3 Config "
     "resolution_dialog|--host-hidden --config --press 1148|^#32770	[^	]* Kamera Aufl"
-    "measure_window|--host-hidden --start-camera --context-command 1254@344,284|^#32770	[^	]* (Measure|Messen) "
-    "find_centre|--host-hidden --start-camera --context-command 1254@344,284|^LorvaneFrame	"
     "no_signal|--host-hidden --start-camera --camera-stops-after 25|^LorvaneFrame	"
     "workshop|--plugin LorvaneV3.dll --start-camera|^(LorvaneFrame|LorvanePositions|StandinHostMainWindow)	"
     "workshop_host|--plugin LorvaneV3.dll --start-camera --press 1118|^StandinHostMainWindow	"
     "camera_settings_window|--host-hidden --start-camera --context-command 1257@344,284|^#32770	[^	]* (Camera|Kamera) "
     "job_calibration|$workshop_job|$measure_window_title"
+    "measure_window|$workshop_job $small_bore|$measure_window_title"
+    "find_centre|$workshop_job $small_bore|^LorvaneFrame	"
     "job_edge|$workshop_job $left_edge|^LorvaneFrame	|$measure_window_title"
     "job_corner|$workshop_job $corner|^LorvaneFrame	|$measure_window_title"
     "job_zero_question|$workshop_job $corner --press 1263|$question_title"
+    "job_verify_corner|$workshop_job $corner --press 1281|^LorvaneFrame	|$measure_window_title"
     "job_bore|$workshop_job --look-at 29.3,8.2 --context-command 1254@$menu_at|^LorvaneFrame	|$measure_window_title"
     "job_align_question|$workshop_job $left_edge --press 1267|$question_title"
     "job_aligned|$workshop_job $left_edge --press 1267 --press 6|$measure_window_title"

@@ -2,7 +2,6 @@
 // of every dialog fits its control, in both languages. Each caption is measured with
 // the control's own font, as the control draws it.
 #include "dialog_fixture.h"
-#include "resources/resource.h"
 
 #include <sstream>
 #include <string>
@@ -92,24 +91,6 @@ void expect_no_cut_caption(HWND dialog, const char *name)
         ADD_FAILURE() << name << ": " << line;
 }
 
-BOOL CALLBACK find_measure_window(HWND window, LPARAM found)
-{
-    if (GetWindow(window, GW_OWNER) == camera_frame_window() && GetDlgItem(window, IDC_MEASURE_RESULT)) {
-        *(HWND *)found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-BOOL CALLBACK find_camera_settings_window(HWND window, LPARAM found)
-{
-    if (GetWindow(window, GW_OWNER) == camera_frame_window() && GetDlgItem(window, IDC_CAMERA_LOCK)) {
-        *(HWND *)found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 class DialogCaptions : public DialogTest, public ::testing::WithParamInterface<int> {};
 
 }  // namespace
@@ -117,35 +98,7 @@ class DialogCaptions : public DialogTest, public ::testing::WithParamInterface<i
 TEST_P(DialogCaptions, FitTheirControls)
 {
     registry_write_dword("Lorvane Language", (DWORD)GetParam());
-    // The "Move crosshair" button, which a centred crosshair would not allow.
-    registry_write_dword("Lorvane Crosshair scrolling enabled", 1);
-    registry_write_dword("Lorvane corsshair centered", 0);
-    ASSERT_NO_FATAL_FAILURE(start_synthetic(640, 480));
-    // The configuration dialog and, from its "change", the resolution dialog.
-    run_config([](HWND dialog) {
-        expect_no_cut_caption(dialog, "configuration dialog");
-        when_dialog_opens([](HWND resolutions) {
-            expect_no_cut_caption(resolutions, "resolution dialog");
-            click(resolutions, IDCANCEL);
-        });
-        click(dialog, IDC_CONFIG_CHANGE_RESOLUTION);
-        click(dialog, IDC_CONFIG_CANCEL);
-    });
-    ASSERT_NO_FATAL_FAILURE(start_camera());
-    press(IDC_FRAME_DIALOG_SETTINGS);
-    expect_no_cut_caption(control_panel_window(), "control panel");
-    press(IDC_FRAME_MOVE_CROSSHAIR);
-    expect_no_cut_caption(move_crosshair_dialog(), "move-crosshair dialog");
-    SendMessageA(camera_image_window(), WM_COMMAND, MAKEWPARAM(IDM_MEASURE_CALIBRATE, 0), 0);
-    standin_pump_messages();
-    HWND measure = NULL;
-    EnumThreadWindows(GetCurrentThreadId(), find_measure_window, (LPARAM)&measure);
-    expect_no_cut_caption(measure, "measuring window");
-    SendMessageA(camera_image_window(), WM_COMMAND, MAKEWPARAM(IDM_CAMERA_SETTINGS, 0), 0);
-    standin_pump_messages();
-    HWND camera = NULL;
-    EnumThreadWindows(GetCurrentThreadId(), find_camera_settings_window, (LPARAM)&camera);
-    expect_no_cut_caption(camera, "camera settings window");
+    visit_every_dialog(expect_no_cut_caption);
 }
 
 INSTANTIATE_TEST_SUITE_P(GermanAndEnglish, DialogCaptions, ::testing::Values(0, 1));

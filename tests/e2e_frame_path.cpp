@@ -48,8 +48,11 @@ TEST_F(FramePathTest, FramesShowUprightInGreyColourAndStretched)
             EXPECT_TRUE(is_red(corner)) << std::hex << corner;
         else
             EXPECT_TRUE(is_grey(corner, 200)) << std::hex << corner;
-        // Below the marker, where a frame drawn upside down would put it.
-        EXPECT_TRUE(is_grey(image_pixel(20, 210), 40)) << std::hex << image_pixel(20, 210);
+        // Below the marker, where a frame drawn upside down would put it: the background
+        // at one of two points, since the test pattern's moving grid crosses either
+        // (in 2 of 40 frames), never both.
+        EXPECT_TRUE(is_grey(image_pixel(20, 210), 40) || is_grey(image_pixel(26, 216), 40))
+            << std::hex << image_pixel(20, 210) << " " << image_pixel(26, 216);
         COLORREF beyond_marker = image_pixel(50, 50);
         bool marker_there = c.channels == 3 ? is_red(beyond_marker) : is_grey(beyond_marker, 200);
         EXPECT_EQ(marker_there, c.scalable != 0) << std::hex << beyond_marker;

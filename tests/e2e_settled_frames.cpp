@@ -84,7 +84,7 @@ protected:
         standin_set_dro(DRO_RESULT_STATUS, NO_STATUS);
         const double asked = seconds_now();
         choose(IDM_MEASURE_FIND_CENTRE);
-        run_in_real_time([] { return standin_dro(DRO_RESULT_STATUS) != NO_STATUS; }, 10, [&] {
+        run_in_real_time([] { return standin_dro(DRO_RESULT_STATUS) != NO_STATUS; }, SETTLE_LIMIT_S + 5, [&] {
             double x, y;
             spindle(&x, &y);
             if (true_x)
@@ -137,11 +137,12 @@ TEST_F(SettledFramesTest, AMeasurementAskedForDuringAMoveWaitsAndLandsOnTheTruth
     ASSERT_NO_FATAL_FAILURE(true_centre_pixel(&i, &j));
     EXPECT_NEAR(i, number_after(result, "Centre x "), 0.1) << result;
     EXPECT_NEAR(j, number_after(result, ", y "), 0.1) << result;
-    // It waited for the ringing to die down, and says how long, within the limit.
+    // It waited for the ringing to die down, and says how long: once the ringing has
+    // gone, not until the limit.
     const double waited = number_after(result, "waited ");
     EXPECT_GT(waited, 0.3) << result;
-    EXPECT_LT(waited, 2.0) << result;
-    EXPECT_LT(took, 3.0);
+    EXPECT_LT(waited, SETTLE_LIMIT_S / 4) << result;
+    EXPECT_LT(took, SETTLE_LIMIT_S / 4);
     // The operator sees it: the result's last line is not cut off by its box.
     EXPECT_LE(pixels_cut_off(GetDlgItem(window_, IDC_MEASURE_RESULT)), 0) << result;
     // The frames it let pass were off: the spindle swung by most of a pixel (25

@@ -13,6 +13,7 @@
 #include <math.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -54,6 +55,29 @@ protected:
     {
         for (int i = 0; i < 5; ++i)
             ASSERT_NO_FATAL_FAILURE(point(first + step * i, 0.25, IDM_MEASURE_SNAP_DOWN));
+    }
+    // The crosshair jogged to plate point (u, v), a snap along `arm` and Points along the
+    // arm, then Solve: an edge from one picture.
+    void edge_along_arm(double u, double v, int arm)
+    {
+        ASSERT_NO_FATAL_FAILURE(jog_crosshair_to_plate(u, v));
+        ASSERT_NO_FATAL_FAILURE(choose(arm));
+        ASSERT_TRUE(frames_until([&] { return !text(IDC_MEASURE_RESULT).empty() || !text(IDC_MEASURE_MESSAGE).empty(); }));
+        ASSERT_EQ("", text(IDC_MEASURE_MESSAGE)) << "snap at u " << u << " v " << v;
+        const int before = points();
+        click(IDC_MEASURE_ALONG_ARM);
+        ASSERT_TRUE(frames_until([&] { return points() > before || !text(IDC_MEASURE_MESSAGE).empty(); }));
+        ASSERT_EQ("", text(IDC_MEASURE_MESSAGE)) << "points along the arm at u " << u << " v " << v;
+        ASSERT_NO_FATAL_FAILURE(solved());
+    }
+    // The plate's corner in Corner mode from two pictures: its left edge with the
+    // crosshair 3.5 mm above the corner, its bottom edge 4.5 mm right of it.
+    void corner_along_arms()
+    {
+        click(IDC_MEASURE_MODE_CORNER);
+        ASSERT_NO_FATAL_FAILURE(edge_along_arm(0.25, 3.5, IDM_MEASURE_SNAP_LEFT));
+        ASSERT_NO_FATAL_FAILURE(edge_along_arm(4.5, 0.25, IDM_MEASURE_SNAP_DOWN));
+        ASSERT_NE(std::string::npos, text(IDC_MEASURE_SESSION_RESULT).find("Corner")) << text(IDC_MEASURE_SESSION_RESULT);
     }
     // Set zero here (`button`) answered Yes; the host's work offsets of X and Y are
     // then where the work zero stands on the machine.
@@ -186,5 +210,56 @@ TEST_F(WorkshopJobsTest, AlignAPartTurnsTheHostsFrameByThePlatesTurn)
     click(IDC_MEASURE_CANCEL_ROTATION);
     ASSERT_NO_FATAL_FAILURE(settle());
     EXPECT_FALSE(standin_machine_rotation(&total, centre));
+    watchdog_stop();
+}
+
+// Verified zero on a corner: the corner found, Verify brings it under the crosshair and
+// measures it there from its two edges along the crosshair's arms, every move's last
+// stretch from -X and -Y; Set zero here puts the work zero on the plate's true corner.
+TEST_F(WorkshopJobsTest, AVerifiedCornerPutsTheWorkZeroOnThePlatesCorner)
+{
+    watchdog_start(110, "verified corner");
+    ASSERT_NO_FATAL_FAILURE(start_worn(3, 3));
+    ASSERT_NO_FATAL_FAILURE(corner_along_arms());
+    standin_clear_gcode_log();
+    click(IDC_VERIFY_START);
+    const std::string line = verified_line();
+    ASSERT_EQ(0u, line.rfind("Verified after ", 0)) << line << "\n" << text(IDC_MEASURE_MESSAGE);
+    const int moves = (int)number_after(line, "Verified after ");
+    EXPECT_LE(moves, 3) << line;
+    const std::vector<std::string> &log = standin_gcode_log();
+    ASSERT_EQ(2u * moves, log.size());
+    EXPECT_NEAR(0.1, number_after(log[1], "X") - number_after(log[0], "X"), 1e-4) << log[0] << "; " << log[1];
+    EXPECT_NEAR(0.1, number_after(log[1], "Y") - number_after(log[0], "Y"), 1e-4) << log[0] << "; " << log[1];
+    double x, y;
+    set_zero(IDC_VERIFY_SET_ZERO, &x, &y);
+    const WorkshopPlate &plate = standin_workshop_scene().plate;
+    EXPECT_NEAR(plate.x, x, 0.003) << line;
+    EXPECT_NEAR(plate.y, y, 0.003) << line;
+    watchdog_stop();
+}
+
+// The macro's LED verifies the corner when it is the latest result. A part that slid
+// 2 mm along -X after the corner was found shows no edge along the vertical arm where
+// the corner should be: the verification ends with that refusal's status and no point.
+TEST_F(WorkshopJobsTest, AMacroVerifyingACornerWhoseEdgeIsGoneGetsItsStatus)
+{
+    watchdog_start(110, "verified corner refused");
+    registry_write_dword("Lorvane Measure LED verified zero", 1200);
+    registry_write_dword("Lorvane Measure DRO verified zero X", 1201);
+    registry_write_dword("Lorvane Measure DRO verified zero status", 1203);
+    ASSERT_NO_FATAL_FAILURE(start_worn(3, 3));
+    ASSERT_NO_FATAL_FAILURE(corner_along_arms());
+    standin_set_dro(1201, -1);
+    standin_workshop_scene().plate.x -= 2;
+    standin_machine_settings_changed();
+    standin_set_led(1200, true);
+    run_updates(1, 10);
+    const std::string line = verified_line();
+    EXPECT_EQ(0u, line.rfind("Not verified: Corner not measured: an edge not found along its arm", 0)) << line;
+    EXPECT_FALSE(standin_led(1200));
+    EXPECT_EQ(62, standin_dro(1203));
+    EXPECT_EQ(-1, standin_dro(1201));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window_, IDC_VERIFY_SET_ZERO)));
     watchdog_stop();
 }

@@ -36,4 +36,18 @@ TEST(FrameAverage, TheUncertaintyFollowsHowTheFramesScatter)
     }
 }
 
+// A frame whose value or uncertainty is no number would make the mean none, shown and
+// handed to a macro as a result: it counts as disagreeing instead.
+TEST(FrameAverage, AFrameThatIsNoNumberAgreesWithNothing)
+{
+    const double values[][3] = {{2.0, NAN, 2.0}, {2.0, 2.0, 2.0}, {2.0, INFINITY, 2.0}};
+    const double sigmas[][3] = {{0.02, 0.02, 0.02}, {0.02, NAN, 0.02}, {0.02, 0.02, 0.02}};
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        FrameMean mean;
+        measure_frame_mean(values[k], sigmas[k], 3, &mean);
+        EXPECT_FALSE(mean.agree);
+    }
+}
+
 } // namespace

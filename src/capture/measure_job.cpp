@@ -417,8 +417,10 @@ void measure_frame_mean(const double *values, const double *sigmas, int count, F
     mean->spread = sqrt(spread_variance);
     mean->sigma = sqrt(spread_variance / count + fmax(0.0, frame_variance - spread_variance));
     mean->agree = true;
+    // A value or sigma that is no number agrees with nothing: the mean would be none.
     for (int i = 0; i < count; ++i)
-        if (fabs(values[i] - mean->mean) > FRAME_AGREEMENT * fmax(sigmas[i], FRAME_SIGMA_FLOOR))
+        if (!is_finite(sigmas[i]) ||
+            !(fabs(values[i] - mean->mean) <= FRAME_AGREEMENT * fmax(sigmas[i], FRAME_SIGMA_FLOOR)))
             mean->agree = false;
 }
 

@@ -87,18 +87,38 @@ enum MeasureJobOutcome {
 
 // Outcomes of the product added after the core's later reasons (measure_types.h),
 // numbered on from them so that every status a macro has been given keeps its
-// meaning; their texts are at the catalogue's end.
+// meaning; their texts came at the catalogue's end, so each carries its text here:
+// one list, and an outcome cannot be added without its text. Every number is given,
+// none follows from the order (different outcomes were added at the same time).
+#define MEASURE_LATER_OUTCOMES(X) \
+    /* the calibration was taken at another focus or zoom */ \
+    X(MEASURE_OTHER_FOCUS, 32, MSG_OUTCOME_OTHER_FOCUS) \
+    /* a rotation of ours (G68) is in effect (given by earlier versions only) */ \
+    X(MEASURE_ROTATION_IN_EFFECT, 33, MSG_OUTCOME_ROTATION_IN_EFFECT) \
+    /* the machine or the picture did not come to rest within the time limit */ \
+    X(MEASURE_NEVER_SETTLED, 34, MSG_OUTCOME_NEVER_SETTLED) \
+    /* the frames measured disagree beyond their uncertainty: something moved */ \
+    X(MEASURE_FRAMES_DISAGREE, 35, MSG_OUTCOME_FRAMES_DISAGREE) \
+    /* the verified zero: not within its tolerance after its last move */ \
+    X(MEASURE_ZERO_NOT_VERIFIED, 36, MSG_OUTCOME_ZERO_NOT_VERIFIED) \
+    /* the verified zero stopped: emergency stop, the machine moved, closed */ \
+    X(MEASURE_VERIFY_INTERRUPTED, 37, MSG_OUTCOME_VERIFY_INTERRUPTED) \
+    /* a macro's zero or alignment without a result, its cancel without a rotation */ \
+    X(MEASURE_NOTHING_TO_ACT_ON, 38, MSG_OUTCOME_NOTHING_TO_ACT_ON) \
+    /* a macro's action in an emergency stop, with motion under way or machine */ \
+    /* coordinates shown */ \
+    X(MEASURE_MACHINE_NOT_READY, 39, MSG_OUTCOME_MACHINE_NOT_READY) \
+    /* From 60 on: 39 was the last number below the core's reasons from 40, which keep */ \
+    /* room for their own up to 59. */ \
+    /* the verified corner: an edge not found along its arm of the crosshair */ \
+    X(MEASURE_CORNER_EDGE_NOT_FOUND, 62, MSG_OUTCOME_CORNER_EDGE_NOT_FOUND) \
+    /* the verified corner: not in the picture with an edge along each arm */ \
+    X(MEASURE_CORNER_NOT_IN_VIEW, 63, MSG_OUTCOME_CORNER_NOT_IN_VIEW)
+
 enum MeasureLaterOutcome {
-    MEASURE_OTHER_FOCUS = MEASURE_LATER_REASON_END,  // the calibration was taken at another focus or zoom
-    MEASURE_ROTATION_IN_EFFECT,   // a rotation of ours (G68) is in effect
-    MEASURE_NEVER_SETTLED = 34,   // the machine or the picture did not come to rest within the time limit
-    MEASURE_FRAMES_DISAGREE = 35, // the frames measured disagree beyond their uncertainty: something moved
-    MEASURE_ZERO_NOT_VERIFIED = 36,   // the verified zero: not within its tolerance after its last move
-    MEASURE_VERIFY_INTERRUPTED = 37,  // the verified zero stopped: emergency stop, the machine moved, closed
-    MEASURE_NOTHING_TO_ACT_ON = 38,   // a macro's zero or alignment without a result, its cancel without a rotation
-    MEASURE_MACHINE_NOT_READY = 39,   // a macro's action in an emergency stop, with motion under way or
-                                      // machine coordinates shown
-    MEASURE_LATER_OUTCOME_END     // at most MEASURE_MODEL_REASON_FIRST: the core's reasons from there on
+#define MEASURE_LATER_OUTCOME_VALUE(outcome, value, text_id) outcome = value,
+    MEASURE_LATER_OUTCOMES(MEASURE_LATER_OUTCOME_VALUE)
+#undef MEASURE_LATER_OUTCOME_VALUE
 };
 
 enum {
@@ -205,7 +225,7 @@ struct FrameMean {
     double mean;
     double sigma;     // of the mean (measure_frame_mean says how)
     double spread;    // the values' sample standard deviation; 0 for one
-    bool agree;       // no value farther from the mean than its uncertainty allows
+    bool agree;       // no value farther from the mean than its uncertainty allows, none no number
 };
 void measure_frame_mean(const double *values, const double *sigmas, int count, FrameMean *mean);
 // The mark's position averaged over the frames of a kind that takes or follows a mark:

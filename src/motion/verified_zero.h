@@ -1,5 +1,5 @@
-// The verified zero: a feature measured by the camera (an edge or a hole's or boss's
-// centre) is brought under the crosshair, measured again there and the move repeated,
+// The verified zero: a feature measured by the camera (an edge, a hole's or boss's
+// centre, a corner) is brought under the crosshair, measured again there and the move repeated,
 // at most VERIFY_MAX_MOVES moves in all, until it lies within the tolerance of the
 // crosshair ("Lorvane Measure verify tolerance mm"). Every move ends with its last
 // stretch run from the side the settings name ("Lorvane Measure approach from", over

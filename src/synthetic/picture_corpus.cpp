@@ -20,9 +20,6 @@ namespace {
 
 // Every picture at full resolution is enlarged this many times before the box average.
 const int FULL_RESOLUTION_FACTOR = 4;
-// How far (frame pixels) the frames' mean may lie from the fine truth: see
-// same_at_frame_resolution.
-const double TRUTH_AGREEMENT = 0.25;
 
 // The cases. Points are in the picture's own pixels; the crosshair is put a few
 // frame pixels from the edge, inside the circle, as an operator would.
@@ -381,51 +378,6 @@ void fine_truth(const CorpusCase *c, int phase_x, int phase_y, CorpusTruth *trut
     }
 }
 
-// Whether the case's edge or circle is the same one at the frame's resolution: the
-// frames without a look, measured at every grid offset with the default options,
-// must on average lie within TRUTH_AGREEMENT of the fine truth. Structure finer than
-// the frame resolves (two edges a pixel apart, a ridge on a rim) moves the one but
-// not the other, and such a case has no truth the frame could be judged by.
-bool same_at_frame_resolution(const CorpusCase *c)
-{
-    const int phases = factor(c);
-    double sum = 0;
-    int measured = 0;
-    for (int p = 0; p < phases; ++p) {
-        const int px = p, py = corpus_phase_y(c, p);
-        CorpusTruth truth;
-        fine_truth(c, px, py, &truth);
-        cv::Mat frame;
-        if (truth.reason != MEASURE_OK || corpus_frame(c, px, py, 0, 0, frame) != MEASURE_OK)
-            continue;
-        const MeasurePoint at = corpus_picture_to_frame(c, px, py, truth.point);
-        const MeasurePoint crosshair = corpus_crosshair(c);
-        if (c->kind == CORPUS_EDGE) {
-            EdgeSnapOptions options;
-            edge_snap_default_options(&options);
-            options.fit.max_sigma = 100;
-            EdgeResult edge;
-            snap_edge(frame, crosshair.x, crosshair.y, c->direction, &options, &edge);
-            if (!edge.found)
-                continue;
-            const bool horizontal = c->direction == EDGE_LEFT || c->direction == EDGE_RIGHT;
-            sum += horizontal ? edge.position.x - at.x : edge.position.y - at.y;
-        } else {
-            CircleFindOptions options;
-            circle_find_default_options(&options);
-            options.fit.max_sigma = 100;
-            options.max_sigma = 100;
-            CircleResult circle;
-            find_circle_centre(frame, crosshair.x, crosshair.y, &options, &circle);
-            if (!circle.found)
-                continue;
-            sum += hypot(circle.centre.x - at.x, circle.centre.y - at.y);
-        }
-        ++measured;
-    }
-    return measured == 0 || fabs(sum / measured) <= TRUTH_AGREEMENT;
-}
-
 } // namespace
 
 int corpus_phase_y(const CorpusCase *c, int phase)
@@ -442,12 +394,6 @@ void corpus_truth(const CorpusCase *c, int phase_x, int phase_y, CorpusTruth *tr
         *truth = known->second;
         return;
     }
-    static std::map<std::string, bool> agreed;
-    auto same = agreed.find(c->label);
-    if (same == agreed.end())
-        same = agreed.emplace(c->label, same_at_frame_resolution(c)).first;
     fine_truth(c, phase_x, phase_y, truth);
-    if (truth->reason == MEASURE_OK && !same->second)
-        truth->reason = MEASURE_PROFILE_NOT_EXPLAINED;
     g_truths[key] = *truth;
 }

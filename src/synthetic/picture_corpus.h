@@ -79,11 +79,10 @@ MeasurePoint corpus_picture_to_frame(const CorpusCase *c, int phase_x, int phase
 
 // The truth of a case in the picture's own pixels: the edge's point on the arm's
 // centre line, or the circle's centre (and its radius), measured on the picture
-// box-blurred by k at every fine pixel. MEASURE_OK or the reason the picture gives
-// none: the fine measurement's reason, or MEASURE_PROFILE_NOT_EXPLAINED where the
-// frames without a look put the edge or centre more than 0.25 px (on average over
-// the grid offsets) from it, so that what is measured is not one thing at the
-// frame's resolution.
+// box-blurred by k at every fine pixel. MEASURE_OK or the fine measurement's reason
+// for giving none. Structure finer than the frame resolves (two edges a pixel apart, a
+// ridge on a rim) keeps its truth: the frame's measurement must refuse it, not report
+// the blend of the two.
 struct CorpusTruth {
     int reason;
     MeasurePoint point;

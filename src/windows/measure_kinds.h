@@ -19,7 +19,8 @@
     X(MEASURE_KIND_LINE, false, prepare_line, run_line, NULL, NULL, deliver_line, NULL) \
     X(MEASURE_KIND_CORNER, false, prepare_corner, run_line, NULL, NULL, deliver_corner, NULL) \
     X(MEASURE_KIND_LINE_ALONG_ARM, true, prepare_line_along_arm, run_along_arm, NULL, NULL, deliver_line_along_arm, NULL) \
-    X(MEASURE_KIND_CORNER_ALONG_ARM, true, prepare_corner_along_arm, run_along_arm, NULL, NULL, deliver_corner_along_arm, NULL)
+    X(MEASURE_KIND_CORNER_ALONG_ARM, true, prepare_corner_along_arm, run_along_arm, NULL, NULL, deliver_corner_along_arm, NULL) \
+    X(MEASURE_KIND_VERIFY_CORNER, true, prepare_verify_corner, run_verify_corner, run_verify_corner, average_verify_corner, deliver_verify_corner, NULL)
 
 #define LORVANE_MEASURE_KIND_ID(id, needs_frame, prepare, run, run_again, average, deliver, text) id,
 enum MeasureKindId { LORVANE_MEASURE_KINDS(LORVANE_MEASURE_KIND_ID) MEASURE_KIND_COUNT };

@@ -13,8 +13,6 @@
 
 namespace {
 
-// Two edges closer to parallel than this meet in no well-defined corner.
-const double MIN_CORNER_ANGLE_DEG = 20;
 // The shortest edge line that gives a direction, and one point's own uncertainty
 // across the edge (a calibrated snap's).
 const double LINE_MIN_SPAN_MM = 1.0;
@@ -65,10 +63,7 @@ int prepare(Session &s, MeasureRequest *request)
 {
     const Edge &edge = s.edges[s.current];
     LineRequest &own = kind_part<LineRequest>(request->own);
-    line_default_options(&own.options);
-    own.options.point_sigma = machine_units_from_mm(LINE_POINT_SIGMA_MM);
-    own.options.min_span = machine_units_from_mm(LINE_MIN_SPAN_MM);
-    own.options.max_residual = machine_units_from_mm(g_settings.measure_bore_max_residual_mm);
+    line_options_from_settings(&own.options);
     own.count = edge.count;
     memcpy(own.points, edge.points, sizeof own.points);
     return MEASURE_OK;
@@ -201,6 +196,29 @@ int prepare_corner_along_arm(MeasureRequest *request)
     return prepare_along_arm(g_sessions[CORNER_SESSION], request);
 }
 
+int snap_at_places(const cv::Mat &frame, const MeasureRequest &request, const MeasureResult &result,
+                   const PixelMatrix &matrix, const EdgeSnapOptions &snap, int direction, MeasurePoint origin,
+                   double slope, double low, double high, AlongArmFound *found)
+{
+    *found = AlongArmFound();
+    const bool across_x = direction == EDGE_LEFT || direction == EDGE_RIGHT;
+    int reason = MEASURE_OUT_OF_VIEW;
+    for (int k = 0; k < ARM_STEP_PLACES && high > low; ++k) {
+        const double place = low + (high - low) * k / (ARM_STEP_PLACES - 1);
+        const double across = across_x ? origin.x + slope * (place - origin.y) : origin.y + slope * (place - origin.x);
+        EdgeResult edge;
+        snap_edge(frame, across_x ? across : place, across_x ? place : across, direction, &snap, &edge);
+        ++found->tried;
+        if (!edge.found) {
+            reason = edge.reason;
+            continue;
+        }
+        found->points[found->count++] =
+            pixel_to_machine(&matrix, request.crosshair_machine, result.crosshair_pixel, edge.position);
+    }
+    return found->count > 0 ? (int)MEASURE_OK : reason;
+}
+
 int run_along_arm(const cv::Mat &frame, const MeasureRequest &request, MeasureResult *result)
 {
     const AlongArmRequest &own = kind_part<AlongArmRequest>(request.own);
@@ -217,20 +235,8 @@ int run_along_arm(const cv::Mat &frame, const MeasureRequest &request, MeasureRe
     const double margin = own.snap.band_width / 2 + 1;
     const double low = fmax(along - ARM_STEP_REACH * size, margin);
     const double high = fmin(along + ARM_STEP_REACH * size, size - 1 - margin);
-    int reason = MEASURE_OUT_OF_VIEW;
-    for (int k = 0; k < ARM_STEP_PLACES && high > low; ++k) {
-        const double place = low + (high - low) * k / (ARM_STEP_PLACES - 1);
-        EdgeResult edge;
-        snap_edge(frame, across_x ? crosshair.x : place, across_x ? place : crosshair.y, request.direction, &own.snap,
-                  &edge);
-        ++found.tried;
-        if (!edge.found) {
-            reason = edge.reason;
-            continue;
-        }
-        found.points[found.count++] = pixel_to_machine(&matrix, request.crosshair_machine, crosshair, edge.position);
-    }
-    return found.count > 0 ? (int)MEASURE_OK : reason;
+    return snap_at_places(frame, request, *result, matrix, own.snap, request.direction, crosshair, 0, low, high,
+                          &found);
 }
 
 void deliver_line_along_arm(const MeasureResult &r)
@@ -385,6 +391,25 @@ bool corner_zero(bool *set_x, double *x, bool *set_y, double *y)
     *set_x = *set_y = true;
     *x = s.corner.corner.x;
     *y = s.corner.corner.y;
+    return true;
+}
+
+void line_options_from_settings(LineOptions *options)
+{
+    line_default_options(options);
+    options->point_sigma = machine_units_from_mm(LINE_POINT_SIGMA_MM);
+    options->min_span = machine_units_from_mm(LINE_MIN_SPAN_MM);
+    options->max_residual = machine_units_from_mm(g_settings.measure_bore_max_residual_mm);
+}
+
+bool corner_lines(LineFit *first, LineFit *second, CornerResult *corner)
+{
+    const Session &s = g_sessions[CORNER_SESSION];
+    if (!s.corner_found)
+        return false;
+    *first = s.edges[0].line;
+    *second = s.edges[1].line;
+    *corner = s.corner;
     return true;
 }
 

@@ -15,6 +15,9 @@
 
 #include <stddef.h>
 
+// Two edges closer to parallel than this meet in no well-defined corner.
+const double MIN_CORNER_ANGLE_DEG = 20;
+
 // The edge line's and the corner's own part of a request and of a result.
 struct LineRequest {
     LineOptions options;
@@ -57,6 +60,14 @@ struct AlongArmFound {
     int count;
     MeasurePoint points[ARM_STEP_PLACES];
 };
+// Snaps along `direction` at ARM_STEP_PLACES places spread over [low, high] along the
+// picture's y for a snap across x (left or right), along its x otherwise, each from
+// the point at that place of the line through `origin` that runs `slope` pixels across
+// per pixel along; the edges found, in machine units (by `matrix`), into `found`.
+// MEASURE_OK when one was found at least, otherwise the last refusal.
+int snap_at_places(const cv::Mat &frame, const MeasureRequest &request, const MeasureResult &result,
+                   const PixelMatrix &matrix, const EdgeSnapOptions &snap, int direction, MeasurePoint origin,
+                   double slope, double low, double high, AlongArmFound *found);
 int prepare_line_along_arm(MeasureRequest *request);
 int prepare_corner_along_arm(MeasureRequest *request);
 int run_along_arm(const cv::Mat &frame, const MeasureRequest &request, MeasureResult *result);
@@ -89,6 +100,11 @@ bool corner_zero(bool *set_x, double *x, bool *set_y, double *y);
 // without a result.
 bool line_alignment(double *angle_deg, double *centre_x, double *centre_y);
 bool corner_alignment(double *angle_deg, double *centre_x, double *centre_y);
+// The options of an edge line's fit, in the machine's unit.
+void line_options_from_settings(LineOptions *options);
+// The corner found and its two edges' lines (the first edge's and the second's): false
+// without a corner.
+bool corner_lines(LineFit *first, LineFit *second, CornerResult *corner);
 // A new work zero moved the DROs' frame by (dx, dy): points and fits follow.
 void shift_line_points(double dx, double dy);
 void shift_corner_points(double dx, double dy);

@@ -20,17 +20,46 @@ static_assert((int)MEASURE_OUTCOME_COUNT == (int)MEASURE_LATER_REASON_FIRST, "th
 static_assert(MSG_MEASURE_LATER_OUTCOME_FIRST + MEASURE_LATER_REASON_END - MEASURE_LATER_REASON_FIRST ==
                   MSG_MEASURE_MODE_EDGE_LINE,
               "one catalogue text per later reason of the core");
-static_assert((int)MEASURE_OTHER_FOCUS == (int)MEASURE_LATER_REASON_END, "the product's later outcomes follow the core's");
-static_assert((int)MEASURE_LATER_OUTCOME_END <= (int)MEASURE_MODEL_REASON_FIRST, "the core's model reasons follow the product's");
 static_assert(MSG_OUTCOME_PROFILE_NOT_EXPLAINED + MEASURE_MODEL_REASON_END - MEASURE_MODEL_REASON_FIRST ==
                   MSG_MEASURE_SEARCH_LENGTH,
               "one catalogue text per reason of the core from MEASURE_MODEL_REASON_FIRST on");
+static_assert((int)MEASURE_MODEL_REASON_END <= 60, "the core's reasons from 40 keep below the product's outcomes from 60");
 static_assert((int)MEASURE_MAX_CALIBRATIONS == (int)MEASURE_STORED_CALIBRATIONS, "as many calibrations as are stored");
 
 namespace {
 
 unsigned g_session;
 int g_message;
+
+struct LaterOutcomeText {
+    int outcome;
+    int text_id;
+};
+
+constexpr LaterOutcomeText g_later_outcome_texts[] = {
+#define MEASURE_LATER_OUTCOME_TEXT(outcome, value, text_id) {outcome, text_id},
+    MEASURE_LATER_OUTCOMES(MEASURE_LATER_OUTCOME_TEXT)
+#undef MEASURE_LATER_OUTCOME_TEXT
+};
+
+// A later outcome numbered into a range the core or the first outcomes use, or twice,
+// would give a macro one status for two things.
+constexpr bool later_outcomes_keep_clear_of_the_others()
+{
+    for (size_t i = 0; i < sizeof g_later_outcome_texts / sizeof g_later_outcome_texts[0]; ++i) {
+        int outcome = g_later_outcome_texts[i].outcome;
+        if (outcome < MEASURE_OUTCOME_COUNT ||
+            (outcome >= MEASURE_LATER_REASON_FIRST && outcome < MEASURE_LATER_REASON_END) ||
+            (outcome >= MEASURE_MODEL_REASON_FIRST && outcome < MEASURE_MODEL_REASON_END))
+            return false;
+        for (size_t j = 0; j < i; ++j)
+            if (g_later_outcome_texts[j].outcome == outcome)
+                return false;
+    }
+    return true;
+}
+static_assert(later_outcomes_keep_clear_of_the_others(),
+              "each later outcome has a number of its own, outside the core's reasons");
 
 } // namespace
 
@@ -137,26 +166,11 @@ int measure_message()
     return g_message;
 }
 
-
 int outcome_text_id(int outcome)
 {
-    // Texts of the product's later outcomes came at the catalogue's end.
-    if (outcome == MEASURE_OTHER_FOCUS)
-        return MSG_OUTCOME_OTHER_FOCUS;
-    if (outcome == MEASURE_ROTATION_IN_EFFECT)
-        return MSG_OUTCOME_ROTATION_IN_EFFECT;
-    if (outcome == MEASURE_ZERO_NOT_VERIFIED)
-        return MSG_OUTCOME_ZERO_NOT_VERIFIED;
-    if (outcome == MEASURE_VERIFY_INTERRUPTED)
-        return MSG_OUTCOME_VERIFY_INTERRUPTED;
-    if (outcome == MEASURE_NOTHING_TO_ACT_ON)
-        return MSG_OUTCOME_NOTHING_TO_ACT_ON;
-    if (outcome == MEASURE_MACHINE_NOT_READY)
-        return MSG_OUTCOME_MACHINE_NOT_READY;
-    if (outcome == MEASURE_NEVER_SETTLED)
-        return MSG_OUTCOME_NEVER_SETTLED;
-    if (outcome == MEASURE_FRAMES_DISAGREE)
-        return MSG_OUTCOME_FRAMES_DISAGREE;
+    for (const LaterOutcomeText &later : g_later_outcome_texts)
+        if (outcome == later.outcome)
+            return later.text_id;
     if (outcome >= MEASURE_LATER_REASON_FIRST && outcome < MEASURE_LATER_REASON_END)
         return MSG_MEASURE_LATER_OUTCOME_FIRST + outcome - MEASURE_LATER_REASON_FIRST;
     if (outcome >= MEASURE_MODEL_REASON_FIRST && outcome < MEASURE_MODEL_REASON_END)

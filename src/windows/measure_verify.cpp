@@ -9,12 +9,19 @@
 #include "settings/settings_table.h"
 #include "windows/macro_tools.h"
 #include "windows/measure_edge.h"
+#include "windows/measure_lines.h"
 #include "windows/measure_request.h"
+#include "windows/measure_verify_corner.h"
 #include "windows/measurements.h"
 
 #include <math.h>
 
 namespace {
+
+// Which result a verification takes: the later of the edge or centre shown and the
+// Corner mode's corner.
+enum LatestResult { LATEST_NONE, LATEST_EDGE_OR_CENTRE, LATEST_CORNER };
+LatestResult g_latest = LATEST_NONE;
 
 // What the verification measures again: the kind and arm of the result it started on.
 int g_kind = MEASURE_KIND_CENTRE;
@@ -40,12 +47,18 @@ VerifySample sample_of(const MeasureResult &r)
 {
     VerifySample s = {};
     s.status = r.reason;
-    if (s.status == MEASURE_OK && !found(r).in_machine_units)
-        s.status = r.machine_reason != MEASURE_OK ? r.machine_reason : (int)MEASURE_BAD_INPUT;
-    s.feature = found(r).machine;
     s.crosshair = r.request.crosshair_machine;
     s.dro_x = r.request.dro[0];
     s.dro_y = r.request.dro[1];
+    if (r.request.kind == measure_kind(MEASURE_KIND_VERIFY_CORNER)) {
+        const CornerResult &corner = kind_part<CornerVerifyFound>(r.own).corner;
+        s.feature = corner.corner;
+        s.sigma = fmax(corner.sigma_x, corner.sigma_y);
+        return s;
+    }
+    if (s.status == MEASURE_OK && !found(r).in_machine_units)
+        s.status = r.machine_reason != MEASURE_OK ? r.machine_reason : (int)MEASURE_BAD_INPUT;
+    s.feature = found(r).machine;
     s.sigma = found(r).machine_sigma;
     return s;
 }
@@ -59,6 +72,36 @@ bool arm_runs_along_x(const MeasureResult &r)
         return horizontal;
     const PixelMatrix &m = r.request.calibrations[0].matrix;
     return horizontal ? fabs(m.xx) >= fabs(m.yx) : fabs(m.xy) > fabs(m.yy);
+}
+
+// The corner is what a verification takes: the later result, or the only one.
+bool corner_to_verify()
+{
+    bool set_x, set_y;
+    double x, y;
+    return corner_zero(&set_x, &x, &set_y, &y) && (g_latest == LATEST_CORNER || !measured_point_available());
+}
+
+// The corner as a first sample: where it was found, seen from where the machine stands
+// now; its status the refusal of a corner the verification cannot measure.
+VerifySample corner_sample()
+{
+    MeasureRequest request;
+    fill_measure_request(measure_kind(MEASURE_KIND_VERIFY_CORNER), 0, &request);
+    VerifySample s = {};
+    s.status = request.spindle_reason;
+    if (s.status == MEASURE_OK)
+        s.status = prepare_verify_corner(&request);
+    LineFit first, second;
+    CornerResult corner = {};
+    if (!corner_lines(&first, &second, &corner) && s.status == MEASURE_OK)
+        s.status = MEASURE_NOTHING_TO_ACT_ON;
+    s.feature = corner.corner;
+    s.crosshair = request.crosshair_machine;
+    s.dro_x = request.dro[0];
+    s.dro_y = request.dro[1];
+    s.sigma = fmax(corner.sigma_x, corner.sigma_y);
+    return s;
 }
 
 bool measure_again()
@@ -94,20 +137,30 @@ void loop_changed()
 // a refusal a box has shown.
 int begin_verification(bool ask, int led)
 {
-    const MeasureResult *shown = shown_measure_result();
-    g_kind = is_snap(*shown) ? MEASURE_KIND_SNAP : MEASURE_KIND_CENTRE;
-    g_direction = shown->request.direction;
     bool on_x = true, on_y = true;
-    if (g_kind == MEASURE_KIND_SNAP) {
-        on_x = arm_runs_along_x(*shown);
-        on_y = !on_x;
+    VerifySample first;
+    if (corner_to_verify()) {
+        g_kind = MEASURE_KIND_VERIFY_CORNER;
+        g_direction = 0;
+        first = corner_sample();
+        if (first.status != MEASURE_OK)
+            return first.status;
+    } else {
+        const MeasureResult *shown = shown_measure_result();
+        g_kind = is_snap(*shown) ? MEASURE_KIND_SNAP : MEASURE_KIND_CENTRE;
+        g_direction = shown->request.direction;
+        if (g_kind == MEASURE_KIND_SNAP) {
+            on_x = arm_runs_along_x(*shown);
+            on_y = !on_x;
+        }
+        first = sample_of(*shown);
     }
     g_asked = false;
     g_told_state = VERIFY_IDLE;
     g_led = led;
     show_measure_message(0);
     int refusal = MEASURE_OK;
-    if (!verify_zero_start(on_x, on_y, sample_of(*shown), ask, measure_again, loop_changed, &refusal)) {
+    if (!verify_zero_start(on_x, on_y, first, ask, measure_again, loop_changed, &refusal)) {
         g_led = 0;
         return refusal != MEASURE_OK ? refusal : (int)MEASURE_MACHINE_NOT_READY;
     }
@@ -125,7 +178,7 @@ bool verify_running()
 
 bool verify_available()
 {
-    return measured_point_available() && !verify_running();
+    return (measured_point_available() || corner_to_verify()) && !verify_running();
 }
 
 void start_verify()
@@ -168,10 +221,17 @@ void end_verify()
     verify_zero_forget();
     g_asked = false;
     g_told_state = VERIFY_IDLE;
+    g_latest = LATEST_NONE;
 }
 
 void verify_result_delivered(const MeasureResult &r)
 {
+    if (r.reason == MEASURE_OK && (is_snap(r) || r.request.kind == measure_kind(MEASURE_KIND_CENTRE)))
+        g_latest = LATEST_EDGE_OR_CENTRE;
+    bool set_x, set_y;
+    double x, y;
+    if (r.request.kind == measure_kind(MEASURE_KIND_CORNER) && corner_zero(&set_x, &x, &set_y, &y))
+        g_latest = LATEST_CORNER;
     if (!g_asked)
         return;
     g_asked = false;

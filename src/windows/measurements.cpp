@@ -17,6 +17,7 @@
 #include "windows/measure_request.h"
 #include "windows/measure_tilt.h"
 #include "windows/measure_verify.h"
+#include "windows/measure_verify_corner.h"
 
 namespace {
 

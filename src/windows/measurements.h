@@ -85,8 +85,9 @@ void set_measurements_changed_handler(void (*show_changes)());
 void notify_measurements_changed();
 // A verification has just verified its point: the macros' Set zero takes it.
 void note_verified_zero();
-// An edge snap along `direction` or a centre (MEASURE_KIND_SNAP or _CENTRE) for the
-// verified zero: true when it was handed over, otherwise refused as any other.
+// An edge snap along `direction`, a centre or a corner (MEASURE_KIND_SNAP, _CENTRE or
+// _VERIFY_CORNER) for the verified zero: true when it was handed over, otherwise
+// refused as any other.
 bool measure_feature_again(int kind_id, int direction);
 // The work zero on the verified point (windows/measure_verify.h), after its question.
 void set_zero_at_verified_point();

@@ -111,9 +111,7 @@ void run_updates(int count, int gap_ms)
     }
 }
 
-// A synthetic frame is showing: the background left of its counter bars is there.
-// Two points, since one grid column or row may cross either, never both.
-static bool frame_shown(int frame_height)
+bool frame_shown(int frame_height)
 {
     return frame_height > 0 &&
            (is_grey(image_pixel(4, frame_height - 12), 40, 10) || is_grey(image_pixel(5, frame_height - 11), 40, 10)) &&

@@ -18,6 +18,10 @@ COLORREF image_pixel(int x, int y);         // CLR_INVALID without an image wind
 // The frame number the synthetic camera drew into the shown frame of `frame_height`
 // rows, read from its counter bars; -1 when no bars are visible there.
 int shown_frame_number(int frame_height);
+// A synthetic frame of `frame_height` rows is showing: its background left of the
+// counter bars, at one of two points (the moving grid crosses either, never both),
+// and the bars.
+bool frame_shown(int frame_height);
 // The image window's picture greyed (no colour, no black and no white left of the
 // frame's own) around the white "No camera signal" across its middle.
 bool picture_greyed_with_text();

@@ -66,7 +66,7 @@ void VirtualCameraTest::expect_live_frames(int height)
     int first = shown_frame_number(height);
     ASSERT_GE(first, 0) << "no counter bars in row " << height - 12 << ": the frames are not " << height << " rows";
     EXPECT_TRUE(is_red(image_pixel(10, 10))) << std::hex << image_pixel(10, 10);
-    EXPECT_TRUE(is_grey(image_pixel(4, height - 12), 40)) << std::hex << image_pixel(4, height - 12);
+    EXPECT_TRUE(frame_shown(height)) << std::hex << image_pixel(4, height - 12) << " " << image_pixel(5, height - 11);
     show_frames(3);
     EXPECT_GT(shown_frame_number(height), first) << "the frame counter stands still";
 }

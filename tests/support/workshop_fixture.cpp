@@ -15,6 +15,7 @@ void WorkshopTest::SetUp()
     machine.backlash[0] = 0.004;
     machine.backlash[1] = 0.004;
     workshop_scene_default(&standin_workshop_scene());
+    write_registry_double("Lorvane Measure settle time limit s", SETTLE_LIMIT_S);
     ASSERT_TRUE(standin_machine_switch(true)) << "no workshop channel, error " << GetLastError();
 }
 

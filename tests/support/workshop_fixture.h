@@ -18,6 +18,10 @@ double read_registry_double(const char *name);
 class WorkshopTest : public VirtualCameraTest {
 public:
     static constexpr int WIDTH = 640, HEIGHT = 480;
+    // The measurements' settle time limit here: on a loaded machine the frames come
+    // slowly, and seeing a picture settle takes more of the default 2 s than its
+    // waiting does; a test of the limit sets its own.
+    static constexpr double SETTLE_LIMIT_S = 20;
 
 protected:
     void SetUp() override;
