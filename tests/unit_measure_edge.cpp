@@ -295,4 +295,12 @@ TEST(MeasureEdge, AFitOptionThatIsNoUsableNumberIsBadInput)
         snap_edge(frame, 80, 60, EDGE_RIGHT, &options, &result);
         EXPECT_EQ(result.reason, MEASURE_BAD_INPUT) << c.what;
     }
+    for (int end_reach : {0, 101}) {
+        EdgeSnapOptions options;
+        edge_snap_default_options(&options);
+        options.fit.end_reach = end_reach;
+        EdgeResult result;
+        snap_edge(frame, 80, 60, EDGE_RIGHT, &options, &result);
+        EXPECT_EQ(result.reason, MEASURE_BAD_INPUT) << "end reach " << end_reach;
+    }
 }

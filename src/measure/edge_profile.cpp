@@ -438,6 +438,7 @@ void edge_fit_default_options(EdgeFitOptions *options)
     options->polarity = EDGE_EITHER;
     options->max_sigma = 0.1;
     options->max_side_shift = 0.1;
+    options->end_reach = 1;
 }
 
 int profile_edge_candidates(const float *profile, int count, int search_begin, int search_end, int polarity,
@@ -479,7 +480,8 @@ bool edge_fit_options_valid(const EdgeFitOptions *options)
     return options && options->min_contrast >= 0 && options->min_contrast <= 255 && options->ambiguity_ratio > 0 &&
            options->ambiguity_ratio <= 1 && options->max_width > 0 && options->max_width <= 100 &&
            options->polarity >= EDGE_EITHER && options->polarity <= EDGE_FALLING && options->max_sigma > 0 &&
-           options->max_sigma <= 100 && options->max_side_shift > 0 && options->max_side_shift <= 100;
+           options->max_sigma <= 100 && options->max_side_shift > 0 && options->max_side_shift <= 100 &&
+           options->end_reach >= 1 && options->end_reach <= 100;
 }
 
 void find_profile_edge(const float *profile, int count, int search_begin, int search_end,
@@ -529,8 +531,9 @@ void find_profile_edge_in_noise(const float *profile, int count, int search_begi
     edge->strength = fabs(gradient);
     // A peak at the profile's very end is a flank still rising there: the edge may lie
     // beyond. One inside it is a true peak (the end samples stand for those beyond), and
-    // whether the fit sees enough of the level past it is judged after the fit.
-    if (best == 0 || best == last) {
+    // whether the fit sees enough of the level past it is judged after the fit; a
+    // profile whose end is no border of the picture may ask for more (end_reach).
+    if (best < options->end_reach || best > last - options->end_reach) {
         edge->reason = MEASURE_EDGE_AT_SEARCH_END;
         return;
     }

@@ -48,14 +48,16 @@ struct EdgeFitOptions {
     double max_sigma;        // samples; a less certain position is MEASURE_TOO_UNCERTAIN
     double max_side_shift;   // samples; fits that each see only one side beyond the core lying farther
                              // apart (beyond their standard deviation) is MEASURE_PROFILE_NOT_EXPLAINED
+    int end_reach;           // samples; a gradient peak nearer the profile's end than this is
+                             // MEASURE_EDGE_AT_SEARCH_END without a fit (1: only a peak at the end itself)
 };
 
-// 20 levels, 0.8, 6 samples, either polarity, 0.1 samples, 0.1 samples.
+// 20 levels, 0.8, 6 samples, either polarity, 0.1 samples, 0.1 samples, 1 sample.
 void edge_fit_default_options(EdgeFitOptions *options);
 
 // True for options every value of which is a number in its range: min_contrast 0 to
 // 255, ambiguity_ratio above 0 up to 1, max_width above 0 up to 100, a polarity,
-// max_sigma and max_side_shift above 0 up to 100.
+// max_sigma and max_side_shift above 0 up to 100, end_reach 1 to 100.
 bool edge_fit_options_valid(const EdgeFitOptions *options);
 
 struct ProfileEdge {
