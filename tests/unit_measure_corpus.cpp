@@ -122,9 +122,10 @@ TEST(MeasureCorpus, ReliefBesideASoftRimIsRefusedNotMeasuredOff)
             EdgeResult edge;
             snap_edge(frame, crosshair.x, crosshair.y, relief->direction, &options, &edge);
             ++frames;
-            if (edge.found)
+            if (edge.found) {
                 EXPECT_NEAR(edge.position.x, corpus_picture_to_frame(relief, px, py, truth.point).x, WRONG)
                     << "offset " << phase << ", seed " << seed;
+            }
         }
     EXPECT_GT(frames, 8);
 }
