@@ -20,13 +20,13 @@ namespace {
 
 class WorkshopJobsTest : public WorkshopOperatorTest {
 protected:
-    // The worn machine, the calibration 0.5 % off, the camera started over plate point
-    // (u, v) and the tool window open.
-    void start_worn(double u, double v)
+    // The worn machine, the calibration `scale` times the true one (0.5 % off), the
+    // camera started over plate point (u, v) and the tool window open.
+    void start_worn(double u, double v, double scale = 1.005)
     {
         standin_machine_worn_settings(&standin_machine_settings());
         standin_machine_settings_changed();
-        write_workshop_calibration(1.005);
+        write_workshop_calibration(scale);
         double x, y;
         plate_point(u, v, &x, &y);
         ASSERT_NO_FATAL_FAILURE(start_workshop(x, y));
@@ -62,14 +62,8 @@ protected:
     void edge_along_arm(double u, double v, int arm)
     {
         ASSERT_NO_FATAL_FAILURE(jog_crosshair_to_plate(u, v));
-        ASSERT_NO_FATAL_FAILURE(choose(arm));
-        ASSERT_TRUE(frames_until([&] { return !text(IDC_MEASURE_RESULT).empty() || !text(IDC_MEASURE_MESSAGE).empty(); }));
-        ASSERT_EQ("", text(IDC_MEASURE_MESSAGE)) << "snap at u " << u << " v " << v;
-        const int before = points();
-        click(IDC_MEASURE_ALONG_ARM);
-        ASSERT_TRUE(frames_until([&] { return points() > before || !text(IDC_MEASURE_MESSAGE).empty(); }));
-        ASSERT_EQ("", text(IDC_MEASURE_MESSAGE)) << "points along the arm at u " << u << " v " << v;
-        ASSERT_NO_FATAL_FAILURE(solved());
+        std::string why;
+        ASSERT_TRUE(edge_from_one_picture(arm, &why)) << why << " at u " << u << " v " << v;
     }
     // The plate's corner in Corner mode from two pictures: its left edge with the
     // crosshair 3.5 mm above the corner, its bottom edge 4.5 mm right of it.
@@ -181,6 +175,24 @@ TEST_F(WorkshopJobsTest, ZeroOnABoreByFindCentrePutsTheWorkZeroOnItsCentre)
 // Align part puts into effect as the host's coordinate rotation about the work zero;
 // sighted again in the turned frame it reads the turn that remains, which a second
 // Align part adds; Cancel rotation takes it all back.
+// The bottom edge over 100 mm, its points seen from 0.1 to 0.9 mm inside the plate in
+// an order that runs farther along the edge, through a calibration 2 % too large: each
+// point lies 2 % of its distance too far from its crosshair, which would turn the line
+// by 0.007 deg. Taken out, the turn is the plate's.
+TEST_F(WorkshopJobsTest, AnEdgeSightedAtDifferentDistancesIsNotTurnedByTheCalibrationsScale)
+{
+    watchdog_start(100, "edge at different distances");
+    ASSERT_NO_FATAL_FAILURE(start_worn(3, 3, 1.02));
+    click(IDC_MEASURE_MODE_EDGE_LINE);
+    const double inside[5] = {0.1, 0.1, 0.9, 0.9, 0.5};
+    for (int i = 0; i < 5; ++i)
+        ASSERT_NO_FATAL_FAILURE(point(5 + 25 * i, inside[i], IDM_MEASURE_SNAP_DOWN));
+    ASSERT_NO_FATAL_FAILURE(solved());
+    const std::string line = text(IDC_MEASURE_SESSION_RESULT);
+    EXPECT_NEAR(standin_workshop_scene().plate.rotation_deg, number_after(line, "Edge along X: "), 0.002) << line;
+    watchdog_stop();
+}
+
 TEST_F(WorkshopJobsTest, AlignAPartTurnsTheHostsFrameByThePlatesTurn)
 {
     watchdog_start(150, "align a part");
@@ -239,6 +251,34 @@ TEST_F(WorkshopJobsTest, AVerifiedCornerPutsTheWorkZeroOnThePlatesCorner)
     const WorkshopPlate &plate = standin_workshop_scene().plate;
     EXPECT_NEAR(plate.x, x, 0.003) << line;
     EXPECT_NEAR(plate.y, y, 0.003) << line;
+    watchdog_stop();
+}
+
+// With the part aligned (G68 about the corner), the corner found again in the turned
+// frame is verified there: Set zero here puts the turned frame's origin on the plate's
+// true corner.
+TEST_F(WorkshopJobsTest, WithThePartAlignedTheVerifiedCornerIsTheTrueCornerInTheTurnedFrame)
+{
+    watchdog_start(110, "verified corner, part aligned");
+    ASSERT_NO_FATAL_FAILURE(start_worn(3, 3));
+    ASSERT_NO_FATAL_FAILURE(corner_along_arms());
+    click_answering_yes(IDC_MEASURE_ALIGN);
+    ASSERT_NO_FATAL_FAILURE(settle());
+    double angle = NAN, centre[2];
+    ASSERT_TRUE(standin_machine_rotation(&angle, centre)) << text(IDC_MEASURE_MESSAGE);
+    ASSERT_NO_FATAL_FAILURE(corner_along_arms());
+    click(IDC_VERIFY_START);
+    const std::string line = verified_line();
+    ASSERT_EQ(0u, line.rfind("Verified after ", 0)) << line << "\n" << text(IDC_MEASURE_MESSAGE);
+    click_answering_yes(IDC_VERIFY_SET_ZERO);
+    // The corner on the machine: where the spindle stands, less its DROs in the frame
+    // turned by the rotation.
+    double spindle[MACHINE_AXES];
+    standin_machine_commanded(spindle);
+    const double a = angle * 3.14159265358979323846 / 180, dx = standin_dro(800), dy = standin_dro(801);
+    const WorkshopPlate &plate = standin_workshop_scene().plate;
+    EXPECT_NEAR(plate.x, spindle[0] - (cos(a) * dx - sin(a) * dy), 0.003) << line;
+    EXPECT_NEAR(plate.y, spindle[1] - (sin(a) * dx + cos(a) * dy), 0.003) << line;
     watchdog_stop();
 }
 

@@ -38,10 +38,11 @@ std::vector<MeasurePoint> line_points(MeasurePoint through, double angle_deg, in
     return points;
 }
 
-LineFit fit(const std::vector<MeasurePoint> &points, const LineOptions &o = options())
+LineFit fit(const std::vector<MeasurePoint> &points, const LineOptions &o = options(),
+            const std::vector<MeasurePoint> &offsets = {})
 {
     LineFit line;
-    fit_line(points.data(), (int)points.size(), &o, &line);
+    fit_line(points.data(), offsets.empty() ? NULL : offsets.data(), (int)points.size(), &o, &line);
     return line;
 }
 
@@ -153,13 +154,100 @@ TEST(MeasureLine, RefusesWhatGivesNoTrustworthyLine)
     EXPECT_NEAR(refused.largest_residual, fabs(refused.point_residual[2]), 1e-12);
 
     const std::vector<MeasurePoint> good = line_points(through, 10, 5, 10, 0, 1);
-    LineOptions bad[4] = {options(), options(), options(), options()};
+    LineOptions bad[6] = {options(), options(), options(), options(), options(), options()};
     bad[0].max_residual = NAN;
     bad[1].point_sigma = -1;
     bad[2].min_span = INFINITY;
     bad[3].max_residual = 0;
+    bad[4].scale_sigma = NAN;
+    bad[5].scale_sigma = 1;
     for (const LineOptions &o : bad)
         EXPECT_EQ(fit(good, o).reason, MEASURE_BAD_INPUT);
+    std::vector<MeasurePoint> offsets(good.size(), MeasurePoint{0, 0.5});
+    offsets[3].y = NAN;
+    EXPECT_EQ(fit(good, options(), offsets).reason, MEASURE_BAD_INPUT);
+}
+
+// A part's edge over 100 mm at 0.3 degrees, five points each seen from a crosshair
+// 0.1 to 0.9 mm away across it, through a calibration whose scale is 0.5 % too large:
+// every point lies 0.5 % of its offset too far from its crosshair.
+TEST(MeasureLine, TheScaleErrorOfPointsSeenAtDifferentDistancesIsTakenOut)
+{
+    const double turn = 0.3, scale = 1.005;
+    const MeasurePoint through = {50, 2};
+    const double c = cos(turn * PI / 180), s = sin(turn * PI / 180);
+    struct Case {
+        const char *what;
+        double across[5];   // each point's true offset from its crosshair, across the edge
+    };
+    const Case cases[] = {
+        {"offsets spread", {0.1, 0.9, 0.4, 0.7, 0.2}},
+        {"offsets on both sides", {-0.6, 0.2, 0.8, -0.3, 0.5}},
+        {"offsets near and far by turns", {0.1, 0.9, 0.1, 0.9, 0.1}},
+    };
+    for (const Case &k : cases) {
+        std::vector<MeasurePoint> points = line_points(through, turn, 5, 25, 0, 1), offsets;
+        for (int i = 0; i < 5; ++i) {
+            // The normal of the edge, (-s, c): the crosshair lies across from the point.
+            const MeasurePoint offset = {-s * k.across[i] * scale, c * k.across[i] * scale};
+            points[i].x += offset.x - (-s * k.across[i]);
+            points[i].y += offset.y - (c * k.across[i]);
+            offsets.push_back(offset);
+        }
+        const LineFit plain = fit(points), scaled = fit(points, options(), offsets);
+        ASSERT_TRUE(plain.found && scaled.found) << k.what;
+        // Without the offsets the scale error turns and shifts the line, by over a
+        // micrometre at the edge's ends; with them nearly all of it is gone (what is
+        // left is k held towards 0 by its bound).
+        const std::vector<MeasurePoint> ends = line_points(through, turn, 2, 100, 0, 1);
+        const double plain_off = fmax(fabs(distance_from(plain, ends[0])), fabs(distance_from(plain, ends[1])));
+        const double scaled_off = fmax(fabs(distance_from(scaled, ends[0])), fabs(distance_from(scaled, ends[1])));
+        EXPECT_GT(plain_off, 1e-3) << k.what;
+        EXPECT_LT(scaled_off, 0.15 * plain_off) << k.what;
+        EXPECT_NEAR(scaled.scale_error, scale - 1, 0.15 * (scale - 1)) << k.what;
+        EXPECT_LT(scaled.residual, 0.3 * plain.residual) << k.what;
+    }
+    // Offsets that grow evenly along the edge look like a turn: the points cannot tell
+    // the two apart, and the fit is the plain one.
+    {
+        std::vector<MeasurePoint> points = line_points(through, turn, 5, 25, 0, 1), offsets;
+        for (int i = 0; i < 5; ++i) {
+            const double a = 0.1 + 0.2 * i;
+            points[i].x += -s * a * (scale - 1);
+            points[i].y += c * a * (scale - 1);
+            offsets.push_back({-s * a * scale, c * a * scale});
+        }
+        EXPECT_NEAR(fit(points, options(), offsets).angle_deg, fit(points).angle_deg, 1e-6);
+    }
+    // All seen from one distance: the points cannot tell a scale error from the line's
+    // place, and line and uncertainties are the plain fit's.
+    std::vector<MeasurePoint> points = line_points(through, turn, 5, 25, 0, 1);
+    const std::vector<MeasurePoint> offsets(5, MeasurePoint{-s * 0.5, c * 0.5});
+    const LineFit one_distance = fit(points, options(), offsets), plain = fit(points);
+    ASSERT_TRUE(one_distance.found);
+    EXPECT_NEAR(one_distance.angle_deg, turn, 1e-9);
+    EXPECT_NEAR(distance_from(one_distance, through), 0, 1e-9);
+    EXPECT_NEAR(one_distance.position_sigma, plain.position_sigma, 1e-9);
+    EXPECT_NEAR(one_distance.angle_sigma_deg, plain.angle_sigma_deg, 1e-9);
+
+    // With noise on the points, the reported 1 sigma is what the angle scatters by.
+    double squares = 0, sigmas = 0;
+    const int runs = 400;
+    std::mt19937 random(77);
+    std::uniform_real_distribution<double> across(0.1, 0.9);
+    for (int run = 0; run < runs; ++run) {
+        std::vector<MeasurePoint> noisy = line_points(through, turn, 5, 25, 0.001, 500 + run), seen_from;
+        for (int i = 0; i < 5; ++i) {
+            const double a = across(random);
+            seen_from.push_back({-s * a, c * a});
+        }
+        const LineFit line = fit(noisy, options(), seen_from);
+        ASSERT_TRUE(line.found) << run;
+        squares += (line.angle_deg - turn) * (line.angle_deg - turn);
+        sigmas += line.angle_sigma_deg;
+    }
+    // The bound on k widens it a little where k is truly 0.
+    EXPECT_NEAR(sigmas / runs / sqrt(squares / runs), 1.05, 0.25);
 }
 
 TEST(MeasureLine, CornersWithTheirUncertainty)

@@ -1,6 +1,7 @@
 #include "measure/line_fit.h"
 
 #include <math.h>
+#include <string.h>
 
 namespace {
 
@@ -14,20 +15,70 @@ bool finite_point(const MeasurePoint &p)
 bool options_usable(const LineOptions *options)
 {
     return options && options->point_sigma >= 0 && options->point_sigma < 1e6 && options->min_span >= 0 &&
-           options->min_span < 1e9 && options->max_residual > 0 && options->max_residual < 1e9;
+           options->min_span < 1e9 && options->max_residual > 0 && options->max_residual < 1e9 &&
+           options->scale_sigma >= 0 && options->scale_sigma < 1;
 }
 
-// The line's direction from the scatter matrix's major axis, turned to point into +X,
-// so that the angle reads the same whichever way the points were taken.
+// The line's direction from the scatter matrix's major axis.
 MeasurePoint major_axis(double sxx, double sxy, double syy)
 {
     const double angle = 0.5 * atan2(2 * sxy, sxx - syy);
-    MeasurePoint d = {cos(angle), sin(angle)};
+    return {cos(angle), sin(angle)};
+}
+
+// The direction turned to point into +X, or into +Y for a line nearer to Y, so that the
+// angle reads the same whichever way the points were taken; the angles into `fit`.
+void orient(MeasurePoint d, LineFit *fit)
+{
     if (d.x < 0 || (d.x == 0 && d.y < 0)) {
         d.x = -d.x;
         d.y = -d.y;
     }
-    return d;
+    fit->angle_deg = atan2(d.y, d.x) * DEGREES_PER_RADIAN;
+    if (fit->angle_deg <= -90)
+        fit->angle_deg += 180;
+    fit->nearer_axis = fabs(fit->angle_deg) > 45 ? 1 : 0;
+    fit->axis_angle_deg = fit->nearer_axis ? fit->angle_deg - (fit->angle_deg > 0 ? 90 : -90) : fit->angle_deg;
+    if (fit->nearer_axis && d.y < 0) {
+        d.x = -d.x;
+        d.y = -d.y;
+    }
+    fit->direction = d;
+}
+
+// The inverse of the symmetric 3 x 3 matrix m; false when it has none.
+bool invert(const double m[3][3], double inverse[3][3])
+{
+    const double c00 = m[1][1] * m[2][2] - m[1][2] * m[2][1], c01 = m[1][2] * m[2][0] - m[1][0] * m[2][2],
+                 c02 = m[1][0] * m[2][1] - m[1][1] * m[2][0];
+    const double det = m[0][0] * c00 + m[0][1] * c01 + m[0][2] * c02;
+    if (!(fabs(det) > 0) || !is_finite(det))
+        return false;
+    inverse[0][0] = c00 / det;
+    inverse[0][1] = inverse[1][0] = c01 / det;
+    inverse[0][2] = inverse[2][0] = c02 / det;
+    inverse[1][1] = (m[0][0] * m[2][2] - m[0][2] * m[2][0]) / det;
+    inverse[1][2] = inverse[2][1] = (m[0][2] * m[1][0] - m[0][0] * m[1][2]) / det;
+    inverse[2][2] = (m[0][0] * m[1][1] - m[0][1] * m[1][0]) / det;
+    return true;
+}
+
+// Across the line through the points' mean, each point i is at r_i = c + theta t_i +
+// k a_i: c the line's shift across, theta its turn (radians), k the scale error, t_i
+// the point's place along and a_i its offset from the crosshair across the line. The
+// normal matrix of that least-squares problem, each row weighted by 1 / noise^2, with
+// k's bound added.
+void normal_matrix(const double *along, const double *offset_across, int count, double noise, double scale_sigma,
+                   double m[3][3])
+{
+    memset(m, 0, 9 * sizeof(double));
+    for (int i = 0; i < count; ++i) {
+        const double row[3] = {1, along[i], offset_across[i]};
+        for (int a = 0; a < 3; ++a)
+            for (int b = 0; b < 3; ++b)
+                m[a][b] += row[a] * row[b] / (noise * noise);
+    }
+    m[2][2] += 1 / (scale_sigma * scale_sigma);
 }
 
 } // namespace
@@ -37,9 +88,11 @@ void line_default_options(LineOptions *options)
     options->point_sigma = 0.001;
     options->min_span = 1;
     options->max_residual = 0.02;
+    options->scale_sigma = 0.01;
 }
 
-void fit_line(const MeasurePoint *points, int count, const LineOptions *options, LineFit *fit)
+void fit_line(const MeasurePoint *points, const MeasurePoint *offsets, int count, const LineOptions *options,
+              LineFit *fit)
 {
     *fit = LineFit();
     if (!points || !options_usable(options) || count > MEASURE_MAX_LINE_POINTS) {
@@ -52,7 +105,7 @@ void fit_line(const MeasurePoint *points, int count, const LineOptions *options,
     }
     double mx = 0, my = 0;
     for (int i = 0; i < count; ++i) {
-        if (!finite_point(points[i])) {
+        if (!finite_point(points[i]) || (offsets && !finite_point(offsets[i]))) {
             fit->reason = MEASURE_BAD_INPUT;
             return;
         }
@@ -68,30 +121,22 @@ void fit_line(const MeasurePoint *points, int count, const LineOptions *options,
         sxy += dx * dy;
         syy += dy * dy;
     }
-    MeasurePoint d = major_axis(sxx, sxy, syy);
-    fit->angle_deg = atan2(d.y, d.x) * DEGREES_PER_RADIAN;
-    if (fit->angle_deg <= -90)
-        fit->angle_deg += 180;
-    fit->nearer_axis = fabs(fit->angle_deg) > 45 ? 1 : 0;
-    fit->axis_angle_deg = fit->nearer_axis ? fit->angle_deg - (fit->angle_deg > 0 ? 90 : -90) : fit->angle_deg;
-    if (fit->nearer_axis && d.y < 0) {
-        d.x = -d.x;
-        d.y = -d.y;
-    }
+    orient(major_axis(sxx, sxy, syy), fit);
+    MeasurePoint d = fit->direction;
+    double along[MEASURE_MAX_LINE_POINTS], across[MEASURE_MAX_LINE_POINTS];
     double along_min = 0, along_max = 0, along_squares = 0, across_squares = 0, largest = 0;
     for (int i = 0; i < count; ++i) {
         const double dx = points[i].x - mx, dy = points[i].y - my;
-        const double along = dx * d.x + dy * d.y;
-        const double across = d.x * dy - d.y * dx;
-        fit->point_residual[i] = across;
-        along_min = along < along_min ? along : along_min;
-        along_max = along > along_max ? along : along_max;
-        along_squares += along * along;
-        across_squares += across * across;
-        largest = fabs(across) > largest ? fabs(across) : largest;
+        along[i] = dx * d.x + dy * d.y;
+        across[i] = d.x * dy - d.y * dx;
+        fit->point_residual[i] = across[i];
+        along_min = along[i] < along_min ? along[i] : along_min;
+        along_max = along[i] > along_max ? along[i] : along_max;
+        along_squares += along[i] * along[i];
+        across_squares += across[i] * across[i];
+        largest = fabs(across[i]) > largest ? fabs(across[i]) : largest;
     }
     fit->centre = {mx, my};
-    fit->direction = d;
     fit->residual = sqrt(across_squares / count);
     fit->largest_residual = largest;
     fit->span = along_max - along_min;
@@ -102,11 +147,64 @@ void fit_line(const MeasurePoint *points, int count, const LineOptions *options,
         fit->reason = MEASURE_POINTS_TOO_CLOSE;
         return;
     }
-    double s = sqrt(across_squares / (count - 2));
-    if (s < options->point_sigma)
-        s = options->point_sigma;
-    fit->position_sigma = s / sqrt((double)count);
-    fit->angle_sigma_deg = s / sqrt(along_squares) * DEGREES_PER_RADIAN;
+    const bool scale_term = offsets && options->scale_sigma > 0 && options->point_sigma > 0;
+    if (!scale_term) {
+        double s = sqrt(across_squares / (count - 2));
+        if (s < options->point_sigma)
+            s = options->point_sigma;
+        fit->position_sigma = s / sqrt((double)count);
+        fit->angle_sigma_deg = s / sqrt(along_squares) * DEGREES_PER_RADIAN;
+    } else {
+        double offset_across[MEASURE_MAX_LINE_POINTS];
+        for (int i = 0; i < count; ++i)
+            offset_across[i] = d.x * offsets[i].y - d.y * offsets[i].x;
+        // Shift, turn and scale error, the points weighted by their own uncertainty.
+        double m[3][3], inverse[3][3], b[3] = {0, 0, 0};
+        normal_matrix(along, offset_across, count, options->point_sigma, options->scale_sigma, m);
+        if (!invert(m, inverse)) {
+            fit->reason = MEASURE_BAD_INPUT;
+            return;
+        }
+        for (int i = 0; i < count; ++i) {
+            const double row[3] = {1, along[i], offset_across[i]};
+            for (int a = 0; a < 3; ++a)
+                b[a] += row[a] * across[i] / (options->point_sigma * options->point_sigma);
+        }
+        double p[3];
+        for (int a = 0; a < 3; ++a)
+            p[a] = inverse[a][0] * b[0] + inverse[a][1] * b[1] + inverse[a][2] * b[2];
+        const MeasurePoint normal = {-d.y, d.x};
+        fit->centre = {mx + p[0] * normal.x, my + p[0] * normal.y};
+        const double length = hypot(1, p[1]);
+        orient({(d.x + p[1] * normal.x) / length, (d.y + p[1] * normal.y) / length}, fit);
+        fit->scale_error = p[2];
+        // Each point moved back by the scale error, against the line found.
+        d = fit->direction;
+        double squares = 0;
+        largest = 0;
+        for (int i = 0; i < count; ++i) {
+            const double dx = points[i].x - fit->centre.x, dy = points[i].y - fit->centre.y;
+            const double r = d.x * dy - d.y * dx - p[2] * (d.x * offsets[i].y - d.y * offsets[i].x);
+            fit->point_residual[i] = r;
+            squares += r * r;
+            largest = fabs(r) > largest ? fabs(r) : largest;
+        }
+        fit->residual = sqrt(squares / count);
+        fit->largest_residual = largest;
+        double s = sqrt(squares / (count > 3 ? count - 3 : 1));
+        if (s < options->point_sigma)
+            s = options->point_sigma;
+        normal_matrix(along, offset_across, count, s, options->scale_sigma, m);
+        if (!invert(m, inverse)) {
+            fit->reason = MEASURE_BAD_INPUT;
+            return;
+        }
+        // The position as for a snap, with the scale as found (what the bound alone
+        // leaves open is the calibration's, not these points'); the direction with
+        // what finding the scale costs it.
+        fit->position_sigma = sqrt(inverse[0][0] - inverse[0][2] * inverse[0][2] / inverse[2][2]);
+        fit->angle_sigma_deg = sqrt(inverse[1][1]) * DEGREES_PER_RADIAN;
+    }
     if (fit->residual > options->max_residual) {
         fit->reason = MEASURE_RESIDUAL_TOO_LARGE;
         return;

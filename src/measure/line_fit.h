@@ -11,6 +11,19 @@
 // at distance t from the mean is uncertain across the line by
 // sqrt(s^2 / n + t^2 s^2 / sum t_i^2).
 //
+// A calibration's scale is rarely exact where the points are taken (another height,
+// another focus): a point seen at an offset d from the crosshair is then off by that
+// scale error times d. Points seen at different distances from the crosshair tell the
+// error apart from the line, so with each point's offset given the fit takes the error
+// across the line as a third unknown, k times the offset across it, with k held near 0
+// by how far the scale may be off (scale_sigma). Points all seen at one distance leave k
+// to that bound, and the line is the plain one; so do offsets that grow evenly along the
+// line, which look like a turn. The direction's uncertainty then comes from the three
+// unknowns' covariance, with what finding k costs it; the position's takes the scale as
+// found, as a snap's takes the calibration (the covariance between position and
+// direction, small for points spread along the line, is left out where a point of the
+// line is used).
+//
 // A corner is the intersection of two lines; each line's uncertainty across itself
 // at the corner moves the corner along the other line by that amount over the sine
 // of the angle between them.
@@ -28,16 +41,17 @@ struct LineOptions {
     double point_sigma;     // one point's own uncertainty across the line, units of the points
     double min_span;        // the points must reach at least this far apart along the line
     double max_residual;    // root mean square distance from the line
+    double scale_sigma;     // how far the points' scale may be off, relative (1 sigma); 0: exact
 };
 
-// 0.001, 1, 0.02 (millimetres).
+// 0.001, 1, 0.02 (millimetres), 0.01.
 void line_default_options(LineOptions *options);
 
 struct LineFit {
     int found;
     int reason;               // MEASURE_OK, MEASURE_TOO_FEW_POINTS, MEASURE_POINTS_TOO_CLOSE,
                               // MEASURE_RESIDUAL_TOO_LARGE, MEASURE_BAD_INPUT
-    MeasurePoint centre;      // the points' mean, on the line
+    MeasurePoint centre;      // on the line, across from the points' mean
     MeasurePoint direction;   // unit vector along the line, pointing into +X (or +Y when along Y)
     double angle_deg;         // of the direction against +X: -90 (exclusive) to 90
     int nearer_axis;          // 0 when the line runs nearer to X, 1 nearer to Y
@@ -47,14 +61,17 @@ struct LineFit {
     double span;              // from the first point to the last along the line
     double position_sigma;    // 1 sigma across the line at its centre
     double angle_sigma_deg;   // 1 sigma of the direction
+    double scale_error;       // the fitted relative scale error along the line's normal (0 without it)
     int points_used;
     double point_residual[MEASURE_MAX_LINE_POINTS];   // signed distance of each point, left of the direction positive
 };
 
-// Fits a line to points[0..count) (3 to MEASURE_MAX_LINE_POINTS). A refused fit
-// with MEASURE_RESIDUAL_TOO_LARGE still carries the line and the residuals, to be
-// shown.
-void fit_line(const MeasurePoint *points, int count, const LineOptions *options, LineFit *fit);
+// Fits a line to points[0..count) (3 to MEASURE_MAX_LINE_POINTS). `offsets`, NULL or
+// one per point: where the point lay from the crosshair it was seen from (the points'
+// units), for the scale term. A refused fit with MEASURE_RESIDUAL_TOO_LARGE still
+// carries the line and the residuals, to be shown.
+void fit_line(const MeasurePoint *points, const MeasurePoint *offsets, int count, const LineOptions *options,
+              LineFit *fit);
 
 // The uncertainty (1 sigma) across the fitted line at `point` (projected onto it).
 double line_sigma_at(const LineFit *line, MeasurePoint point);

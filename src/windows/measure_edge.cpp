@@ -297,11 +297,13 @@ void forget_shown_measure_result()
     g_have_last = false;
 }
 
-int shown_edge_for_point(MeasurePoint *point)
+int shown_edge_for_point(MeasurePoint *point, MeasurePoint *offset)
 {
     if (!g_have_last || !is_snap(g_last) || !found(g_last).in_machine_units || g_last_added_as_point)
         return MEASURE_NO_EDGE_TO_ADD;
     *point = found(g_last).machine;
+    if (offset)
+        *offset = {point->x - g_last.request.crosshair_machine.x, point->y - g_last.request.crosshair_machine.y};
     return MEASURE_OK;
 }
 

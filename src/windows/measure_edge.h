@@ -47,7 +47,8 @@ void forget_shown_measure_result();
 // The edge shown as a point of a bore, an edge line or a corner: MEASURE_OK, or
 // MEASURE_NO_EDGE_TO_ADD without a fresh edge in machine units (none, a centre, not
 // in machine units, or added already, which shown_edge_added_as_point records).
-int shown_edge_for_point(MeasurePoint *point);
+// `offset`, when not NULL: the point from the crosshair it was seen from.
+int shown_edge_for_point(MeasurePoint *point, MeasurePoint *offset = NULL);
 void shown_edge_added_as_point();
 // The direction (EdgeDirection) of the edge shown: false without a snap shown.
 bool shown_snap_direction(int *direction);

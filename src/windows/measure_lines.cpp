@@ -21,6 +21,7 @@ const double LINE_POINT_SIGMA_MM = 0.001;
 struct Edge {
     int count;
     MeasurePoint points[MEASURE_MAX_LINE_POINTS];
+    MeasurePoint offsets[MEASURE_MAX_LINE_POINTS];   // each point from the crosshair it was seen from
     bool fitted;
     LineFit line;      // the last fit of these points (a refused one too, for its residuals)
 };
@@ -66,6 +67,7 @@ int prepare(Session &s, MeasureRequest *request)
     line_options_from_settings(&own.options);
     own.count = edge.count;
     memcpy(own.points, edge.points, sizeof own.points);
+    memcpy(own.offsets, edge.offsets, sizeof own.offsets);
     return MEASURE_OK;
 }
 
@@ -90,11 +92,12 @@ bool deliver(Session &s, const MeasureResult &r)
 // fresh one or with the list full.
 bool take_shown_edge(Session &s)
 {
-    MeasurePoint point;
+    MeasurePoint point, offset;
     Edge &edge = s.edges[s.current];
-    if (shown_edge_for_point(&point) != MEASURE_OK || edge.count >= MEASURE_MAX_LINE_POINTS)
+    if (shown_edge_for_point(&point, &offset) != MEASURE_OK || edge.count >= MEASURE_MAX_LINE_POINTS)
         return false;
-    edge.points[edge.count++] = point;
+    edge.points[edge.count] = point;
+    edge.offsets[edge.count++] = offset;
     edge.fitted = false;
     s.corner_found = false;
     shown_edge_added_as_point();
@@ -109,8 +112,8 @@ double position_across(const LineFit &line)
 
 int add_point(Session &s)
 {
-    MeasurePoint point;
-    if (shown_edge_for_point(&point) != MEASURE_OK)
+    MeasurePoint point, offset;
+    if (shown_edge_for_point(&point, &offset) != MEASURE_OK)
         refuse_measurement(MEASURE_NO_EDGE_TO_ADD, 0);
     else if (!take_shown_edge(s))
         refuse_measurement(MEASURE_TOO_MANY_POINTS, 0);
@@ -175,8 +178,11 @@ void deliver_along_arm(Session &s, const MeasureResult &r)
         return;
     Edge &edge = s.edges[s.current];
     int added = 0;
-    for (; added < found.count && edge.count < MEASURE_MAX_LINE_POINTS; ++added)
-        edge.points[edge.count++] = found.points[added];
+    const MeasurePoint crosshair = r.request.crosshair_machine;
+    for (; added < found.count && edge.count < MEASURE_MAX_LINE_POINTS; ++added) {
+        edge.points[edge.count] = found.points[added];
+        edge.offsets[edge.count++] = {found.points[added].x - crosshair.x, found.points[added].y - crosshair.y};
+    }
     if (added > 0) {
         edge.fitted = false;
         s.corner_found = false;
@@ -267,7 +273,7 @@ int run_line(const cv::Mat &, const MeasureRequest &request, MeasureResult *resu
 {
     const LineRequest &own = kind_part<LineRequest>(request.own);
     LineFound &found = kind_part<LineFound>(result->own);
-    fit_line(own.points, own.count, &own.options, &found.line);
+    fit_line(own.points, own.offsets, own.count, &own.options, &found.line);
     if (!found.line.found)
         return found.line.reason;
     if (!own.corner_second_edge)

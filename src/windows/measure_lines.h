@@ -23,6 +23,7 @@ struct LineRequest {
     LineOptions options;
     int count;
     MeasurePoint points[MEASURE_MAX_LINE_POINTS];
+    MeasurePoint offsets[MEASURE_MAX_LINE_POINTS];   // each point from the crosshair it was seen from
     int corner_second_edge;         // 1: the line is a corner's second edge, first_line its first
     LineFit first_line;
 };

@@ -97,7 +97,8 @@ int fit_edge(const cv::Mat &frame, const MeasureRequest &request, const MeasureR
                    across / along, low, high, &points);
     if (points.count < 3)
         return MEASURE_CORNER_EDGE_NOT_FOUND;
-    fit_line(points.points, points.count, &options(request).line, line);
+    // Near the crosshair, where a scale error moves the points by next to nothing.
+    fit_line(points.points, NULL, points.count, &options(request).line, line);
     return line->found ? (int)MEASURE_OK : line->reason;
 }
 
