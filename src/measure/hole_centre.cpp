@@ -30,10 +30,10 @@ const double CANDIDATE_FLOOR_SHARE = 0.25;
 const int CONSENSUS_TRIALS = 400;
 const unsigned CONSENSUS_SEED = 0x5eed;
 const double CONSENSUS_TOLERANCE = 1.0;
-const double CONSENSUS_TOLERANCE_SHARE = 0.01;
+constexpr double CONSENSUS_TOLERANCE_SHARE = 0.01;
 // The second pass looks this far (a share of the first radius, at least so many
 // pixels) inside and outside the first circle.
-const double RADIUS_BAND_SHARE = 0.25;
+constexpr double RADIUS_BAND_SHARE = 0.25;
 const double MIN_RADIUS_BAND = 4;
 // The standard deviation a single ray's edge may have (pixels).
 const double RAY_MAX_SIGMA = 0.5;
@@ -50,10 +50,27 @@ cv::Mat g_grey;
 
 struct Candidate {
     MeasurePoint point;
-    bool rising;   // brighter outwards
+    double strength;   // the gradient's size at the candidate, levels per sample
+    bool rising;       // brighter outwards
     int ray;
 };
-Candidate g_candidates[MEASURE_MAX_RAYS * 4];
+Candidate g_candidates[MEASURE_MAX_RAYS * CANDIDATES_PER_RAY];
+
+// Rims round the first circle: the candidates' distances from its centre less its
+// radius, in bins of a quarter of the consensus tolerance; per bin and polarity, how
+// many rays have a candidate within the tolerance and the sum of the strongest such
+// candidate's strength per ray.
+const int RIM_BINS_PER_TOLERANCE = 4;
+const int MAX_RIM_BINS = 2 * (int)(RIM_BINS_PER_TOLERANCE * (RADIUS_BAND_SHARE / CONSENSUS_TOLERANCE_SHARE + 1)) + 3;
+// Another rim counts when at least this share of the rays that see the first one
+// see it too: texture gives scattered candidates that a few rays share by chance.
+const double RIM_SUPPORT_SHARE = 0.5;
+struct RimBins {
+    int support[2][MAX_RIM_BINS];
+    double strength[2][MAX_RIM_BINS];
+    int last_ray[2][MAX_RIM_BINS];
+};
+RimBins g_rim_bins;
 bool options_valid(const CircleFindOptions *o)
 {
     return o && o->ray_count >= 8 && o->ray_count <= MEASURE_MAX_RAYS && o->ray_lines >= 1 && o->ray_lines <= MAX_RAY_LINES &&
@@ -175,8 +192,9 @@ void ray_reach(const RayCast &cast, double x, double y, double ux, double uy, do
 }
 
 // Looks along the rays from (x, y) that the first pass sampled, each taking its
-// strongest edge within `band` pixels of where it meets the circle `around`.
-int cast_rays(const RayCast &cast, double x, double y, const CircleFit *around, double band, RayEdges *edges)
+// strongest edge from band[0] pixels inside to band[1] pixels outside where it meets
+// the circle `around`.
+int cast_rays(const RayCast &cast, double x, double y, const CircleFit *around, const double band[2], RayEdges *edges)
 {
     const CircleFindOptions *options = cast.options;
     edges->found = 0;
@@ -189,8 +207,8 @@ int cast_rays(const RayCast &cast, double x, double y, const CircleFit *around, 
         const double along = ux * dx + uy * dy;
         const double meets = -along + sqrt(fmax(0.0, along * along + inside));
         int count, end;
-        ray_reach(cast, x, y, ux, uy, meets + band, &count, &end);
-        const int begin = (int)ceil(fmax(options->min_radius, meets - band));
+        ray_reach(cast, x, y, ux, uy, meets + band[1], &count, &end);
+        const int begin = (int)ceil(fmax(options->min_radius, meets - band[0]));
         if (count > g_ray_count[ray])
             count = g_ray_count[ray];
         edges->refused[ray] = MEASURE_OUT_OF_VIEW;
@@ -267,11 +285,144 @@ bool circle_through(MeasurePoint a, MeasurePoint b, MeasurePoint c, MeasurePoint
     return true;
 }
 
+// The candidates of polarity `rising` within the consensus tolerance of the circle
+// (centre, radius), the nearest per ray, fitted into `circle`; false when they give
+// none.
+bool fit_candidates_near(int found, MeasurePoint centre, double radius, bool rising, double outlier_floor,
+                         CircleFit *circle)
+{
+    MeasurePoint points[MEASURE_MAX_RAYS];
+    int n = 0;
+    const double tolerance = fmax(CONSENSUS_TOLERANCE, CONSENSUS_TOLERANCE_SHARE * radius);
+    for (int i = 0; i < found && n < MEASURE_MAX_RAYS;) {
+        const int ray = g_candidates[i].ray;
+        double nearest = tolerance;
+        int chosen = -1;
+        for (; i < found && g_candidates[i].ray == ray; ++i) {
+            const Candidate &k = g_candidates[i];
+            const double off = fabs(hypot(k.point.x - centre.x, k.point.y - centre.y) - radius);
+            if (k.rising == rising && off <= nearest) {
+                nearest = off;
+                chosen = i;
+            }
+        }
+        if (chosen >= 0)
+            points[n++] = g_candidates[chosen].point;
+    }
+    unsigned char used[MEASURE_MAX_RAYS];
+    fit_circle(points, n, 1, outlier_floor, used, circle);
+    return circle->reason == MEASURE_OK;
+}
+
+// A run of neighbouring rim bins of one polarity that enough rays support: a rim
+// round the first circle's centre, at the offset of its best-supported bin.
+struct Rim {
+    double offset;     // pixels beyond the first circle's radius
+    int support;       // rays
+    double strength;   // the rays' summed gradient there
+    int polarity;      // 0 falling, 1 rising
+};
+
+// The rims round `circle` (concentric with it, within the second pass' reach), of
+// either polarity, that at least `least_support` rays see; returns how many went into
+// `rims` (up to `most`).
+int concentric_rims(int found, const CircleFit &circle, double reach, int least_support, Rim *rims, int most)
+{
+    const double tolerance = fmax(CONSENSUS_TOLERANCE, CONSENSUS_TOLERANCE_SHARE * circle.radius);
+    const double bin = tolerance / RIM_BINS_PER_TOLERANCE;
+    const int middle = std::min((MAX_RIM_BINS - 1) / 2, (int)ceil(reach / bin));
+    const int bins = 2 * middle + 1;
+    RimBins &b = g_rim_bins;
+    for (int p = 0; p < 2; ++p)
+        for (int k = 0; k < bins; ++k) {
+            b.support[p][k] = 0;
+            b.strength[p][k] = 0;
+            b.last_ray[p][k] = -1;
+        }
+    // Each ray's candidates come strongest first: the first in a bin is its strongest.
+    for (int i = 0; i < found; ++i) {
+        const Candidate &k = g_candidates[i];
+        const double offset = hypot(k.point.x - circle.centre.x, k.point.y - circle.centre.y) - circle.radius;
+        const int first = std::max(0, (int)ceil((offset - tolerance) / bin) + middle);
+        const int last = std::min(bins - 1, (int)floor((offset + tolerance) / bin) + middle);
+        const int p = k.rising ? 1 : 0;
+        for (int j = first; j <= last; ++j)
+            if (b.last_ray[p][j] != k.ray) {
+                b.last_ray[p][j] = k.ray;
+                ++b.support[p][j];
+                b.strength[p][j] += k.strength;
+            }
+    }
+    int n = 0;
+    for (int p = 0; p < 2; ++p)
+        for (int k = 0; k < bins && n < most;) {
+            if (b.support[p][k] < least_support) {
+                ++k;
+                continue;
+            }
+            Rim rim = {0, 0, 0, p};
+            for (; k < bins && b.support[p][k] >= least_support; ++k)
+                if (b.support[p][k] > rim.support || (b.support[p][k] == rim.support && b.strength[p][k] > rim.strength)) {
+                    rim.offset = (k - middle) * bin;
+                    rim.support = b.support[p][k];
+                    rim.strength = b.strength[p][k];
+                }
+            rims[n++] = rim;
+        }
+    return n;
+}
+
+// A bore with a chamfer, a step or a groove shows several concentric rims, each seen
+// by most rays. Which one the consensus lands on is chance when they are seen alike,
+// and a second one within the second pass' reach would make each ray's edge
+// ambiguous, and rays on the side where the light favours the other rim drop out
+// together. So of the rims of the circle's polarity that at least half as many rays
+// see as the strongest, the one with the largest summed gradient is taken (the
+// circle is fitted again to it when that is another), and each ray searches only up
+// to half way to the nearest other rim on either side (`band`: inside, outside).
+int choose_rim(int found, bool rising, const CircleFindOptions *options, CircleFit *circle, double band[2])
+{
+    const double reach = fmax(MIN_RADIUS_BAND, RADIUS_BAND_SHARE * circle->radius);
+    const int MOST_RIMS = 16;
+    Rim rims[MOST_RIMS];
+    int n = concentric_rims(found, *circle, reach, options->min_rays, rims, MOST_RIMS);
+    int most_support = 0;
+    for (int i = 0; i < n; ++i)
+        most_support = std::max(most_support, rims[i].support);
+    const int least = std::max(options->min_rays, (int)ceil(RIM_SUPPORT_SHARE * most_support));
+    int chosen = -1;
+    for (int i = 0; i < n; ++i)
+        if (rims[i].support >= least && rims[i].polarity == (rising ? 1 : 0) &&
+            (chosen < 0 || rims[i].strength > rims[chosen].strength))
+            chosen = i;
+    band[0] = band[1] = reach;
+    if (chosen < 0)
+        return MEASURE_OK;
+    const double tolerance = fmax(CONSENSUS_TOLERANCE, CONSENSUS_TOLERANCE_SHARE * circle->radius);
+    if (fabs(rims[chosen].offset) > tolerance) {
+        const CircleFit first = *circle;
+        if (!fit_candidates_near(found, first.centre, first.radius + rims[chosen].offset, rising,
+                                 options->outlier_floor, circle))
+            return MEASURE_TOO_FEW_EDGES;
+        // The other rims' offsets from the new circle.
+        for (int i = 0; i < n; ++i)
+            rims[i].offset -= circle->radius - first.radius;
+    }
+    for (int i = 0; i < n; ++i) {
+        if (i == chosen || rims[i].support < least)
+            continue;
+        const double half_way = 0.5 * fabs(rims[i].offset - rims[chosen].offset);
+        double &side = rims[i].offset < rims[chosen].offset ? band[0] : band[1];
+        side = fmin(side, fmax(1.0, half_way));
+    }
+    return MEASURE_OK;
+}
+
 // The first circle: each ray's few strongest gradient peaks are candidates; of the
 // circles through three candidates on rays well apart, the one that the most rays
 // have a candidate of the same polarity on (within a tolerance) is taken, and fitted
 // to those candidates.
-int first_circle(const RayCast &cast, double x, double y, CircleFit *circle)
+int first_circle(const RayCast &cast, double x, double y, CircleFit *circle, double band[2])
 {
     const CircleFindOptions *options = cast.options;
     const int rays = options->ray_count;
@@ -293,6 +444,7 @@ int first_circle(const RayCast &cast, double x, double y, CircleFit *circle)
                                               CANDIDATES_PER_RAY, positions, gradients);
         for (int i = 0; i < n; ++i) {
             g_candidates[found].point = {x + positions[i] * ux, y + positions[i] * uy};
+            g_candidates[found].strength = fabs(gradients[i]);
             g_candidates[found].rising = gradients[i] > 0;
             g_candidates[found].ray = ray;
             ++found;
@@ -357,30 +509,9 @@ int first_circle(const RayCast &cast, double x, double y, CircleFit *circle)
     // The rays agree on a circle, but not on one round the crosshair.
     if (!best_round_crosshair)
         return MEASURE_CENTRE_OUTSIDE;
-    // The candidates on it, the nearest per ray, fitted.
-    MeasurePoint points[MEASURE_MAX_RAYS];
-    int n = 0;
-    const double tolerance = fmax(CONSENSUS_TOLERANCE, CONSENSUS_TOLERANCE_SHARE * best_radius);
-    for (int i = 0; i < found && n < MEASURE_MAX_RAYS;) {
-        const int ray = g_candidates[i].ray;
-        double nearest = tolerance;
-        int chosen = -1;
-        for (; i < found && g_candidates[i].ray == ray; ++i) {
-            const Candidate &k = g_candidates[i];
-            const double off = fabs(hypot(k.point.x - best_centre.x, k.point.y - best_centre.y) - best_radius);
-            if (k.rising == best_rising && off <= nearest) {
-                nearest = off;
-                chosen = i;
-            }
-        }
-        if (chosen >= 0)
-            points[n++] = g_candidates[chosen].point;
-    }
-    unsigned char used[MEASURE_MAX_RAYS];
-    fit_circle(points, n, 1, options->outlier_floor, used, circle);
-    if (circle->reason != MEASURE_OK)
+    if (!fit_candidates_near(found, best_centre, best_radius, best_rising, options->outlier_floor, circle))
         return MEASURE_TOO_FEW_EDGES;
-    return MEASURE_OK;
+    return choose_rim(found, best_rising, options, circle, band);
 }
 
 } // namespace
@@ -449,12 +580,12 @@ void find_circle_centre(const cv::Mat &frame, double centre_x, double centre_y, 
     // things in the frame (another hole, a part's border, texture inside) take no part.
     RayCast cast = {grey, area, side, options};
     CircleFit rough;
-    int reason = first_circle(cast, centre_x, centre_y, &rough);
+    double band[2];
+    int reason = first_circle(cast, centre_x, centre_y, &rough, band);
     if (reason != MEASURE_OK) {
         result->reason = reason;
         return;
     }
-    const double band = fmax(MIN_RADIUS_BAND, RADIUS_BAND_SHARE * rough.radius);
     RayEdges second;
     reason = cast_rays(cast, centre_x, centre_y, &rough, band, &second);
     if (reason != MEASURE_OK) {

@@ -5,10 +5,14 @@
 // pixel apart. A first pass takes up to four gradient peaks per ray as candidates and
 // the circle that most rays have a candidate on (of 400 circles through three
 // candidates on rays well apart, those round the crosshair first); a circle the rays
-// agree on that does not hold the crosshair is MEASURE_CENTRE_OUTSIDE. The second
-// pass fits each ray's strongest edge within a quarter of that circle's radius of
-// where the ray meets it, as edge_profile.h describes, so that other holes, a part's
-// border or texture inside take no part. Edges whose
+// agree on that does not hold the crosshair is MEASURE_CENTRE_OUTSIDE. A bore with a
+// chamfer or a step shows several concentric rims that most rays see: of those, the
+// one with the largest gradient summed over its rays is taken (the bore proper inside
+// a chamfer that is fainter than it), and the second pass searches each ray only up
+// to half way to the next rim on either side. It fits each ray's strongest edge
+// within that band (at most a quarter of the circle's radius) of where the ray meets
+// the circle, as edge_profile.h describes, so that other holes, a part's border,
+// texture inside or the chamfer's other rim take no part. Edges whose
 // polarity (darker or brighter outside) is that of the minority are dropped, and the
 // rest are fitted as the rim of fit_circle_weighted (circle_fit.h): each edge weighted
 // by its own standard deviation, an oval or three-lobed rim taken as such, edges that
