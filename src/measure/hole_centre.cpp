@@ -635,7 +635,9 @@ void find_circle_centre(const cv::Mat &frame, double centre_x, double centre_y, 
         result->reason = reason;
         return;
     }
-    if (hypot(centre_x - fit.centre.x, centre_y - fit.centre.y) >= fit.radius) {
+    // Each test is written to fail for a value that is no number: a fit gone wrong
+    // must not pass as a circle.
+    if (!(hypot(centre_x - fit.centre.x, centre_y - fit.centre.y) < fit.radius)) {
         result->reason = MEASURE_CENTRE_OUTSIDE;
         return;
     }
@@ -644,11 +646,11 @@ void find_circle_centre(const cv::Mat &frame, double centre_x, double centre_y, 
         return;
     }
     // A larger circle may be rounder in absolute terms and still less round in pixels.
-    if (fit.residual > fmax(options->max_residual, options->max_residual_share * fit.radius)) {
+    if (!(fit.residual <= fmax(options->max_residual, options->max_residual_share * fit.radius))) {
         result->reason = MEASURE_RESIDUAL_TOO_LARGE;
         return;
     }
-    if (result->sigma > options->max_sigma) {
+    if (!(result->sigma <= options->max_sigma)) {
         result->reason = MEASURE_TOO_UNCERTAIN;
         return;
     }
