@@ -531,6 +531,13 @@ void circle_find_default_options(CircleFindOptions *options)
     edge_fit_default_options(&options->fit);
     // A ray's edge is one of many: the centre's own spread is what is limited.
     options->fit.max_sigma = RAY_MAX_SIGMA;
+    // Relief beside one ray's edge is judged by the rim fit, which weighs every ray
+    // against the others and drops outliers: refused one ray at a time, the rays a
+    // coin's relief touches would leave the fit too few to judge by.
+    options->fit.max_side_shift = 100;
+    // A ray ends where its search does, inside the picture, short of the next rim: an
+    // edge within the gradient's reach of that end may be the next rim's flank.
+    options->fit.end_reach = 4;
 }
 
 void find_circle_centre(const cv::Mat &frame, double centre_x, double centre_y, const CircleFindOptions *options,
