@@ -9,7 +9,8 @@
 // - the part's turn: Edge line mode, five points on the bottom edge over 100 mm, Solve,
 //   Align part; the angle of the rotation (G68) the host then has against the plate's
 //   turn; then with it in effect the same sighting again, the turn left that the tool
-//   window reads, and a second Align part, the host's turn after it against the truth;
+//   window reads (and its own error, against the turn truly left), and a second Align
+//   part, the host's turn after it against the truth;
 // - the verified zero on the 5 mm bore: Find centre, Verify; the verified point against
 //   the bore's true centre, and the moves it took.
 // A second table, with every imperfection (its points approached from below or from
@@ -285,7 +286,9 @@ TEST_F(WorkshopJobsBench, Row)
     const WorkshopPlate plate = standin_workshop_scene().plate;
     double x, y;
 
-    std::vector<double> corner_x, corner_y, turn, reading, second;
+    // own: the second sighting's own error, its reading against the turn truly left
+    // (the truth less the first alignment's rotation).
+    std::vector<double> corner_x, corner_y, turn, reading, own, second;
     int corner_refused = 0, turn_refused = 0, second_refused = 0;
     std::string why, last_why;
     for (int run = 0; run < RUNS && !HasFatalFailure(); ++run) {
@@ -309,6 +312,7 @@ TEST_F(WorkshopJobsBench, Row)
             ++second_refused;
         if (!isnan(left) && !isnan(final_turn)) {
             reading.push_back(left);
+            own.push_back(left - (plate.rotation_deg - first));
             second.push_back(final_turn - plate.rotation_deg);
         }
         if (!why.empty())
@@ -329,11 +333,11 @@ TEST_F(WorkshopJobsBench, Row)
         }
     }
     const Spread sx = spread_of(corner_x), sy = spread_of(corner_y), st = spread_of(turn);
-    const Spread sr = spread_of(reading), s2 = spread_of(second), sv = spread_of(verified);
-    printf("| %-31s | %.4f, %.4f | %+.4f, %+.4f | %.4f | %.4f | %+.4f | %.4f | %.4f | %.4f | %+.4f | %.4f | %.4f "
+    const Spread sr = spread_of(reading), so = spread_of(own), s2 = spread_of(second), sv = spread_of(verified);
+    printf("| %-31s | %.4f, %.4f | %+.4f, %+.4f | %.4f | %.4f | %+.4f | %.4f | %.4f | %.4f | %.4f | %+.4f | %.4f | %.4f "
            "| %.1f, %d | %d %d %d %d |\n",
            row.name, sx.sigma, sy.sigma, sx.mean, sy.mean, fmax(sx.largest, sy.largest), st.sigma, st.mean, st.largest,
-           sr.sigma, sr.largest, s2.mean, sv.mean, sv.largest, verified.empty() ? NAN : (double)total_moves / verified.size(),
+           sr.sigma, sr.largest, so.sigma, s2.mean, sv.mean, sv.largest, verified.empty() ? NAN : (double)total_moves / verified.size(),
            most_moves, corner_refused, turn_refused, second_refused, not_verified);
     if (!last_why.empty())
         printf("|   last refusal: %s\n", last_why.c_str());
@@ -403,12 +407,14 @@ int run_rows(const char *program, const char *only)
     if (!corner_only) {
     printf("(millimetres and degrees; error = mean against the truth, worst = largest; targets: corner 1 sigma\n"
            " <= 0.003 mm; turn from an edge sighted 100 mm apart 1 sigma <= 0.003 deg; the turn left that a second\n"
-           " sighting with the rotation in effect reads <= 0.002 deg; then the host's turn after a second Align;\n"
+           " sighting with the rotation in effect reads <= 0.002 deg, and of that the second sighting's own error;\n"
+           " then the host's turn after a second Align;\n"
            " verified zero on the 5 mm bore: final error <= 0.003 mm in at most 3 moves;\n"
            " refused: corner, turn, second sighting, verified zero)\n");
-    printf("| %-31s | %-14s | %-16s | %-6s | %-6s | %-7s | %-6s | %-6s | %-6s | %-7s | %-6s | %-6s | %-6s | %-7s |\n",
+    printf("| %-31s | %-14s | %-16s | %-6s | %-6s | %-7s | %-6s | %-6s | %-6s | %-6s | %-7s | %-6s | %-6s | %-6s "
+           "| %-7s |\n",
            "imperfections", "corner 1 sigma", "corner error X, Y", "worst", "turn 1s", "error", "worst", "left 1s",
-           "worst", "2nd err", "verify", "worst", "moves", "rf");
+           "worst", "own 1s", "2nd err", "verify", "worst", "moves", "rf");
     fflush(stdout);
     for (int row = 0; row < ROW_COUNT; ++row)
         run_row(program, "--row", row);

@@ -6,6 +6,7 @@
 // README says, and works the image's menu and the tool window; the plug-in's question
 // is answered Yes. What the host ends with (its work offsets, the rotation line it was
 // sent) is checked against the simulation's truth.
+#include "dialog_driver.h"
 #include "resources/resource.h"
 #include "watchdog.h"
 #include "workshop_operator.h"
@@ -213,6 +214,8 @@ TEST_F(WorkshopJobsTest, AlignAPartTurnsTheHostsFrameByThePlatesTurn)
     ASSERT_NO_FATAL_FAILURE(solved());
     const std::string line = text(IDC_MEASURE_SESSION_RESULT);
     EXPECT_NEAR(turn - first, number_after(line, "Edge along X: "), 0.006) << line;
+    // The operator sees the turn that remains in effect: the box does not cut it off.
+    EXPECT_LE(pixels_cut_off(GetDlgItem(window_, IDC_MEASURE_SESSION_RESULT)), 0) << line;
     click_answering_yes(IDC_MEASURE_ALIGN);
     ASSERT_NO_FATAL_FAILURE(settle());
     double total = NAN;
