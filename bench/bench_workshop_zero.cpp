@@ -9,9 +9,15 @@
 // - the part's turn: Edge line mode, five points on the bottom edge over 100 mm, Solve,
 //   Align part; the angle of the rotation (G68) the host then has against the plate's
 //   turn; then with it in effect the same sighting again, the turn left that the tool
-//   window reads, and a second Align part, the host's turn after it against the truth;
+//   window reads (and its own error, against the turn truly left), and a second Align
+//   part, the host's turn after it against the truth;
 // - the verified zero on the 5 mm bore: Find centre, Verify; the verified point against
 //   the bore's true centre, and the moves it took.
+// A second table, with every imperfection (its points approached from below or from
+// either side) and with none, verifies the plate's corner:
+// Corner mode, each edge from one picture (a snap, Points along the arm, Solve: the
+// left edge with the crosshair 2.5 to 4.5 mm above the corner, the bottom edge 3.5 to
+// 5.5 mm right of it), Verify; the verified point against the corner, and the moves.
 // Every run starts with the crosshair at a random place over the plate's corner, and
 // the operator jogs to each point: the crosshair 0.1 to 0.9 mm inside the edge (4 to 36
 // pixels, within the snap's search), at a random place along it. As the README tells
@@ -84,7 +90,7 @@ Spread spread_of(const std::vector<double> &errors)
     return s;
 }
 
-int g_row = -1;   // the row this process runs, from "--row N"
+int g_row = -1;   // the row this process runs, from "--row N" or "--corner-row N"
 
 class WorkshopJobsBench : public WorkshopOperatorTest {
 protected:
@@ -224,21 +230,65 @@ protected:
         return true;
     }
 
+    // The verified zero on the plate's corner, found from two pictures: the verified
+    // point's distance from the corner and its moves; false, with the reason, when a
+    // step was refused or it was not verified.
+    bool verified_corner_run(double *error, int *moves, std::string *why)
+    {
+        random_start();
+        click(IDC_MEASURE_CLEAR);
+        click(IDC_MEASURE_MODE_CORNER);
+        if (!edge_along_arm(inside(), 3.5 + along(1), IDM_MEASURE_SNAP_LEFT, why) ||
+            !edge_along_arm(4.5 + along(1), inside(), IDM_MEASURE_SNAP_DOWN, why))
+            return false;
+        click(IDC_VERIFY_START);
+        const std::string line = verified_line();
+        if (line.rfind("Verified after ", 0) != 0) {
+            *why = line;
+            return false;
+        }
+        const WorkshopPlate &plate = standin_workshop_scene().plate;
+        *moves = (int)number_after(line, "Verified after ");
+        *error = hypot(number_after(line, "X ") + standin_machine_work_offset(0) - plate.x,
+                       number_after(line, " Y ") + standin_machine_work_offset(1) - plate.y);
+        return true;
+    }
+
+    // An edge from one picture at plate point (u, v): a snap along `arm`, Points along
+    // the arm, Solve.
+    bool edge_along_arm(double u, double v, int arm, std::string *why)
+    {
+        jog_to(u, v);
+        return !HasFatalFailure() && edge_from_one_picture(arm, why);
+    }
+
+    void start_row(const Row &row)
+    {
+        set_up_row(row);
+        double x, y;
+        workshop_plate_to_machine(standin_workshop_scene(), 0.5, 0.5, &x, &y);
+        ASSERT_NO_FATAL_FAILURE(start_workshop(x, y));
+        ASSERT_NO_FATAL_FAILURE(choose(IDM_MEASURE_CALIBRATE));
+    }
+
     std::mt19937 random_{2027};
     bool ringing_ = false;
 };
 
+// The rows of the verified corner's table (ROWS' indices): every imperfection, the same
+// with the corner's points approached from either side, none.
+const int CORNER_ROWS[] = {0, 1, 2};
+
 TEST_F(WorkshopJobsBench, Row)
 {
     const Row &row = ROWS[g_row];
-    set_up_row(row);
+    ASSERT_NO_FATAL_FAILURE(start_row(row));
     const WorkshopPlate plate = standin_workshop_scene().plate;
     double x, y;
-    workshop_plate_to_machine(standin_workshop_scene(), 0.5, 0.5, &x, &y);
-    ASSERT_NO_FATAL_FAILURE(start_workshop(x, y));
-    ASSERT_NO_FATAL_FAILURE(choose(IDM_MEASURE_CALIBRATE));
 
-    std::vector<double> corner_x, corner_y, turn, reading, second;
+    // own: the second sighting's own error, its reading against the turn truly left
+    // (the truth less the first alignment's rotation).
+    std::vector<double> corner_x, corner_y, turn, reading, own, second;
     int corner_refused = 0, turn_refused = 0, second_refused = 0;
     std::string why, last_why;
     for (int run = 0; run < RUNS && !HasFatalFailure(); ++run) {
@@ -262,6 +312,7 @@ TEST_F(WorkshopJobsBench, Row)
             ++second_refused;
         if (!isnan(left) && !isnan(final_turn)) {
             reading.push_back(left);
+            own.push_back(left - (plate.rotation_deg - first));
             second.push_back(final_turn - plate.rotation_deg);
         }
         if (!why.empty())
@@ -282,12 +333,39 @@ TEST_F(WorkshopJobsBench, Row)
         }
     }
     const Spread sx = spread_of(corner_x), sy = spread_of(corner_y), st = spread_of(turn);
-    const Spread sr = spread_of(reading), s2 = spread_of(second), sv = spread_of(verified);
-    printf("| %-31s | %.4f, %.4f | %+.4f, %+.4f | %.4f | %.4f | %+.4f | %.4f | %.4f | %.4f | %+.4f | %.4f | %.4f "
+    const Spread sr = spread_of(reading), so = spread_of(own), s2 = spread_of(second), sv = spread_of(verified);
+    printf("| %-31s | %.4f, %.4f | %+.4f, %+.4f | %.4f | %.4f | %+.4f | %.4f | %.4f | %.4f | %.4f | %+.4f | %.4f | %.4f "
            "| %.1f, %d | %d %d %d %d |\n",
            row.name, sx.sigma, sy.sigma, sx.mean, sy.mean, fmax(sx.largest, sy.largest), st.sigma, st.mean, st.largest,
-           sr.sigma, sr.largest, s2.mean, sv.mean, sv.largest, verified.empty() ? NAN : (double)total_moves / verified.size(),
+           sr.sigma, sr.largest, so.sigma, s2.mean, sv.mean, sv.largest, verified.empty() ? NAN : (double)total_moves / verified.size(),
            most_moves, corner_refused, turn_refused, second_refused, not_verified);
+    if (!last_why.empty())
+        printf("|   last refusal: %s\n", last_why.c_str());
+    fflush(stdout);
+}
+
+TEST_F(WorkshopJobsBench, VerifiedCornerRow)
+{
+    const Row &row = ROWS[g_row];
+    ASSERT_NO_FATAL_FAILURE(start_row(row));
+    std::vector<double> errors;
+    int most_moves = 0, total_moves = 0, refused = 0;
+    std::string why, last_why;
+    for (int run = 0; run < RUNS && !HasFatalFailure(); ++run) {
+        double error;
+        int moves;
+        if (verified_corner_run(&error, &moves, &why)) {
+            errors.push_back(error);
+            most_moves = std::max(most_moves, moves);
+            total_moves += moves;
+        } else {
+            ++refused;
+            last_why = why;
+        }
+    }
+    const Spread s = spread_of(errors);
+    printf("| %-31s | %.4f | %.4f | %.1f, %d | %d |\n", row.name, s.mean, s.largest,
+           errors.empty() ? NAN : (double)total_moves / errors.size(), most_moves, refused);
     if (!last_why.empty())
         printf("|   last refusal: %s\n", last_why.c_str());
     fflush(stdout);
@@ -303,33 +381,50 @@ class FailurePrinter : public ::testing::EmptyTestEventListener {
     }
 };
 
-// Runs this program once per row, "--row N", and waits for each.
-int run_rows(const char *program)
+// Runs this program with `option` and `row` and waits for it.
+void run_row(const char *program, const char *option, int row)
 {
+    char command[MAX_PATH + 32];
+    snprintf(command, sizeof command, "\"%s\" %s %d", program, option, row);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA(NULL, command, NULL, NULL, TRUE, 0, NULL, NULL, &startup, &process)) {
+        printf("| %-31s | cannot start: error %lu\n", ROWS[row].name, GetLastError());
+        return;
+    }
+    WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+}
+
+// Runs this program once per row, "--row N", and waits for each; then the verified
+// corner's rows, "--corner-row N". `only` "corner": the verified corner's table alone.
+int run_rows(const char *program, const char *only)
+{
+    const bool corner_only = only && strcmp(only, "corner") == 0;
     printf("Machinist's jobs on the workshop's machine, through the shipped library; %d runs each, 640 x 480\n", RUNS);
+    if (!corner_only) {
     printf("(millimetres and degrees; error = mean against the truth, worst = largest; targets: corner 1 sigma\n"
            " <= 0.003 mm; turn from an edge sighted 100 mm apart 1 sigma <= 0.003 deg; the turn left that a second\n"
-           " sighting with the rotation in effect reads <= 0.002 deg; then the host's turn after a second Align;\n"
+           " sighting with the rotation in effect reads <= 0.002 deg, and of that the second sighting's own error;\n"
+           " then the host's turn after a second Align;\n"
            " verified zero on the 5 mm bore: final error <= 0.003 mm in at most 3 moves;\n"
            " refused: corner, turn, second sighting, verified zero)\n");
-    printf("| %-31s | %-14s | %-16s | %-6s | %-6s | %-7s | %-6s | %-6s | %-6s | %-7s | %-6s | %-6s | %-6s | %-7s |\n",
+    printf("| %-31s | %-14s | %-16s | %-6s | %-6s | %-7s | %-6s | %-6s | %-6s | %-6s | %-7s | %-6s | %-6s | %-6s "
+           "| %-7s |\n",
            "imperfections", "corner 1 sigma", "corner error X, Y", "worst", "turn 1s", "error", "worst", "left 1s",
-           "worst", "2nd err", "verify", "worst", "moves", "rf");
+           "worst", "own 1s", "2nd err", "verify", "worst", "moves", "rf");
     fflush(stdout);
-    for (int row = 0; row < ROW_COUNT; ++row) {
-        char command[MAX_PATH + 32];
-        snprintf(command, sizeof command, "\"%s\" --row %d", program, row);
-        STARTUPINFOA startup = {};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION process = {};
-        if (!CreateProcessA(NULL, command, NULL, NULL, TRUE, 0, NULL, NULL, &startup, &process)) {
-            printf("| %-31s | cannot start: error %lu\n", ROWS[row].name, GetLastError());
-            continue;
-        }
-        WaitForSingleObject(process.hProcess, INFINITE);
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
+    for (int row = 0; row < ROW_COUNT; ++row)
+        run_row(program, "--row", row);
     }
+    printf("\nVerified zero on the plate's corner (mm; error = mean distance from the true corner, worst = largest;\n"
+           " target: <= 0.003 mm in at most 3 moves)\n");
+    printf("| %-31s | %-6s | %-6s | %-7s | %-2s |\n", "imperfections", "error", "worst", "moves", "rf");
+    fflush(stdout);
+    for (int row : CORNER_ROWS)
+        run_row(program, "--corner-row", row);
     return 0;
 }
 
@@ -337,12 +432,14 @@ int run_rows(const char *program)
 
 int main(int argc, char **argv)
 {
-    if (argc == 3 && strcmp(argv[1], "--row") == 0) {
+    const bool corner_row = argc == 3 && strcmp(argv[1], "--corner-row") == 0;
+    if (argc == 3 && (strcmp(argv[1], "--row") == 0 || corner_row)) {
         g_row = atoi(argv[2]);
         if (g_row < 0 || g_row >= ROW_COUNT)
             return 2;
         int no_arguments = 1;
         ::testing::InitGoogleTest(&no_arguments, argv);
+        ::testing::GTEST_FLAG(filter) = corner_row ? "*.VerifiedCornerRow" : "*.Row";
         // Only the row's line, and what went wrong.
         ::testing::TestEventListeners &listeners = ::testing::UnitTest::GetInstance()->listeners();
         delete listeners.Release(listeners.default_result_printer());
@@ -353,5 +450,5 @@ int main(int argc, char **argv)
     const DWORD length = GetModuleFileNameA(NULL, program, sizeof program);
     if (length == 0 || length >= sizeof program)
         return 1;
-    return run_rows(program);
+    return run_rows(program, argc == 2 ? argv[1] : NULL);
 }

@@ -102,23 +102,6 @@ protected:
     double hole_x_ = 0, hole_y_ = 0;
 };
 
-// How many pixels of the control's text, broken into lines of its width in its font as
-// a static control draws it, fall below its bottom (0 or less: all of it shows).
-int pixels_cut_off(HWND control)
-{
-    char text[1024] = "";
-    GetWindowTextA(control, text, sizeof text);
-    RECT client;
-    GetClientRect(control, &client);
-    RECT needed = {0, 0, client.right, 0};
-    HDC dc = GetDC(control);
-    HGDIOBJ previous = SelectObject(dc, (HFONT)SendMessageA(control, WM_GETFONT, 0, 0));
-    DrawTextA(dc, text, -1, &needed, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-    SelectObject(dc, previous);
-    ReleaseDC(control, dc);
-    return needed.bottom - client.bottom;
-}
-
 } // namespace
 
 TEST_F(SettledFramesTest, AMeasurementAskedForDuringAMoveWaitsAndLandsOnTheTruth)

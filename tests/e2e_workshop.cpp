@@ -4,6 +4,7 @@
 // noise, JPEG) and a machine that rings after its stops and has 4 micrometres of
 // backlash in X and Y. The operator's jogs, the tool window's measurements and the
 // moves they start are checked against the simulation's truth.
+#include "common/host_contract.h"
 #include "dialog_driver.h"
 #include "standin_panel.h"
 #include "resources/resource.h"
@@ -772,6 +773,30 @@ TEST_F(WorkshopVerifyTest, AMacrosLedVerifiesTheCentreShownAndWritesItsDros)
     EXPECT_LT(hypot(standin_dro(1201) - hole_x_, standin_dro(1202) - hole_y_), 0.003);
     EXPECT_GT(standin_dro(1204), 0);
     EXPECT_LT(standin_dro(1204), 0.003);
+    watchdog_stop();
+}
+
+// A macro's verification whose next move is refused (the host shows machine
+// coordinates by then) ends with status 37 and no box, which would hold the host's
+// thread until someone came.
+TEST_F(WorkshopVerifyTest, AMacrosVerificationRefusedBetweenItsMovesShowsNoBox)
+{
+    watchdog_start(120, "macro's verification refused between its moves");
+    registry_write_dword("Lorvane Measure LED verified zero", 1200);
+    ASSERT_NO_FATAL_FAILURE(start_on_hole(workshop_hole(0), 0.4, -0.25));
+    standin_set_led(1200, true);
+    run_updates(1, 10);
+    const std::string line = verify_until_ended([] {
+        // The part slides, so that another move is needed.
+        standin_workshop_scene().plate.x += 0.02;
+        standin_machine_settings_changed();
+        standin_set_led(LED_MACHINE_COORDS, true);
+    });
+    EXPECT_EQ(0u, line.rfind("Not verified: stopped", 0)) << line;
+    EXPECT_EQ(37, standin_dro(1010));
+    EXPECT_FALSE(standin_led(1200));
+    EXPECT_TRUE(message_boxes_seen().empty()) << message_boxes_seen().front().text;
+    standin_set_led(LED_MACHINE_COORDS, false);
     watchdog_stop();
 }
 

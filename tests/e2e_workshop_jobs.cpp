@@ -6,6 +6,7 @@
 // README says, and works the image's menu and the tool window; the plug-in's question
 // is answered Yes. What the host ends with (its work offsets, the rotation line it was
 // sent) is checked against the simulation's truth.
+#include "dialog_driver.h"
 #include "resources/resource.h"
 #include "watchdog.h"
 #include "workshop_operator.h"
@@ -61,14 +62,8 @@ protected:
     void edge_along_arm(double u, double v, int arm)
     {
         ASSERT_NO_FATAL_FAILURE(jog_crosshair_to_plate(u, v));
-        ASSERT_NO_FATAL_FAILURE(choose(arm));
-        ASSERT_TRUE(frames_until([&] { return !text(IDC_MEASURE_RESULT).empty() || !text(IDC_MEASURE_MESSAGE).empty(); }));
-        ASSERT_EQ("", text(IDC_MEASURE_MESSAGE)) << "snap at u " << u << " v " << v;
-        const int before = points();
-        click(IDC_MEASURE_ALONG_ARM);
-        ASSERT_TRUE(frames_until([&] { return points() > before || !text(IDC_MEASURE_MESSAGE).empty(); }));
-        ASSERT_EQ("", text(IDC_MEASURE_MESSAGE)) << "points along the arm at u " << u << " v " << v;
-        ASSERT_NO_FATAL_FAILURE(solved());
+        std::string why;
+        ASSERT_TRUE(edge_from_one_picture(arm, &why)) << why << " at u " << u << " v " << v;
     }
     // The plate's corner in Corner mode from two pictures: its left edge with the
     // crosshair 3.5 mm above the corner, its bottom edge 4.5 mm right of it.
@@ -219,6 +214,8 @@ TEST_F(WorkshopJobsTest, AlignAPartTurnsTheHostsFrameByThePlatesTurn)
     ASSERT_NO_FATAL_FAILURE(solved());
     const std::string line = text(IDC_MEASURE_SESSION_RESULT);
     EXPECT_NEAR(turn - first, number_after(line, "Edge along X: "), 0.006) << line;
+    // The operator sees the turn that remains in effect: the box does not cut it off.
+    EXPECT_LE(pixels_cut_off(GetDlgItem(window_, IDC_MEASURE_SESSION_RESULT)), 0) << line;
     click_answering_yes(IDC_MEASURE_ALIGN);
     ASSERT_NO_FATAL_FAILURE(settle());
     double total = NAN;
@@ -254,6 +251,34 @@ TEST_F(WorkshopJobsTest, AVerifiedCornerPutsTheWorkZeroOnThePlatesCorner)
     const WorkshopPlate &plate = standin_workshop_scene().plate;
     EXPECT_NEAR(plate.x, x, 0.003) << line;
     EXPECT_NEAR(plate.y, y, 0.003) << line;
+    watchdog_stop();
+}
+
+// With the part aligned (G68 about the corner), the corner found again in the turned
+// frame is verified there: Set zero here puts the turned frame's origin on the plate's
+// true corner.
+TEST_F(WorkshopJobsTest, WithThePartAlignedTheVerifiedCornerIsTheTrueCornerInTheTurnedFrame)
+{
+    watchdog_start(110, "verified corner, part aligned");
+    ASSERT_NO_FATAL_FAILURE(start_worn(3, 3));
+    ASSERT_NO_FATAL_FAILURE(corner_along_arms());
+    click_answering_yes(IDC_MEASURE_ALIGN);
+    ASSERT_NO_FATAL_FAILURE(settle());
+    double angle = NAN, centre[2];
+    ASSERT_TRUE(standin_machine_rotation(&angle, centre)) << text(IDC_MEASURE_MESSAGE);
+    ASSERT_NO_FATAL_FAILURE(corner_along_arms());
+    click(IDC_VERIFY_START);
+    const std::string line = verified_line();
+    ASSERT_EQ(0u, line.rfind("Verified after ", 0)) << line << "\n" << text(IDC_MEASURE_MESSAGE);
+    click_answering_yes(IDC_VERIFY_SET_ZERO);
+    // The corner on the machine: where the spindle stands, less its DROs in the frame
+    // turned by the rotation.
+    double spindle[MACHINE_AXES];
+    standin_machine_commanded(spindle);
+    const double a = angle * 3.14159265358979323846 / 180, dx = standin_dro(800), dy = standin_dro(801);
+    const WorkshopPlate &plate = standin_workshop_scene().plate;
+    EXPECT_NEAR(plate.x, spindle[0] - (cos(a) * dx - sin(a) * dy), 0.003) << line;
+    EXPECT_NEAR(plate.y, spindle[1] - (sin(a) * dx + cos(a) * dy), 0.003) << line;
     watchdog_stop();
 }
 

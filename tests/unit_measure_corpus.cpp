@@ -1,7 +1,7 @@
 // The measurements on real photographs with exact truth (synthetic/picture_corpus.h):
 // the corpus' clear cases, every one under every webcam look and at every grid
 // offset, are measured with the product's default options and never reported more
-// than 0.3 px from the truth; more than half of the edges' frames and a quarter of the
+// than 0.3 px from the truth; three fifths of the edges' frames and a quarter of the
 // circles' (many coins' rims are too irregular to centre on under every look) are
 // measured at all.
 #include "measure/edge_snap.h"
@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <math.h>
+#include <string.h>
 
 namespace {
 
@@ -88,7 +89,45 @@ void check_clear_cases(int kind, double least_measured)
 
 TEST(MeasureCorpus, ClearRealEdgesAreNeverMeasuredWrong)
 {
-    check_clear_cases(CORPUS_EDGE, 0.5);
+    check_clear_cases(CORPUS_EDGE, 0.6);
+}
+
+TEST(MeasureCorpus, ReliefBesideASoftRimIsRefusedNotMeasuredOff)
+{
+    // A coin's relief slopes down into its rim; under soft focus the slope and the rim's
+    // step merge into one blurred step 0.4 px off, which only the fits that each see one
+    // side beyond the edge's core tell apart.
+    const CorpusCase *relief = 0;
+    for (int i = 0; i < corpus_case_count(); ++i)
+        if (!strcmp(corpus_case(i)->label, "coin relief 350,60 right"))
+            relief = corpus_case(i);
+    ASSERT_TRUE(relief && corpus_picture(relief->picture, 0)) << "run scripts/fetch_corpus.sh";
+    int soft = 0;
+    while (webcam_look(soft) && !(webcam_look(soft)->soft_focus > 0))
+        ++soft;
+    ASSERT_TRUE(webcam_look(soft));
+    EdgeSnapOptions options;
+    edge_snap_default_options(&options);
+    const MeasurePoint crosshair = corpus_crosshair(relief);
+    int frames = 0;
+    for (int phase = 0; phase < corpus_phase_count(relief); ++phase)
+        for (unsigned seed = 1; seed <= 8; ++seed) {
+            const int px = phase, py = corpus_phase_y(relief, phase);
+            CorpusTruth truth;
+            corpus_truth(relief, px, py, &truth);
+            if (truth.reason != MEASURE_OK)
+                continue;
+            cv::Mat frame;
+            ASSERT_EQ(corpus_frame(relief, px, py, webcam_look(soft), 1000u * phase + 17u * seed, frame), MEASURE_OK);
+            EdgeResult edge;
+            snap_edge(frame, crosshair.x, crosshair.y, relief->direction, &options, &edge);
+            ++frames;
+            if (edge.found) {
+                EXPECT_NEAR(edge.position.x, corpus_picture_to_frame(relief, px, py, truth.point).x, WRONG)
+                    << "offset " << phase << ", seed " << seed;
+            }
+        }
+    EXPECT_GT(frames, 8);
 }
 
 TEST(MeasureCorpus, ClearRealCirclesAreNeverMeasuredWrong)

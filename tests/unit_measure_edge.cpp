@@ -253,3 +253,54 @@ TEST(MeasureEdge, TextureAlongTheArmIsNotTakenForNoise)
         }
     }
 }
+
+TEST(MeasureEdge, AnEdgeNearTheFramesBorderIsMeasuredWhileBothLevelsShow)
+{
+    // The frame ends at 159.5. With 3.3 pixels of the far level in view the fit sees
+    // both sides; with 0.6 the edge may as well lie beyond the frame.
+    struct Case {
+        double edge_x;
+        bool found;
+    } cases[] = {{156.2, true}, {158.9, false}};
+    for (const Case &c : cases) {
+        const EdgeResult result = snap(edge_frame(c.edge_x, 60, 0, 60, 160, small_look(2, 21)), 140, 60, EDGE_RIGHT);
+        EXPECT_EQ(result.found, c.found ? 1 : 0) << c.edge_x << ": reason " << result.reason;
+        if (c.found)
+            EXPECT_NEAR(result.position.x, c.edge_x, 0.05);
+        else
+            EXPECT_EQ(result.reason, MEASURE_EDGE_AT_SEARCH_END) << c.edge_x;
+    }
+}
+
+TEST(MeasureEdge, AFitOptionThatIsNoUsableNumberIsBadInput)
+{
+    const cv::Mat frame = edge_frame(100.5, 60, 0, 60, 160, small_look(2, 3));
+    struct Case {
+        const char *what;
+        double EdgeFitOptions::*option;
+        double value;
+    } cases[] = {
+        {"minimum contrast", &EdgeFitOptions::min_contrast, NAN},
+        {"ambiguity ratio", &EdgeFitOptions::ambiguity_ratio, NAN},
+        {"widest blur", &EdgeFitOptions::max_width, INFINITY},
+        {"largest sigma", &EdgeFitOptions::max_sigma, NAN},
+        {"side shift not a number", &EdgeFitOptions::max_side_shift, NAN},
+        {"side shift 0", &EdgeFitOptions::max_side_shift, 0},
+    };
+    for (const Case &c : cases) {
+        EdgeSnapOptions options;
+        edge_snap_default_options(&options);
+        options.fit.*c.option = c.value;
+        EdgeResult result;
+        snap_edge(frame, 80, 60, EDGE_RIGHT, &options, &result);
+        EXPECT_EQ(result.reason, MEASURE_BAD_INPUT) << c.what;
+    }
+    for (int end_reach : {0, 101}) {
+        EdgeSnapOptions options;
+        edge_snap_default_options(&options);
+        options.fit.end_reach = end_reach;
+        EdgeResult result;
+        snap_edge(frame, 80, 60, EDGE_RIGHT, &options, &result);
+        EXPECT_EQ(result.reason, MEASURE_BAD_INPUT) << "end reach " << end_reach;
+    }
+}

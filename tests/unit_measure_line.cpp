@@ -207,6 +207,21 @@ TEST(MeasureLine, TheScaleErrorOfPointsSeenAtDifferentDistancesIsTakenOut)
         EXPECT_NEAR(scaled.scale_error, scale - 1, 0.15 * (scale - 1)) << k.what;
         EXPECT_LT(scaled.residual, 0.3 * plain.residual) << k.what;
     }
+    // Two points reached from the other side stand off by a backlash of 0.02: that is
+    // no scale error, and the points' scatter says so.
+    {
+        std::vector<MeasurePoint> points = line_points(through, turn, 5, 25, 0, 1), offsets;
+        const double across[5] = {0.1, 0.9, 0.4, 0.7, 0.2}, play[5] = {0, -0.02, -0.02, 0, 0};
+        for (int i = 0; i < 5; ++i) {
+            points[i].x += -s * play[i];
+            points[i].y += c * play[i];
+            offsets.push_back({-s * across[i], c * across[i]});
+        }
+        // Taken at the points' own uncertainty, they would give a scale error of 1.6 %.
+        const LineFit scaled = fit(points, options(), offsets);
+        ASSERT_TRUE(scaled.found);
+        EXPECT_LT(fabs(scaled.scale_error), 0.005);
+    }
     // Offsets that grow evenly along the edge look like a turn: the points cannot tell
     // the two apart, and the fit is the plain one.
     {

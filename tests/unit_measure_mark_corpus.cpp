@@ -1,6 +1,8 @@
-// Calibration from real textured marks (synthetic/mark_corpus.h): the star of jogs
-// tracked and solved with the product's defaults under the webcam looks.
+// Calibration and tilt from real textured marks (synthetic/mark_corpus.h): the star of
+// jogs, and a Z jog, tracked and solved with the product's defaults under the webcam
+// looks.
 #include "measure/calibration.h"
+#include "measure/camera_tilt.h"
 #include "measure/mark_search.h"
 #include "measure/mark_tracking.h"
 #include "synthetic/mark_corpus.h"
@@ -14,6 +16,14 @@
 
 namespace {
 
+// The plug-in's default "Frames averaged".
+const int FRAMES_AVERAGED = 3;
+// What the main cases reach (the bench's largest errors over 3 seeds: 0.0098 %,
+// 0.0076 deg; the tilt's 0.0096 deg).
+const double SCALE_REACHED = 0.015;
+const double ROTATION_REACHED = 0.009;
+const double TILT_REACHED = 0.012;
+
 struct Outcome {
     CalibrationResult result;
     double scale_error_percent;   // the larger of the two axes'
@@ -22,7 +32,8 @@ struct Outcome {
     bool ambiguous_seen;
 };
 
-Outcome calibrate(const MarkCase *c, const WebcamLook *look, unsigned seed)
+// One calibration, each point the mean of `frames` frames.
+Outcome calibrate(const MarkCase *c, const WebcamLook *look, unsigned seed, int frames)
 {
     Outcome out = {};
     PixelMatrix truth;
@@ -32,21 +43,18 @@ Outcome calibrate(const MarkCase *c, const WebcamLook *look, unsigned seed)
     describe_pixel_matrix(&truth, &true_shape);
     MarkTrackOptions track;
     mark_track_default_options(&track);
-    cv::Mat frame;
-    EXPECT_EQ(mark_case_frame(c, 0, look, seed, frame), MEASURE_OK);
     MarkTemplate mark;
-    const MeasurePoint crosshair = mark_case_crosshair();
     // A patch too faint to be a mark is refused at once: no calibration.
-    out.result.reason = take_mark_template(frame, crosshair.x, crosshair.y, &track, &mark);
+    out.result.reason = take_mark_case_template(c, look, seed, &track, &mark);
+    EXPECT_NE(out.result.reason, MEASURE_BAD_INPUT);
     if (out.result.reason != MEASURE_OK)
         return out;
     CalibrationPoint points[MARK_MAX_JOGS];
     points[0] = {jogs[0].machine_x, jogs[0].machine_y, 0, mark.origin.x, mark.origin.y, 0};
     int count = 1;
     for (int i = 1; i < c->jogs; ++i) {
-        mark_case_frame(c, i, look, seed * 100 + i, frame);
         MarkPosition seen;
-        track_mark_in_frame(frame, &mark, &track, &seen);
+        track_mark_case(c, i, 0, look, seed * 100 + i, frames, &mark, &track, &seen, 0);
         out.ambiguous_seen |= seen.reason == MEASURE_MARK_AMBIGUOUS;
         if (!seen.found)
             continue;
@@ -83,9 +91,9 @@ const WebcamLook *look_named(const char *label)
 
 } // namespace
 
-// Every mark under every look: a point reported found lies within 0.3 px of the truth,
-// and a calibration that is solved is within 0.1 % and 0.05 deg (a wrong success is
-// never allowed); clear marks are solved.
+// Every mark under every look, one frame a point: a point reported found lies within
+// 0.3 px of the truth, and a calibration that is solved is within 0.1 % and 0.05 deg
+// (a wrong success is never allowed, not even from a single frame).
 TEST(MeasureMarkCorpus, NoWrongCalibrationFromAnyMarkUnderAnyLook)
 {
     if (!corpus_picture(mark_case(0)->picture, 0))
@@ -95,7 +103,7 @@ TEST(MeasureMarkCorpus, NoWrongCalibrationFromAnyMarkUnderAnyLook)
             const MarkCase *c = mark_case(i);
             const WebcamLook *look = l < 0 ? 0 : webcam_look(l);
             SCOPED_TRACE(std::string(c->label) + ", " + (look ? look->label : "no look"));
-            const Outcome out = calibrate(c, look, 1);
+            const Outcome out = calibrate(c, look, 1, 1);
             EXPECT_LE(out.worst_point_error, 0.3);
             if (out.result.found) {
                 EXPECT_LE(out.scale_error_percent, 0.1);
@@ -105,8 +113,9 @@ TEST(MeasureMarkCorpus, NoWrongCalibrationFromAnyMarkUnderAnyLook)
         }
 }
 
-// The main cases against the targets: a clear textured mark calibrates within 0.02 %
-// and 0.01 deg; a mark whose texture repeats in view is refused as ambiguous.
+// The main cases with the product's defaults (each point the mean of 3 frames) against
+// the figures reached (the targets are 0.02 % and 0.01 deg); a mark whose texture repeats
+// in view is refused as ambiguous.
 TEST(MeasureMarkCorpus, MainCasesMeetTheTargetsOrAreRefused)
 {
     if (!corpus_picture(mark_case(0)->picture, 0))
@@ -122,6 +131,8 @@ TEST(MeasureMarkCorpus, MainCasesMeetTheTargetsOrAreRefused)
         {"gravel, camera turned -31 deg", "sharpened", true},
         {"coin's relief", "soft focus", true},
         {"printed text", "light", true},
+        {"coin's relief", "contrast 30 %", true},
+        {"gravel (textured stock)", "contrast 30 %", true},
         {"pencil tip on wood (webcam)", "", true},
         {"bricks (repeated)", "noise 2", false},
         {"chessboard (repeated)", "", false},
@@ -132,14 +143,56 @@ TEST(MeasureMarkCorpus, MainCasesMeetTheTargetsOrAreRefused)
         ASSERT_TRUE(c);
         const WebcamLook *look = k.look[0] ? look_named(k.look) : 0;
         ASSERT_TRUE(look || !k.look[0]);
-        const Outcome out = calibrate(c, look, 2);
+        const Outcome out = calibrate(c, look, 2, FRAMES_AVERAGED);
         if (k.solved) {
             ASSERT_TRUE(out.result.found) << out.result.reason;
-            EXPECT_LE(out.scale_error_percent, 0.02);
-            EXPECT_LE(out.rotation_error_deg, 0.01);
+            EXPECT_LE(out.scale_error_percent, SCALE_REACHED);
+            EXPECT_LE(out.rotation_error_deg, ROTATION_REACHED);
         } else {
             EXPECT_FALSE(out.result.found);
             EXPECT_TRUE(out.ambiguous_seen);
         }
+    }
+}
+
+// The tilt from a 3 mm Z jog over a real mark (the picture 5 % smaller, the mark a few
+// pixels away) with the product's defaults: within TILT_REACHED of the true 0.5 deg,
+// the offset's change with Z and the scale's change with it right too.
+TEST(MeasureMarkCorpus, TiltFromARealMarkIsRight)
+{
+    if (!corpus_picture(mark_case(0)->picture, 0))
+        GTEST_SKIP() << "no corpus: run scripts/fetch_corpus.sh";
+    const struct {
+        const char *mark;
+        const char *look;
+    } cases[] = {
+        {"gravel, camera turned -31 deg", ""},
+        {"coin's relief", "noise 5, JPEG 85"},
+        {"printed text", "contrast 30 %"},
+    };
+    const double rise = 3.0;
+    for (const auto &k : cases) {
+        SCOPED_TRACE(std::string(k.mark) + ", " + k.look);
+        const MarkCase *c = case_named(k.mark);
+        ASSERT_TRUE(c);
+        const WebcamLook *look = k.look[0] ? look_named(k.look) : 0;
+        PixelMatrix truth;
+        MarkJog jogs[MARK_MAX_JOGS];
+        mark_case_truth(c, &truth, jogs);
+        MarkTrackOptions track;
+        mark_track_default_options(&track);
+        MarkTemplate mark;
+        ASSERT_EQ(take_mark_case_template(c, look, 3, &track, &mark), MEASURE_OK);
+        MarkPosition seen;
+        track_mark_case(c, 0, rise, look, 300, FRAMES_AVERAGED, &mark, &track, &seen, 0);
+        ASSERT_TRUE(seen.found) << seen.reason;
+        const TiltSighting sighting = {truth, 0.0, rise, mark.origin, seen.position, seen.scale, mark_case_crosshair(),
+                                       0.5};
+        TiltResult tilt;
+        measure_tilt(&sighting, &tilt);
+        ASSERT_TRUE(tilt.found);
+        EXPECT_NEAR(tilt.tilt_deg, 0.5, TILT_REACHED);
+        EXPECT_NEAR(tilt.tilt_direction_deg, 30, 60 * TILT_REACHED);
+        EXPECT_NEAR(tilt.scale_change_per_z, 1 / MARK_WORKING_DISTANCE, 0.0005);
     }
 }

@@ -55,6 +55,9 @@ const double CORE_WIDTHS = 2.0;
 const double CORE_SAMPLES = 2.0;
 const int CORE_MIN_HALF = 3;
 const double CORE_AGREEMENT = 0.1;
+// The fits that each see one side beyond the core must agree within the options'
+// max_side_shift and this many standard deviations of their difference.
+const double SIDE_AGREEMENT_SIGMAS = 2.0;
 // The fit's half-window to start with, and the widest it grows to for a blurred edge.
 const int START_HALF_WINDOW = 6;
 const int MAX_HALF_WINDOW = 15;
@@ -317,11 +320,13 @@ void fit_step_at(const float *profile, int k, int half, int low, int high, doubl
     }
 }
 
-// The standard deviation of the fitted position: the position's share of the inverse
-// normal matrix at the fit, times the noise per sample (`spread`).
-double position_sigma(const float *profile, const StepFit &fit, const StepWindow &window, double spread)
+// The inverse of the fit's normal matrix (the model's values it fitted; the others
+// held) and the model's derivatives at each sample of its window; false when the
+// matrix cannot be inverted.
+bool inverse_normal(const float *profile, const StepFit &fit, const StepWindow &window,
+                    cv::Matx<double, PARAMETERS, PARAMETERS> *inverse, double (*jacobian)[PARAMETERS])
 {
-    double samples[MAX_WINDOW], residuals[MAX_WINDOW], jacobian[MAX_WINDOW][PARAMETERS];
+    double samples[MAX_WINDOW], residuals[MAX_WINDOW];
     for (int j = 0; j < window.n; ++j)
         samples[j] = profile[window.lo + j];
     step_residuals(samples, window.lo, window.n, fit, residuals, jacobian);
@@ -342,9 +347,67 @@ double position_sigma(const float *profile, const StepFit &fit, const StepWindow
         largest = std::max(largest, normal(a, a));
     for (int a = 0; a < used; ++a)
         normal(a, a) += 1e-9 * largest + 1e-12;
-    const cv::Matx<double, PARAMETERS, PARAMETERS> inverse = normal.inv(cv::DECOMP_CHOLESKY);
-    const double share = inverse(0, 0);
-    return share > 0 && is_finite(share) ? spread * sqrt(share) : -1;
+    *inverse = normal.inv(cv::DECOMP_CHOLESKY);
+    return (*inverse)(0, 0) > 0 && is_finite((*inverse)(0, 0));
+}
+
+// The standard deviation of the fitted position: the position's share of the inverse
+// normal matrix at the fit, times the noise per sample (`spread`).
+double position_sigma(const float *profile, const StepFit &fit, const StepWindow &window, double spread)
+{
+    cv::Matx<double, PARAMETERS, PARAMETERS> inverse;
+    double jacobian[MAX_WINDOW][PARAMETERS];
+    return inverse_normal(profile, fit, window, &inverse, jacobian) ? spread * sqrt(inverse(0, 0)) : -1;
+}
+
+// How the fitted position moves with each sample of the profile (0 outside the fit's
+// window), to first order: added times `sign` to `gains`, whose first element stands
+// for sample `origin`.
+bool add_position_gains(const float *profile, const StepFit &fit, const StepWindow &window, int origin, double sign,
+                        double *gains)
+{
+    cv::Matx<double, PARAMETERS, PARAMETERS> inverse;
+    double jacobian[MAX_WINDOW][PARAMETERS];
+    if (!inverse_normal(profile, fit, window, &inverse, jacobian))
+        return false;
+    for (int j = 0; j < window.n; ++j) {
+        double gain = 0;
+        for (int a = 0; a < window.parameters; ++a)
+            gain += inverse(0, a) * jacobian[j][a];
+        gains[window.lo - origin + j] += sign * gain;
+    }
+    return true;
+}
+
+// Whether the two sides of the edge tell the same position: the step fitted to the
+// window's samples before the edge and only the core after it, and the one fitted to
+// the core before it and the window's samples after it, must lie within `tolerance`
+// samples plus SIDE_AGREEMENT_SIGMAS standard deviations of their difference (the
+// noise per sample `spread` through each sample's pull on the one position less its
+// pull on the other: the two share the core). Structure on one side beyond the core
+// (a coin's relief sloping into its rim, a shadow) pulls the fit that sees it and not
+// the other; a clean step, blurred or sharp, gives both the same place.
+bool sides_agree(const float *profile, const StepFit &fit, const StepWindow &window, double noise,
+                 double spread, double tolerance)
+{
+    const int core_half = std::max(CORE_MIN_HALF, (int)ceil(CORE_WIDTHS * fit.s + CORE_SAMPLES));
+    const int centre = (int)floor(fit.e + 0.5);
+    const int first = window.lo, last = window.lo + window.n - 1;
+    const int before_end = std::min(last, centre + core_half), after_begin = std::max(first, centre - core_half);
+    StepFit before = fit, after = fit;
+    StepWindow before_window, after_window;
+    fit_step_at(profile, centre, std::max(centre - first, before_end - centre), first, before_end, noise, &before,
+                &before_window);
+    fit_step_at(profile, centre, std::max(last - centre, centre - after_begin), after_begin, last, noise, &after,
+                &after_window);
+    double gains[MAX_WINDOW] = {};
+    if (!add_position_gains(profile, before, before_window, first, -1, gains) ||
+        !add_position_gains(profile, after, after_window, first, 1, gains))
+        return false;
+    double squares = 0;
+    for (int j = 0; j < window.n; ++j)
+        squares += gains[j] * gains[j];
+    return fabs(after.e - before.e) <= tolerance + SIDE_AGREEMENT_SIGMAS * spread * sqrt(squares);
 }
 
 // The strongest separate edge other than the one at `best`, as a fraction of it.
@@ -374,6 +437,8 @@ void edge_fit_default_options(EdgeFitOptions *options)
     options->max_width = 6;
     options->polarity = EDGE_EITHER;
     options->max_sigma = 0.1;
+    options->max_side_shift = 0.1;
+    options->end_reach = 1;
 }
 
 int profile_edge_candidates(const float *profile, int count, int search_begin, int search_end, int polarity,
@@ -415,7 +480,8 @@ bool edge_fit_options_valid(const EdgeFitOptions *options)
     return options && options->min_contrast >= 0 && options->min_contrast <= 255 && options->ambiguity_ratio > 0 &&
            options->ambiguity_ratio <= 1 && options->max_width > 0 && options->max_width <= 100 &&
            options->polarity >= EDGE_EITHER && options->polarity <= EDGE_FALLING && options->max_sigma > 0 &&
-           options->max_sigma <= 100;
+           options->max_sigma <= 100 && options->max_side_shift > 0 && options->max_side_shift <= 100 &&
+           options->end_reach >= 1 && options->end_reach <= 100;
 }
 
 void find_profile_edge(const float *profile, int count, int search_begin, int search_end,
@@ -463,8 +529,11 @@ void find_profile_edge_in_noise(const float *profile, int count, int search_begi
         return;
     const double gradient = smoothed_gradient(profile, count, best);
     edge->strength = fabs(gradient);
-    // Nearer the ends than the gradient's reach, the edge may be cut off.
-    if (best < SMOOTH_RADIUS || best > last - SMOOTH_RADIUS) {
+    // A peak at the profile's very end is a flank still rising there: the edge may lie
+    // beyond. One inside it is a true peak (the end samples stand for those beyond), and
+    // whether the fit sees enough of the level past it is judged after the fit; a
+    // profile whose end is no border of the picture may ask for more (end_reach).
+    if (best < options->end_reach || best > last - options->end_reach) {
         edge->reason = MEASURE_EDGE_AT_SEARCH_END;
         return;
     }
@@ -535,6 +604,10 @@ void find_profile_edge_in_noise(const float *profile, int count, int search_begi
     const double core_sigma = position_sigma(profile, core, core_window, spread);
     edge->sigma = position_sigma(profile, fit, window, spread);
     if (!(edge->sigma >= 0) || !(core_sigma >= 0) || !(fabs(core.e - fit.e) <= CORE_AGREEMENT + core_sigma)) {
+        edge->reason = MEASURE_PROFILE_NOT_EXPLAINED;
+        return;
+    }
+    if (!sides_agree(profile, fit, window, noise, spread, options->max_side_shift)) {
         edge->reason = MEASURE_PROFILE_NOT_EXPLAINED;
         return;
     }

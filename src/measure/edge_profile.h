@@ -18,10 +18,14 @@
 //
 // A result must be explained by its model: the step fitted to the edge's core alone
 // must land where the whole window's fit did (within 0.1 samples and its own standard
-// deviation), and what the fit leaves must stay within three times the profile's
-// noise (measured on it, away from the edge) plus 3 % of the contrast. A halo,
-// texture, a corner in the band or a second edge inside the window fails one of the
-// two, and the edge is refused (MEASURE_PROFILE_NOT_EXPLAINED); a neighbour so close
+// deviation); the two steps fitted each to the core and the window's samples on one
+// side only must agree within max_side_shift and two standard deviations of their
+// difference (structure on one side beyond the core, such as relief sloping into a
+// coin's rim, pulls the one and not the other); and what the fit leaves must stay
+// within three times the profile's noise (measured on it, away from the edge) plus
+// 3 % of the contrast. A halo, texture, a corner in the band or a second edge inside
+// the window fails one of these, and the edge is refused
+// (MEASURE_PROFILE_NOT_EXPLAINED); a neighbour so close
 // that the fit cannot see one side's level is MEASURE_EDGES_TOO_CLOSE. The position's
 // standard deviation (from the fit, with its residual as the noise) above max_sigma
 // is MEASURE_TOO_UNCERTAIN. There is one estimator: no fallback whose switching would
@@ -42,14 +46,18 @@ struct EdgeFitOptions {
     double max_width;        // samples; a step blurred wider than this is no edge
     int polarity;            // EdgePolarity
     double max_sigma;        // samples; a less certain position is MEASURE_TOO_UNCERTAIN
+    double max_side_shift;   // samples; fits that each see only one side beyond the core lying farther
+                             // apart (beyond their standard deviation) is MEASURE_PROFILE_NOT_EXPLAINED
+    int end_reach;           // samples; a gradient peak nearer the profile's end than this is
+                             // MEASURE_EDGE_AT_SEARCH_END without a fit (1: only a peak at the end itself)
 };
 
-// 20 levels, 0.8, 6 samples, either polarity, 0.1 samples.
+// 20 levels, 0.8, 6 samples, either polarity, 0.1 samples, 0.1 samples, 1 sample.
 void edge_fit_default_options(EdgeFitOptions *options);
 
 // True for options every value of which is a number in its range: min_contrast 0 to
 // 255, ambiguity_ratio above 0 up to 1, max_width above 0 up to 100, a polarity,
-// max_sigma above 0 up to 100.
+// max_sigma and max_side_shift above 0 up to 100, end_reach 1 to 100.
 bool edge_fit_options_valid(const EdgeFitOptions *options);
 
 struct ProfileEdge {

@@ -544,6 +544,13 @@ void circle_find_default_options(CircleFindOptions *options)
     edge_fit_default_options(&options->fit);
     // A ray's edge is one of many: the centre's own spread is what is limited.
     options->fit.max_sigma = RAY_MAX_SIGMA;
+    // Relief beside one ray's edge is judged by the rim fit, which weighs every ray
+    // against the others and drops outliers: refused one ray at a time, the rays a
+    // coin's relief touches would leave the fit too few to judge by.
+    options->fit.max_side_shift = 100;
+    // A ray ends where its search does, inside the picture, short of the next rim: an
+    // edge within the gradient's reach of that end may be the next rim's flank.
+    options->fit.end_reach = 4;
 }
 
 void find_circle_centre(const cv::Mat &frame, double centre_x, double centre_y, const CircleFindOptions *options,
@@ -641,7 +648,9 @@ void find_circle_centre(const cv::Mat &frame, double centre_x, double centre_y, 
         result->reason = reason;
         return;
     }
-    if (hypot(centre_x - fit.centre.x, centre_y - fit.centre.y) >= fit.radius) {
+    // Each test is written to fail for a value that is no number: a fit gone wrong
+    // must not pass as a circle.
+    if (!(hypot(centre_x - fit.centre.x, centre_y - fit.centre.y) < fit.radius)) {
         result->reason = MEASURE_CENTRE_OUTSIDE;
         return;
     }
@@ -657,12 +666,14 @@ void find_circle_centre(const cv::Mat &frame, double centre_x, double centre_y, 
     // amplitude sqrt(2) x residual of a harmonic the model leaves out) move the centre
     // by more than the centre may be uncertain.
     const double allowance = fmax(options->max_residual, options->max_residual_share * fit.radius);
-    if (fit.residual > allowance &&
-        (fit.rim_residual > allowance || fit.leakage * SQRT_TWO * fit.residual > options->max_sigma)) {
+    const bool round_enough = fit.residual <= allowance;
+    const bool explained_all_round =
+        fit.rim_residual <= allowance && fit.leakage * SQRT_TWO * fit.residual <= options->max_sigma;
+    if (!(round_enough || explained_all_round)) {
         result->reason = MEASURE_RESIDUAL_TOO_LARGE;
         return;
     }
-    if (result->sigma > options->max_sigma) {
+    if (!(result->sigma <= options->max_sigma)) {
         result->reason = MEASURE_TOO_UNCERTAIN;
         return;
     }

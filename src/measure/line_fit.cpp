@@ -6,6 +6,8 @@
 namespace {
 
 const double DEGREES_PER_RADIAN = 57.295779513082320877;
+// Rounds of the scale fit, each weighting the points by the scatter the last one left.
+const int SCALE_FIT_ROUNDS = 3;
 
 bool finite_point(const MeasurePoint &p)
 {
@@ -79,6 +81,25 @@ void normal_matrix(const double *along, const double *offset_across, int count, 
                 m[a][b] += row[a] * row[b] / (noise * noise);
     }
     m[2][2] += 1 / (scale_sigma * scale_sigma);
+}
+
+// The shift, turn and scale error (p[0..2]) that fit the points' distances `across`
+// the line best, each weighted by 1 / noise^2; false when there is no solution.
+bool solve_shift_turn_scale(const double *along, const double *offset_across, const double *across, int count,
+                            double noise, double scale_sigma, double p[3])
+{
+    double m[3][3], inverse[3][3], b[3] = {0, 0, 0};
+    normal_matrix(along, offset_across, count, noise, scale_sigma, m);
+    if (!invert(m, inverse))
+        return false;
+    for (int i = 0; i < count; ++i) {
+        const double row[3] = {1, along[i], offset_across[i]};
+        for (int a = 0; a < 3; ++a)
+            b[a] += row[a] * across[i] / (noise * noise);
+    }
+    for (int a = 0; a < 3; ++a)
+        p[a] = inverse[a][0] * b[0] + inverse[a][1] * b[1] + inverse[a][2] * b[2];
+    return true;
 }
 
 } // namespace
@@ -158,21 +179,24 @@ void fit_line(const MeasurePoint *points, const MeasurePoint *offsets, int count
         double offset_across[MEASURE_MAX_LINE_POINTS];
         for (int i = 0; i < count; ++i)
             offset_across[i] = d.x * offsets[i].y - d.y * offsets[i].x;
-        // Shift, turn and scale error, the points weighted by their own uncertainty.
-        double m[3][3], inverse[3][3], b[3] = {0, 0, 0};
-        normal_matrix(along, offset_across, count, options->point_sigma, options->scale_sigma, m);
-        if (!invert(m, inverse)) {
-            fit->reason = MEASURE_BAD_INPUT;
-            return;
+        // Shift, turn and scale error. How closely the points tell the scale error
+        // depends on how well they agree: each round weights them by the scatter the
+        // last one left (never less than their own uncertainty), so that points off by
+        // something else (a backlash, a burr) are not taken for a scale error and then
+        // carried to the crosshair.
+        double p[3], m[3][3], inverse[3][3], noise = options->point_sigma;
+        for (int round = 0; round < SCALE_FIT_ROUNDS; ++round) {
+            if (!solve_shift_turn_scale(along, offset_across, across, count, noise, options->scale_sigma, p)) {
+                fit->reason = MEASURE_BAD_INPUT;
+                return;
+            }
+            double squares = 0;
+            for (int i = 0; i < count; ++i) {
+                const double r = across[i] - p[0] - p[1] * along[i] - p[2] * offset_across[i];
+                squares += r * r;
+            }
+            noise = fmax(sqrt(squares / (count > 3 ? count - 3 : 1)), options->point_sigma);
         }
-        for (int i = 0; i < count; ++i) {
-            const double row[3] = {1, along[i], offset_across[i]};
-            for (int a = 0; a < 3; ++a)
-                b[a] += row[a] * across[i] / (options->point_sigma * options->point_sigma);
-        }
-        double p[3];
-        for (int a = 0; a < 3; ++a)
-            p[a] = inverse[a][0] * b[0] + inverse[a][1] * b[1] + inverse[a][2] * b[2];
         const MeasurePoint normal = {-d.y, d.x};
         fit->centre = {mx + p[0] * normal.x, my + p[0] * normal.y};
         const double length = hypot(1, p[1]);
@@ -191,9 +215,7 @@ void fit_line(const MeasurePoint *points, const MeasurePoint *offsets, int count
         }
         fit->residual = sqrt(squares / count);
         fit->largest_residual = largest;
-        double s = sqrt(squares / (count > 3 ? count - 3 : 1));
-        if (s < options->point_sigma)
-            s = options->point_sigma;
+        const double s = fmax(sqrt(squares / (count > 3 ? count - 3 : 1)), options->point_sigma);
         normal_matrix(along, offset_across, count, s, options->scale_sigma, m);
         if (!invert(m, inverse)) {
             fit->reason = MEASURE_BAD_INPUT;

@@ -96,6 +96,12 @@ bool machine_free_for_action()
 
 static bool move_allowed(bool ask)
 {
+    // A move nobody is asked about (a macro's, a verification's next one) has nobody to
+    // read a box either: a box would hold the host's thread until someone comes. Its
+    // caller reports the refusal.
+    if (!ask)
+        return machine_free_for_action() && offset_directions_set() && offset_follows_z_usable() &&
+               !host_led_lit(LED_MACHINE_COORDS);
     if (!machine_ready_for_action())
         return false;
     if (!offset_directions_set()) {
@@ -231,9 +237,11 @@ bool move_through(const double xs[], const double ys[], int count, bool move_x, 
                           : move_x         ? format_line(lines[i], "F%d G1 X%.4f", xs[i], 0, false)
                                            : format_line(lines[i], "F%d G1 Y%.4f", ys[i], 0, false);
         if (!fits) {
-            message_box(NULL, MSG_MEASURE_OUTCOME_FIRST + MEASURE_BAD_INPUT, MSG_LORVANE_ERROR,
-                        MB_SYSTEMMODAL | MB_ICONERROR);
-            return_focus();
+            if (ask) {
+                message_box(NULL, MSG_MEASURE_OUTCOME_FIRST + MEASURE_BAD_INPUT, MSG_LORVANE_ERROR,
+                            MB_SYSTEMMODAL | MB_ICONERROR);
+                return_focus();
+            }
             return false;
         }
     }

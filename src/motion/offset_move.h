@@ -46,6 +46,7 @@ void move_spindle_to(double x, double y);
 
 // Hands over one line "F<feed> G1 X.. Y.." for each of the `count` points (1 or 2) in
 // turn, with only the axes asked for, through the checks of move_spindle_to (its
-// question too when `ask`); the move ends as g_move_plain says. False after a refusal.
+// question too when `ask`); the move ends as g_move_plain says. False after a refusal,
+// which only a move asked about shows in a box.
 enum { MOVE_THROUGH_MAX_POINTS = 2 };
 bool move_through(const double xs[], const double ys[], int count, bool move_x, bool move_y, bool ask);

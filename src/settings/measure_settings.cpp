@@ -85,7 +85,6 @@ bool measure_setting_valid(int row, double value)
     case ROW_MEASURE_MAX_RESIDUAL_PIXELS:
     case ROW_MEASURE_BORE_MAX_RESIDUAL_MM:
     case ROW_MEASURE_MIN_Z_STEP_MM:
-        return value > 0 && value <= MEASURE_LIMIT_MAX;
     case ROW_MEASURE_VERIFY_TOLERANCE_MM:
     case ROW_MEASURE_APPROACH_DISTANCE_MM:
         return value > 0 && value <= MEASURE_LIMIT_MAX;

@@ -9,10 +9,13 @@
 #pragma once
 
 #include "measure/calibration.h"
+#include "measure/mark_tracking.h"
 #include "measure/measure_types.h"
 #include "synthetic/picture_corpus.h"
 
 #include <opencv2/core.hpp>
+
+#include <vector>
 
 enum {
     MARK_FRAME_WIDTH = 640,
@@ -53,3 +56,39 @@ MeasurePoint mark_case_crosshair();
 // The frame at jog `jog` with `look` (0: none) and noise `seed`. MEASURE_OK, or
 // MEASURE_BAD_INPUT when the picture is not in the corpus or the jog is not the case's.
 int mark_case_frame(const MarkCase *c, int jog, const WebcamLook *look, unsigned seed, cv::Mat &frame);
+
+// The mark as the operator takes it: from jog 0's frame (with `look` and noise `seed`)
+// at the crosshair. take_mark_template's status, or MEASURE_BAD_INPUT when the picture
+// is not in the corpus.
+int take_mark_case_template(const MarkCase *c, const WebcamLook *look, unsigned seed, const MarkTrackOptions *options,
+                            MarkTemplate *mark);
+
+// The mark at jog `jog` (with Z raised by `z_rise` from jog 0's height: jog 0 only, see
+// below) measured as the plug-in measures it with its default settings: `frames`
+// frames ("Frames averaged"), each with noise of its own (seeds from `seed`),
+// tracked by track_mark_in_frame; a frame refused is left out and the next one tracked
+// in its place, and as many refusals as frames refuse the mark (`seen` then says why,
+// as the last refusal did). Found: the mean of the places and sizes, the last frame's
+// sigma. The frames tracked are left in `tracked` (if not NULL), for a baseline to
+// measure the same ones.
+void track_mark_case(const MarkCase *c, int jog, double z_rise, const WebcamLook *look, unsigned seed, int frames,
+                     const MarkTemplate *mark, const MarkTrackOptions *options, MarkPosition *seen,
+                     std::vector<cv::Mat> *tracked);
+
+// The tilt's Z jog: the camera (looking at the table from MARK_WORKING_DISTANCE, so that
+// the picture shrinks by d / (MARK_WORKING_DISTANCE + d) when Z rises by d) leans so that
+// the machine point under the crosshair moves by MARK_TILT_CHANGE_X and _Y per unit of
+// Z as Z rises: the camera-to-spindle offset's true change with Z. The mark stays on the
+// table where jog 0 had it under the crosshair.
+const double MARK_WORKING_DISTANCE = 60;   // mm
+const double MARK_TILT_CHANGE_X = 0.007579; // 0.5 deg towards 30 deg: tan(0.5 deg) cos 30 deg
+const double MARK_TILT_CHANGE_Y = 0.004376; // tan(0.5 deg) sin 30 deg
+
+// Where the mark is seen, and how much larger it looks, with Z raised by `z_rise` (mm)
+// from jog 0.
+void mark_case_raised_truth(const MarkCase *c, double z_rise, MeasurePoint *mark, double *scale);
+
+// The frame at jog 0 with Z raised by `z_rise`, with `look` and noise `seed`. MEASURE_OK, or
+// MEASURE_BAD_INPUT when the picture is not in the corpus or the rise is out of range
+// (more than half the working distance either way).
+int mark_case_raised_frame(const MarkCase *c, double z_rise, const WebcamLook *look, unsigned seed, cv::Mat &frame);

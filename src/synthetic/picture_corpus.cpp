@@ -354,6 +354,7 @@ void fine_truth(const CorpusCase *c, int phase_x, int phase_y, CorpusTruth *trut
         options.fit.max_width = 6.0 * k;
         options.fit.ambiguity_ratio = 1;
         options.fit.max_sigma = 100;
+        options.fit.max_side_shift = 100;
         EdgeResult edge;
         snap_edge(*grey, fine_x, fine_y, c->direction, &options, &edge);
         truth->reason = edge.reason;

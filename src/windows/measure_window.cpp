@@ -126,7 +126,7 @@ const NumberField NUMBER_FIELDS[] = {
 // The macro tools' table, in dialog units: the heads' row, then a row per tool, the
 // label and a field per column.
 enum {
-    MACRO_TABLE_TOP = 314,
+    MACRO_TABLE_TOP = 322,
     MACRO_TABLE_ROW = 12,
     MACRO_LABEL_LEFT = 10,
     MACRO_LABEL_WIDTH = 90,

@@ -161,6 +161,21 @@ bool is_shown(HWND dialog, int id)
     return (GetWindowLongA(GetDlgItem(dialog, id), GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
+int pixels_cut_off(HWND control)
+{
+    char text[1024] = "";
+    GetWindowTextA(control, text, sizeof text);
+    RECT client;
+    GetClientRect(control, &client);
+    RECT needed = {0, 0, client.right, 0};
+    HDC dc = GetDC(control);
+    HGDIOBJ previous = SelectObject(dc, (HFONT)SendMessageA(control, WM_GETFONT, 0, 0));
+    DrawTextA(dc, text, -1, &needed, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    SelectObject(dc, previous);
+    ReleaseDC(control, dc);
+    return needed.bottom - client.bottom;
+}
+
 static std::string combo_item(HWND combo, LRESULT index)
 {
     LRESULT length = SendMessageA(combo, CB_GETLBTEXTLEN, (WPARAM)index, 0);

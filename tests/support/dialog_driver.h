@@ -45,6 +45,9 @@ void set_item_text(HWND dialog, int id, const std::string &text);
 bool is_checked(HWND dialog, int id);
 bool is_enabled(HWND dialog, int id);
 bool is_shown(HWND dialog, int id);                // the control's own WS_VISIBLE
+// How many pixels of a static control's text, broken into lines of its width in its
+// font as the control draws it, fall below its bottom (0 or less: all of it shows).
+int pixels_cut_off(HWND control);
 std::vector<std::string> combo_items(HWND dialog, int id);
 std::string combo_selection(HWND dialog, int id);  // "" when none
 // Selects the item with exactly `text` and notifies the dialog as a user's pick does.

@@ -141,6 +141,24 @@ bool WorkshopOperatorTest::solve(std::string *why)
     return why->empty();
 }
 
+bool WorkshopOperatorTest::edge_from_one_picture(int arm, std::string *why)
+{
+    choose(arm);
+    if (!frames_until([&] { return !text(IDC_MEASURE_RESULT).empty() || !text(IDC_MEASURE_MESSAGE).empty(); }) ||
+        !text(IDC_MEASURE_MESSAGE).empty()) {
+        *why = "snap: " + text(IDC_MEASURE_MESSAGE);
+        return false;
+    }
+    const int before = points();
+    click(IDC_MEASURE_ALONG_ARM);
+    if (!frames_until([&] { return points() > before || !text(IDC_MEASURE_MESSAGE).empty(); }) ||
+        !text(IDC_MEASURE_MESSAGE).empty()) {
+        *why = "points along the arm: " + text(IDC_MEASURE_MESSAGE);
+        return false;
+    }
+    return solve(why);
+}
+
 std::string WorkshopOperatorTest::verified_line()
 {
     for (int round = 0; round < 2000; ++round) {

@@ -41,6 +41,10 @@ protected:
     bool snap_and_add(int arm, std::string *why);
     // Solve; false, with the message in `why`, when it was refused.
     bool solve(std::string *why);
+    // An edge from the one picture in view: a snap along an arm (its menu item), Points
+    // along the arm, Solve; false, with the tool window's message in `why`, when a step
+    // was refused.
+    bool edge_from_one_picture(int arm, std::string *why);
     // Runs the machine and the camera, the simulation's time at the clock's pace once a
     // move has ended, until the verified zero has ended; its line then.
     std::string verified_line();
