@@ -34,14 +34,16 @@ grep -q 'Needs Windows Vista or later' <(strings -el "$dll") || fail "the versio
 
 defined_symbols() { "$nm" -g --defined-only "$1" | awk 'NF == 3 {print $3}' | sort -u; }
 # What the test cameras define themselves: not the interface both back ends define, not
-# the library code (the runtime's and OpenCV's inline functions and type information)
-# that any file using it carries.
+# the library code (the runtime's and OpenCV's inline functions, templates and type
+# information) that any file using it carries. A function template's name begins with
+# its return type ("void std::vector<cv::Mat>::_M_realloc_insert<...>(...)").
+library_code='^((typeinfo|typeinfo name|vtable) for )?([^ (<]+ )*(std|cv|__gnu_cxx)::'
 test_camera_symbols() {
     local symbol demangled
     comm -23 <(defined_symbols "$test_cameras") <(defined_symbols "$opencv_camera") |
         while IFS= read -r symbol; do
             demangled=$(c++filt -_ "$symbol")
-            [[ $demangled =~ ^((typeinfo|typeinfo\ name|vtable)\ for\ )?(std|cv|__gnu_cxx):: ]] || echo "$symbol"
+            [[ $demangled =~ $library_code ]] || echo "$symbol"
         done
 }
 if [ -n "$nm" ]; then

@@ -69,7 +69,7 @@ int take_mark_case_template(const MarkCase *c, const WebcamLook *look, unsigned 
 // tracked by track_mark_in_frame; a frame refused is left out and the next one tracked
 // in its place, and as many refusals as frames refuse the mark (`seen` then says why,
 // as the last refusal did). Found: the mean of the places and sizes, the last frame's
-// sigma. The frames tracked are left in `tracked` (if not NULL), for a baseline to
+// sigma (the plug-in's test that the frames agree is not made: nothing moves here). The frames tracked are left in `tracked` (if not NULL), for a baseline to
 // measure the same ones.
 void track_mark_case(const MarkCase *c, int jog, double z_rise, const WebcamLook *look, unsigned seed, int frames,
                      const MarkTemplate *mark, const MarkTrackOptions *options, MarkPosition *seen,
