@@ -83,7 +83,7 @@ bool WorkshopOperatorTest::frames_until(const std::function<bool()> &done)
             run_updates(1, 10);
             return done();
         },
-        15000);
+        (DWORD)(SETTLE_LIMIT_S * 1000) + 5000);
 }
 
 void WorkshopOperatorTest::jog_crosshair_to(double x, double y)

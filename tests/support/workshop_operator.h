@@ -26,7 +26,9 @@ protected:
     std::string text(int id);
     int points();
     // Updates, the simulation's time going on at about the clock's pace, until `done`;
-    // false when it does not come within 15 s.
+    // false when it does not come within 5 s after the measurement's own time limit (a
+    // measurement that never settles ends with its status, not with the next one refused
+    // as still under way).
     bool frames_until(const std::function<bool()> &done);
     // The crosshair brought over machine point (x, y) with the host's jog buttons,
     // X first. With approach_from_below_, every axis' last move is towards +, by more
