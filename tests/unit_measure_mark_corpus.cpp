@@ -18,8 +18,8 @@ namespace {
 
 // The plug-in's default "Frames averaged".
 const int FRAMES_AVERAGED = 3;
-// What the main cases reach (the bench's largest errors over 3 seeds: 0.0098 %,
-// 0.0076 deg; the tilt's 0.0096 deg).
+// What the main cases reach (the bench's largest errors over 3 seeds: 0.0103 %,
+// 0.0066 deg; the tilt's 0.0096 deg).
 const double SCALE_REACHED = 0.015;
 const double ROTATION_REACHED = 0.009;
 const double TILT_REACHED = 0.012;
