@@ -8,9 +8,10 @@
 // stopped, as measurements were taken before they waited.
 //
 // This program is the host and the camera's driver: its clock is the simulation's,
-// one update and one frame every 1/30 s, and it runs the frame cycle and the worker's
-// measuring itself, so that it knows for every frame the camera delivered when its
-// picture was taken and where the spindle truly was then. A frame counts as taken
+// one update and one frame every 1/30 s (or at jittering intervals about it), and the
+// plug-in's clock is the same (g_counter_source); it runs the frame cycle and the
+// worker's measuring itself, so that it knows for every frame the camera delivered when
+// its picture was taken and where the spindle truly was then. A frame counts as taken
 // before the machine settled while the machine moved or its ringing had not yet died
 // away to 1 % (the machine's ringing time); the frames a measurement used are those
 // delivered between the grab of its first frame and its last. Figures only; nothing
@@ -52,8 +53,21 @@ const double JOG_SPEED = 10;         // mm/s
 const double PI = 3.14159265358979323846;
 
 struct Ringing {
-    const char *name;
     double amplitude_mm, frequency, time;
+};
+
+// One row pair of the table: the machine, the camera's timing, the DROs, and the
+// plug-in's settings for the rest.
+struct Case {
+    const char *name;
+    Ringing ringing;
+    double frame_jitter;     // seconds either way of the frame period, uniformly
+    double dro_count_mm;     // the DROs show the position off by up to two counts of this
+    double dwell_s;          // "Lorvane Measure settle dwell s"
+    double tolerance_mm;     // "Lorvane Measure rest DRO tolerance mm"
+    const char *how;         // the settled measurement's row
+    int measurements_per_1000;
+    bool with_naive;         // the naive measurement's row beside it
 };
 
 // The simulated machine: X and Y, moves at the jog speed, a decaying ringing along the
@@ -101,6 +115,16 @@ struct Machine {
 
 Machine g_machine_model;
 unsigned char g_machine_block[MACHINE_BLOCK_SIZE];
+// The simulation's clock, which runs on over every case, and the plug-in's reading of it.
+double g_clock = 1000;
+const double COUNTER_FREQUENCY = 1e7;
+LONGLONG simulation_counter()
+{
+    return (LONGLONG)llround(g_clock * COUNTER_FREQUENCY);
+}
+// Each step's DRO jitter, in counts, X and Y, and the case's count.
+int g_dro_counts[2];
+double g_dro_count_mm;
 
 // What the camera delivered: per frame, when it was delivered and what it shows.
 struct FrameTruth {
@@ -120,7 +144,7 @@ double __cdecl host_dro(int dro)
     double p[2];
     g_machine_model.commanded(g_machine_model.time, p);
     if (dro == DRO_AXIS_X || dro == DRO_AXIS_X + 1)
-        return p[dro - DRO_AXIS_X];
+        return p[dro - DRO_AXIS_X] + g_dro_counts[dro - DRO_AXIS_X] * g_dro_count_mm;
     return 0;
 }
 
@@ -151,12 +175,20 @@ int __cdecl draw_workshop(unsigned frame_number, int width, int height, unsigned
     return 1;
 }
 
+std::mt19937 g_timing_random(777);
+double g_frame_jitter;
+
 // One step of the simulation: the machine's time, the host's update, a frame cycle
 // and the worker's measuring after it.
 void step()
 {
     Machine &m = g_machine_model;
-    m.time += FRAME_PERIOD;
+    const double period =
+        FRAME_PERIOD + g_frame_jitter * std::uniform_real_distribution<double>(-1, 1)(g_timing_random);
+    m.time += period;
+    g_clock += period;
+    for (int &counts : g_dro_counts)
+        counts = g_dro_count_mm > 0 ? std::uniform_int_distribution<int>(-2, 2)(g_timing_random) : 0;
     if (m.moves_ended < m.moves_begun && !m.moving(m.time))
         m.moves_ended = m.moves_begun;
     write_queue_words();
@@ -177,9 +209,9 @@ double median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-void print_row(const char *ringing, const char *how, const Figures &f)
+void print_row(const char *machine, const char *how, const Figures &f)
 {
-    printf("| %-26s | %-27s | %5d | %7d | %14d | %14d | %8.3f px | %7.2f um | %6.3f s |\n", ringing, how,
+    printf("| %-40s | %-27s | %5d | %7d | %14d | %14d | %8.3f px | %7.2f um | %6.3f s |\n", machine, how,
            f.measurements, f.refused, f.with_unsettled, f.with_ringing, f.largest_error, 1000 * f.largest_off_rest,
            median(f.waits));
 }
@@ -198,10 +230,15 @@ void true_centre(const double hole[2], double *i, double *j)
     workshop_machine_to_pixel(g_snapshot.scene, WIDTH, HEIGHT, rest, hole[0], hole[1], i, j);
 }
 
-void run(const Ringing &ringing, int measurements)
+void run(const Case &c, int measurements, bool with_naive)
 {
+    const Ringing &ringing = c.ringing;
     g_machine_model = Machine();
     g_machine_model.ringing = ringing;
+    g_frame_jitter = c.frame_jitter;
+    g_dro_count_mm = c.dro_count_mm;
+    g_settings.measure_settle_dwell_s = c.dwell_s;
+    g_settings.measure_rest_tolerance_mm = c.tolerance_mm;
     const WorkshopHole &hole = workshop_hole(0);
     double centre[2];
     workshop_plate_to_machine(g_snapshot.scene, hole.u, hole.v, &centre[0], &centre[1]);
@@ -235,6 +272,8 @@ void run(const Ringing &ringing, int measurements)
             step();
             // The naive measurement: the second frame after the update that saw the DROs
             // stop (the first may have been grabbed before it).
+            if (!with_naive)
+                naive_done = true;
             if (!naive_done && !g_machine_model.moving(g_machine_model.time - FRAME_PERIOD) && ++frames_after_stop == 2) {
                 naive_done = true;
                 ++naive.measurements;
@@ -272,8 +311,9 @@ void run(const Ringing &ringing, int measurements)
         settled.with_ringing += ringing_seen ? 1 : 0;
         forget_shown_measure_result();
     }
-    print_row(ringing.name, "settled, 3 frames averaged", settled);
-    print_row(ringing.name, "naive: 2nd frame after stop", naive);
+    print_row(c.name, c.how, settled);
+    if (with_naive)
+        print_row(c.name, "naive: 2nd frame after stop", naive);
 }
 
 // Every measuring setting at its default, as a first start has them.
@@ -286,6 +326,11 @@ void default_measure_settings()
         else if (entry->type == REG_BINARY)
             *static_cast<double *>(entry->live) = *static_cast<const double *>(entry->default_value);
     }
+}
+
+double default_double(int row)
+{
+    return *static_cast<const double *>(setting_row(row)->default_value);
 }
 
 // What comparing two frames costs at 640 x 480 and 1600 x 1200.
@@ -313,7 +358,7 @@ void print_comparison_cost()
 } // namespace
 
 // The number of measurements on the worn machine may be given (default 1,000); the
-// well-behaved one gets 300 of every 1,000.
+// other cases get their share of every 1,000.
 int main(int argc, char **argv)
 {
     const int measurements = argc > 1 ? atoi(argv[1]) : 1000;
@@ -356,21 +401,39 @@ int main(int argc, char **argv)
     g_windows_open = 1;
     frame_cycle_camera_opened();
 
-    printf("| %-26s | %-27s | %5s | %7s | %14s | %14s | %11s | %10s | %8s |\n", "machine", "measurement", "count",
+    printf("| %-40s | %-27s | %5s | %7s | %14s | %14s | %11s | %10s | %8s |\n", "machine", "measurement", "count",
            "refused", "unsettled used", "off rest > 1 %", "largest err", "off rest", "wait");
-    printf("|----------------------------|-----------------------------|-------|---------|----------------|----------------|"
-           "-------------|------------|----------|\n");
-    const Ringing well = {"well-behaved: 2 um, 0.1 s", 0.002, 30, 0.1};
-    const Ringing worn = {"worn: 8 um, 0.3 s", 0.008, 30, 0.3};
-    run(worn, measurements);
-    run(well, measurements * 3 / 10);
+    printf("|------------------------------------------|-----------------------------|-------|---------|----------------|"
+           "----------------|-------------|------------|----------|\n");
+    // From here on the plug-in's clock is the simulation's.
+    g_counter_frequency.QuadPart = (LONGLONG)COUNTER_FREQUENCY;
+    g_counter_source = simulation_counter;
+    const Ringing worn = {0.008, 30, 0.3}, well = {0.002, 30, 0.1}, worn_27 = {0.008, 27, 0.3};
+    const double DWELL = default_double(ROW_MEASURE_SETTLE_DWELL_S), TOLERANCE = default_double(ROW_MEASURE_REST_TOLERANCE_MM);
+    const Case cases[] = {
+        {"worn: 8 um, 0.3 s", worn, 0, 0, DWELL, TOLERANCE, "settled (defaults)", 1000, true},
+        {"worn: 8 um, 0.3 s", worn, 0, 0, 0, TOLERANCE, "settled, no dwell", 300, false},
+        {"well-behaved: 2 um, 0.1 s", well, 0, 0, DWELL, TOLERANCE, "settled (defaults)", 300, true},
+        {"well-behaved: 2 um, 0.1 s", well, 0, 0, 0, TOLERANCE, "settled, no dwell", 300, false},
+        {"worn, DROs jitter 2 counts of 1 um", worn, 0, 0.001, DWELL, TOLERANCE, "settled (defaults)", 300,
+         false},
+        {"worn, DROs jitter 2 counts of 1 um", worn, 0, 0.001, DWELL, 0, "settled, DROs exactly still", 30, false},
+        {"worn at 27 Hz, frames +-4 ms", worn_27, 0.004, 0, DWELL, TOLERANCE, "settled (defaults)", 300,
+         false},
+    };
+    for (const Case &c : cases)
+        run(c, std::max(1, measurements * c.measurements_per_1000 / 1000), c.with_naive);
+    g_counter_source = NULL;
+    QueryPerformanceFrequency(&g_counter_frequency);
+    printf("defaults: a dwell of %.1f s after the DROs stop, DROs at rest within %.3f mm; no dwell: the picture tests\n"
+           "alone. The DROs' jitter: each update shows X and Y off by -2 to +2 counts.\n", DWELL, TOLERANCE);
     printf("unsettled used: measurements that used a frame whose picture was taken while the machine moved or before\n"
            "its ringing's envelope had died away to 1 %% (its ringing time); off rest > 1 %%: that used a frame taken\n"
            "while the machine moved or with the spindle farther from its rest than 1 %% of the ringing's amplitude;\n"
            "largest err: the centre found against the hole's true centre with the spindle at rest, px; off rest: the\n"
            "farthest the spindle was from its rest in a frame used; wait: median simulated seconds from the asking\n"
            "(during the move) to the delivery of the first frame used. Frames every 1/30 s show the scene %d frame\n"
-           "periods before their delivery; the ringing is 30 Hz, so each frame after a stop sees it at the same phase.\n",
+           "periods before their delivery; a ringing of 30 Hz is seen at the same phase in each frame after a stop.\n",
            LATENCY_FRAMES);
     print_comparison_cost();
     g_windows_open = 0;

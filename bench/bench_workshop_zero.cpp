@@ -398,13 +398,9 @@ void run_row(const char *program, const char *option, int row)
     CloseHandle(process.hProcess);
 }
 
-// Runs this program once per row, "--row N", and waits for each; then the verified
-// corner's rows, "--corner-row N". `only` "corner": the verified corner's table alone.
-int run_rows(const char *program, const char *only)
+// The jobs' table: this program once per row, "--row N", waiting for each.
+void jobs_table(const char *program)
 {
-    const bool corner_only = only && strcmp(only, "corner") == 0;
-    printf("Machinist's jobs on the workshop's machine, through the shipped library; %d runs each, 640 x 480\n", RUNS);
-    if (!corner_only) {
     printf("(millimetres and degrees; error = mean against the truth, worst = largest; targets: corner 1 sigma\n"
            " <= 0.003 mm; turn from an edge sighted 100 mm apart 1 sigma <= 0.003 deg; the turn left that a second\n"
            " sighting with the rotation in effect reads <= 0.002 deg, and of that the second sighting's own error;\n"
@@ -418,13 +414,26 @@ int run_rows(const char *program, const char *only)
     fflush(stdout);
     for (int row = 0; row < ROW_COUNT; ++row)
         run_row(program, "--row", row);
-    }
+}
+
+// The verified corner's table: "--corner-row N" for each of its rows.
+void verified_corner_table(const char *program)
+{
     printf("\nVerified zero on the plate's corner (mm; error = mean distance from the true corner, worst = largest;\n"
            " target: <= 0.003 mm in at most 3 moves)\n");
     printf("| %-31s | %-6s | %-6s | %-7s | %-2s |\n", "imperfections", "error", "worst", "moves", "rf");
     fflush(stdout);
     for (int row : CORNER_ROWS)
         run_row(program, "--corner-row", row);
+}
+
+// Prints both tables, or with `only` "corner" the verified corner's alone.
+int run_rows(const char *program, const char *only)
+{
+    printf("Machinist's jobs on the workshop's machine, through the shipped library; %d runs each, 640 x 480\n", RUNS);
+    if (!(only && strcmp(only, "corner") == 0))
+        jobs_table(program);
+    verified_corner_table(program);
     return 0;
 }
 

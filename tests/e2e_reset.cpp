@@ -133,8 +133,8 @@ TEST_F(PluginTest, AfterAResetFromTheMenuTheNextReadCreatesTheSixPositions)
     for (const char *name : {"Lorvane Positions Wnd Width", "Lorvane Positions Wnd Height",
                              "Lorvane difference start pnt X", "Lorvane difference start pnt Y"})
         EXPECT_FALSE(registry_value_exists(name)) << name;
-    // The 111 values of the original settings and the 65 measuring settings.
-    EXPECT_EQ(111u + 65u, registry_value_names().size());
+    // The 111 values of the original settings and the 67 measuring settings.
+    EXPECT_EQ(111u + 67u, registry_value_names().size());
 }
 
 TEST_F(PluginTest, ResetStoresTheDefaultsAndKeepsTheLanguage)

@@ -3,7 +3,9 @@
 // camera's pictures as it would in a real one. A measurement asked for during a move
 // waits for the machine and then for the picture, and lands on the truth where the
 // frames right after the stop would not; a machine that never settles is refused
-// within the time limit; a jog under a measurement refuses it; and a measurement
+// within the time limit; no frame is measured before the dwell after a stop has passed;
+// a jog under a measurement refuses it; a machine whose DROs
+// jitter at standstill measures, and a slow jog on it does not; and a measurement
 // averaged over frames reports an uncertainty its repeats bear out.
 #include "dialog_driver.h"
 #include "resources/resource.h"
@@ -196,6 +198,62 @@ TEST_F(SettledFramesTest, AMachineThatDoesNotSettleOrMovesUnderTheMeasurementIsR
         standin_machine_settings_changed();
         ASSERT_TRUE(run_in_real_time([] { return standin_machine_settled(); }, 5));
     }
+    watchdog_stop();
+}
+
+TEST_F(SettledFramesTest, NoFrameIsMeasuredBeforeTheDwellAfterTheStop)
+{
+    watchdog_start(90, "dwell");
+    // A ringing the pictures cannot show (here: none at all), so that only the dwell
+    // holds the measurement.
+    write_registry_double("Lorvane Measure settle dwell s", 1.0);
+    MachineSettings &machine = standin_machine_settings();
+    machine.ringing = 0;
+    standin_machine_settings_changed();
+    ASSERT_NO_FATAL_FAILURE(start_over_hole());
+    ASSERT_TRUE(standin_machine_jog_step(0, 0.3));
+    find_centre_in_real_time();
+    ASSERT_EQ(0.0, standin_dro(DRO_RESULT_STATUS)) << text(IDC_MEASURE_MESSAGE);
+    const std::string result = text(IDC_MEASURE_RESULT);
+    EXPECT_GE(number_after(result, "waited "), 1.0) << result;
+    watchdog_stop();
+}
+
+TEST_F(SettledFramesTest, AJitteringMachineAtRestMeasuresAndASlowJogDoesNot)
+{
+    watchdog_start(90, "DRO jitter");
+    std::string error;
+    ASSERT_TRUE(standin_machine_set_option("dro-jitter=0.001", &error)) << error;
+    ASSERT_NO_FATAL_FAILURE(start_over_hole());
+    // Standing still, the DROs flicker by up to two counts either way.
+    double low = 1e9, high = -1e9;
+    run_in_real_time([] { return false; }, 0.3, [&] {
+        low = fmin(low, standin_dro(800));
+        high = fmax(high, standin_dro(800));
+    });
+    EXPECT_GT(high - low, 0.0005);
+    EXPECT_LE(high - low, 0.0040001);
+
+    find_centre_in_real_time();
+    ASSERT_EQ(0.0, standin_dro(DRO_RESULT_STATUS)) << text(IDC_MEASURE_MESSAGE);
+    const std::string result = text(IDC_MEASURE_RESULT);
+    double i, j;
+    ASSERT_NO_FATAL_FAILURE(true_centre_pixel(&i, &j));
+    EXPECT_NEAR(i, number_after(result, "Centre x "), 0.1) << result;
+    EXPECT_NEAR(j, number_after(result, ", y "), 0.1) << result;
+
+    // A jog at 1.8 mm/min (a few micrometres per update of a host updating ten times a
+    // second) is no rest, jitter or not.
+    set_item_text(window_, IDC_MEASURE_SETTLE_LIMIT, "2");
+    standin_pump_messages();
+    standin_machine_settings().jog_speed = 1.8;
+    ASSERT_TRUE(standin_machine_jog_start(0, 1));
+    const double took = find_centre_in_real_time();
+    standin_machine_jog_stop();
+    EXPECT_EQ(34, standin_dro(DRO_RESULT_STATUS));
+    EXPECT_EQ("Not settled: the machine or the picture did not come to rest within the time limit",
+              text(IDC_MEASURE_MESSAGE));
+    EXPECT_GT(took, 2.0);
     watchdog_stop();
 }
 

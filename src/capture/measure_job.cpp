@@ -54,6 +54,7 @@ struct Settling {
     unsigned request_number;
     cv::Mat previous;          // the frame before, as the comparison uses it
     cv::Mat reduced;
+    cv::Mat run_first;         // the first frame of the unmoved run, as the comparison uses it
     int unmoved;               // comparisons in a row that found the picture unmoved
     LONGLONG started_at;       // the grab of the first frame delivered at rest, 0: none yet
     LONGLONG moved_at;         // the grab of the last frame that showed the picture moved, 0: none
@@ -62,6 +63,7 @@ struct Settling {
     double seconds;            // what measuring them took
     LONGLONG first_grab;       // the grab of the first of them
     LONGLONG frame_grab_began; // the grab of the frame in g_frame
+    bool frame_after_dwell;    // that frame was delivered after the request's dwell had passed
     LONGLONG frame_taken_at;   // when that frame had been delivered by
 };
 Settling g_settling;
@@ -149,6 +151,7 @@ void start_settling()
 {
     g_settling.request_number = g_request_number.load();
     g_settling.previous.release();
+    g_settling.run_first.release();
     g_settling.unmoved = 0;
     g_settling.started_at = 0;
     g_settling.moved_at = 0;
@@ -162,8 +165,6 @@ bool past_time_limit(const MeasureRequest &request)
     return counter_seconds(request.asked_at, counter_now()) > request.settle_limit_seconds;
 }
 
-// The frame in g_frame, after the cycle: compared with the one before, and measured
-// once the picture has stayed unmoved long enough.
 // A ringing that took a time to fall to the picture's noise falls as much again in the
 // same time: a picture seen moving is trusted once it has stayed unmoved for as long as
 // it moved since the machine came to rest (or since the first frame, for a request
@@ -178,14 +179,28 @@ bool settled_long_enough()
     return g_settling.frame_grab_began - g_settling.moved_at >= g_settling.moved_at - began;
 }
 
+// Whether the frame just reduced shows the picture where the frames before it were: no
+// shift from the one before, and none from the first of the unmoved run, which shows a
+// drift too slow to tell from one frame to the next (a camera whose frames sample a
+// ringing near one phase, or the slow beat of a ringing near the frame rate).
+bool picture_unmoved()
+{
+    PictureChange change;
+    compare_pictures(g_settling.previous, g_settling.reduced, &change);
+    if (!change.still || g_settling.unmoved == 0)
+        return change.still;
+    compare_pictures(g_settling.run_first, g_settling.reduced, &change);
+    return change.still;
+}
+
+// The frame in g_frame, after the cycle: compared with the ones before, and measured
+// once the machine's dwell has passed and the picture has stayed unmoved long enough.
 void settle_and_measure()
 {
     const bool compared = !g_settling.previous.empty();
     reduce_for_comparison(g_frame, g_settling.reduced);
-    PictureChange change;
-    compare_pictures(g_settling.previous, g_settling.reduced, &change);
-    cv::swap(g_settling.previous, g_settling.reduced);
-    if (change.still) {
+    const bool unmoved = picture_unmoved();
+    if (unmoved) {
         ++g_settling.unmoved;
     } else {
         // The frames averaged follow one another unmoved: a move starts them again.
@@ -194,8 +209,10 @@ void settle_and_measure()
         g_settling.refused = 0;
         if (compared)
             g_settling.moved_at = g_settling.frame_grab_began;
+        g_settling.reduced.copyTo(g_settling.run_first);
     }
-    if (g_settling.measured == 0 && !settled_long_enough()) {
+    cv::swap(g_settling.previous, g_settling.reduced);
+    if (g_settling.measured == 0 && !(g_settling.frame_after_dwell && settled_long_enough())) {
         if (past_time_limit(g_request)) {
             begin_result();
             g_result.waited_seconds = counter_seconds(g_request.asked_at, counter_now());
@@ -356,6 +373,9 @@ void measure_job_offer_frame(const CameraFrame *frame, LONGLONG grab_began)
         return finish(MEASURE_NO_MEMORY);
     }
     g_settling.frame_grab_began = grab_began;
+    g_settling.frame_after_dwell =
+        delivered_after >= g_request.rest_since + (LONGLONG)(g_request.settle_dwell_seconds *
+                                                             (double)g_counter_frequency.QuadPart);
     g_settling.frame_taken_at = counter_now();
     if (g_settling.started_at == 0)
         g_settling.started_at = grab_began;

@@ -18,11 +18,15 @@
 // Which frames count: one whose grab began after the previous frame's grab, and that
 // one began after the machine came to rest, was delivered with the machine at rest; a
 // camera may still hand out a frame exposed before, or the machine may still ring, so
-// a frame is measured only when it and the two frames before it (all delivered at
-// rest) show the picture unmoved against its own noise, and, if the picture was seen
-// moving, once it has stayed unmoved for as long as it moved (a decaying ringing falls
-// as much again in that time). The frames measured follow one another, each unmoved
-// from the one before; a frame that shows the picture moved starts the settling again. A grab that delivers nothing answers MEASURE_NO_FRAME at
+// a frame is measured only once the request's dwell has passed since the rest began
+// (a ringing a camera cannot see: one it samples at the same phase every frame, or
+// averages out over its exposure), and when it and the two frames before it (all
+// delivered at rest) show the picture unmoved against its own noise, from one frame to
+// the next and from the first of them, and, if the picture was seen moving, once it has
+// stayed unmoved for as long as it moved (a decaying ringing falls as much again in
+// that time). The frames measured follow one another, each unmoved from the one before
+// and from the first of the run; a frame that shows the picture moved starts the
+// settling again. A grab that delivers nothing answers MEASURE_NO_FRAME at
 // once, and a request that no frame serves within MEASURE_FRAME_TIMEOUT_MS (a camera
 // that has stopped, frames no longer paced) is answered the same way by
 // measure_job_expire; one whose picture has not settled within its time limit gets
@@ -170,6 +174,7 @@ struct MeasureRequest {
     LONGLONG asked_at;              // when the measurement was asked for (counter_now)
     LONGLONG rest_since;            // a kind with frames: the machine's rest it was filled in (MachineRest)
     double settle_limit_seconds;    // from asked_at: the machine and the picture at rest within it
+    double settle_dwell_seconds;    // from rest_since: no frame measured that was delivered before
     int frames_to_average;          // 1 to MEASURE_MAX_FRAMES_AVERAGED; 1 for a kind without average
     MeasureKindPart<MEASURE_REQUEST_PART_BYTES> own;  // the kind's options and points
 };

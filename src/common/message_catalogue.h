@@ -319,11 +319,13 @@ extern std::atomic<int32_t> Language;
     /* 296 */ X(MSG_MEASURE_ALONG_ARM, "Points along the arm", "Punkte entlang des Arms") \
     /* 297 */ X(MSG_OUTCOME_NEVER_SETTLED, "Not settled: the machine or the picture did not come to rest within the time limit", "Keine Ruhe: Maschine oder Bild kamen innerhalb der Wartezeit nicht zur Ruhe") /* outcome MEASURE_NEVER_SETTLED */ \
     /* 298 */ X(MSG_OUTCOME_FRAMES_DISAGREE, "The frames disagree beyond their uncertainty: something moved while measuring", "Die Bilder weichen mehr voneinander ab als ihre Unsicherheit: beim Messen hat sich etwas bewegt") /* outcome MEASURE_FRAMES_DISAGREE */ \
-    /* 299 */ X(MSG_MEASURE_SETTLE_LIMIT, "Settle time limit (s)", "Wartezeit bis zur Ruhe (s)") \
+    /* 299 */ X(MSG_MEASURE_SETTLE_LIMIT, "Settle time limit (s)", "Max. Wartezeit (s)") \
     /* 300 */ X(MSG_MEASURE_FRAMES_AVERAGED, "Frames averaged", "Gemittelte Bilder") \
     /* 301 */ X(MSG_MEASURE_FRAMES_MEAN, "%d frames (spread %.3f px) in %.1f ms; waited %.2f s to settle", "%d Bilder (Streuung %.3f px) in %.1f ms; %.2f s auf Ruhe gewartet") /* the cost line of a result averaged over frames */ \
     /* 302 */ X(MSG_OUTCOME_CORNER_EDGE_NOT_FOUND, "Corner not measured: an edge not found along its arm of the crosshair", "Ecke nicht gemessen: eine Kante entlang ihres Fadenkreuzarms nicht gefunden") /* outcome MEASURE_CORNER_EDGE_NOT_FOUND */ \
-    /* 303 */ X(MSG_OUTCOME_CORNER_NOT_IN_VIEW, "Corner not measured: it is not in the picture with an edge along each arm of the crosshair", "Ecke nicht gemessen: sie liegt nicht im Bild mit je einer Kante entlang eines Fadenkreuzarms") /* outcome MEASURE_CORNER_NOT_IN_VIEW */
+    /* 303 */ X(MSG_OUTCOME_CORNER_NOT_IN_VIEW, "Corner not measured: it is not in the picture with an edge along each arm of the crosshair", "Ecke nicht gemessen: sie liegt nicht im Bild mit je einer Kante entlang eines Fadenkreuzarms") /* outcome MEASURE_CORNER_NOT_IN_VIEW */ \
+    /* 304 */ X(MSG_MEASURE_SETTLE_DWELL, "Dwell after a stop (s)", "Verweilzeit (s)") \
+    /* 305 */ X(MSG_MEASURE_REST_TOLERANCE, "DRO jitter at rest (mm)", "DRO-Zittern (mm)")
 
 #define LORVANE_MESSAGE_ID(id, english, german) id,
 enum MessageId { LORVANE_MESSAGES(LORVANE_MESSAGE_ID) MESSAGE_COUNT };

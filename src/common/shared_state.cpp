@@ -36,8 +36,12 @@ double counter_seconds(LONGLONG from, LONGLONG to)
     return (double)(to - from) / (double)g_counter_frequency.QuadPart;
 }
 
+LONGLONG (*g_counter_source)();
+
 LONGLONG counter_now()
 {
+    if (g_counter_source)
+        return g_counter_source();
     LARGE_INTEGER now;
     QueryPerformanceCounter(&now);
     return now.QuadPart;

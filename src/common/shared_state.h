@@ -54,3 +54,8 @@ void raise_maximum(std::atomic<double> &maximum, double value);
 // Seconds between two performance-counter readings.
 double counter_seconds(LONGLONG from, LONGLONG to);
 LONGLONG counter_now();
+// What counter_now reads, NULL (the default) for the performance counter: a program that
+// runs the plug-in's own code on a simulated machine's clock (the settled-frames
+// benchmark) sets its own, in units of g_counter_frequency, so that the dwell, the
+// settle time limit and the "as long as it moved" rule count that clock's seconds.
+extern LONGLONG (*g_counter_source)();

@@ -2,6 +2,7 @@
 
 #include "common/count_of.h"
 #include "common/host_access.h"
+#include "capture/machine_rest.h"
 #include "capture/measure_job.h"
 #include "common/shared_state.h"
 #include "motion/coordinate_rotation.h"
@@ -17,7 +18,8 @@ namespace {
 // Update cycles to let pass after a move has ended before its first frame is asked
 // for: the machine rings for a moment after it stops.
 const int SETTLE_UPDATES = 3;
-// The DROs of one measurement's frames agree to this, or the machine was moved.
+// The DROs of one measurement's frames agree to this, or to the DROs' jitter at rest,
+// or the machine was moved.
 const double DRO_AGREEMENT = 1e-9;
 // Frames one measurement may have refused before the refusal ends the loop.
 const int VERIFY_REFUSALS_ALLOWED = VERIFY_FRAMES;
@@ -207,7 +209,8 @@ void verify_zero_sample(const VerifySample &s)
     if (g_loop.frames == 0) {
         g_loop.dro_x = s.dro_x;
         g_loop.dro_y = s.dro_y;
-    } else if (fabs(s.dro_x - g_loop.dro_x) > DRO_AGREEMENT || fabs(s.dro_y - g_loop.dro_y) > DRO_AGREEMENT) {
+    } else if (fabs(s.dro_x - g_loop.dro_x) > fmax(DRO_AGREEMENT, machine_rest_tolerance()) ||
+               fabs(s.dro_y - g_loop.dro_y) > fmax(DRO_AGREEMENT, machine_rest_tolerance())) {
         return fail(MEASURE_VERIFY_INTERRUPTED);
     }
     ++g_loop.frames;

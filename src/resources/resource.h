@@ -274,6 +274,10 @@
 #define IDC_MEASURE_SETTLE_LIMIT_LABEL 1291
 #define IDC_MEASURE_FRAMES_AVERAGED 1292
 #define IDC_MEASURE_FRAMES_AVERAGED_LABEL 1293
+#define IDC_MEASURE_SETTLE_DWELL 1294
+#define IDC_MEASURE_SETTLE_DWELL_LABEL 1295
+#define IDC_MEASURE_REST_TOLERANCE 1296
+#define IDC_MEASURE_REST_TOLERANCE_LABEL 1297
 
 // Camera settings window (121). Each row's controls are the first id of their kind
 // plus the row's setting (settings/camera_settings_store.h, 0 to 6: focus, exposure,

@@ -82,6 +82,10 @@ bool measure_setting_valid(int row, double value)
         return value >= 1 && value <= MEASURE_FRAMES_AVERAGED_MAX;
     case ROW_MEASURE_SETTLE_LIMIT_S:
         return value >= MEASURE_SETTLE_LIMIT_MIN_S && value <= MEASURE_SETTLE_LIMIT_MAX_S;
+    case ROW_MEASURE_SETTLE_DWELL_S:
+        return value >= 0 && value <= MEASURE_SETTLE_DWELL_MAX_S;
+    case ROW_MEASURE_REST_TOLERANCE_MM:
+        return value >= 0 && value <= MEASURE_REST_TOLERANCE_MAX_MM;
     case ROW_MEASURE_MAX_RESIDUAL_PIXELS:
     case ROW_MEASURE_BORE_MAX_RESIDUAL_MM:
     case ROW_MEASURE_MIN_Z_STEP_MM:
@@ -124,7 +128,8 @@ bool measure_limits_usable()
 {
     static const int rows[] = {ROW_MEASURE_MIN_CONTRAST, ROW_MEASURE_BAND_WIDTH, ROW_MEASURE_MAX_RESIDUAL_PIXELS,
                                ROW_MEASURE_BORE_MAX_RESIDUAL_MM, ROW_MEASURE_MIN_Z_STEP_MM, ROW_MEASURE_SEARCH_LENGTH,
-                               ROW_MEASURE_SETTLE_LIMIT_S, ROW_MEASURE_FRAMES_AVERAGED};
+                               ROW_MEASURE_SETTLE_LIMIT_S, ROW_MEASURE_FRAMES_AVERAGED, ROW_MEASURE_SETTLE_DWELL_S,
+                               ROW_MEASURE_REST_TOLERANCE_MM};
     return measure_rows_valid(rows, COUNT_OF(rows));
 }
 

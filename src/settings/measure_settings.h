@@ -1,4 +1,4 @@
-// The measuring settings (rows 116 to 180 of the settings list): their group write,
+// The measuring settings (rows 116 to 182 of the settings list): their group write,
 // the values they may hold, the stored calibrations and the conversion of their
 // millimetre limits into the machine's unit.
 #pragma once
@@ -33,7 +33,8 @@ double machine_units_from_mm(double millimetres);
 // MEASURE_NUMBER_MAX, the edge contrast 1 to 255 levels, the band width 1 to 99
 // pixels, the snap's search along the arm 4 to 4000 pixels, the other limits above 0
 // up to 1000 (the verified zero's tolerance and approach distance too, millimetres),
-// the time the machine and the picture have to settle 0.1 to 60 seconds, the frames a
+// the time the machine and the picture have to settle 0.1 to 60 seconds, the dwell after
+// a stop 0 to 10 seconds, the DROs' jitter at rest 0 to 1 millimetre, the frames a
 // measurement averages 1 to 10;
 // the approach side an ApproachSide; "offset follows Z" 0 or 1, the offset's change per unit of Z at most 1
 // either way (a camera leaning by 45 degrees), the Z the offsets hold at within 100000
@@ -49,6 +50,8 @@ enum {
     MEASURE_OFFSET_CHANGE_MAX = 1,
     MEASURE_OFFSET_Z_MAX = 100000,
     MEASURE_SETTLE_LIMIT_MAX_S = 60,
+    MEASURE_SETTLE_DWELL_MAX_S = 10,
+    MEASURE_REST_TOLERANCE_MAX_MM = 1,
     MEASURE_FRAMES_AVERAGED_MAX = 10,
 };
 // The side the verified zero's every move ends from ("Lorvane Measure approach from"):

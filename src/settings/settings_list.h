@@ -208,4 +208,6 @@
     /* 177 */ X(ROW_MEASURE_DRO_VERIFY_STATUS, measure_dro_verify_status, "Lorvane Measure DRO verified zero status", WORD, 0) \
     /* 178 */ X(ROW_MEASURE_DRO_VERIFY_UNCERTAINTY, measure_dro_verify_uncertainty, "Lorvane Measure DRO verified zero uncertainty", WORD, 0) \
     /* 179 */ X(ROW_MEASURE_SETTLE_LIMIT_S, measure_settle_limit_s, "Lorvane Measure settle time limit s", DOUBLE, 2.0) \
-    /* 180 */ X(ROW_MEASURE_FRAMES_AVERAGED, measure_frames_averaged, "Lorvane Measure frames averaged", WORD, 3)
+    /* 180 */ X(ROW_MEASURE_FRAMES_AVERAGED, measure_frames_averaged, "Lorvane Measure frames averaged", WORD, 3) \
+    /* 181 */ X(ROW_MEASURE_SETTLE_DWELL_S, measure_settle_dwell_s, "Lorvane Measure settle dwell s", DOUBLE, 0.4) \
+    /* 182 */ X(ROW_MEASURE_REST_TOLERANCE_MM, measure_rest_tolerance_mm, "Lorvane Measure rest DRO tolerance mm", DOUBLE, 0.005)

@@ -45,8 +45,8 @@ enum {
     MEASURE_ROW_COUNT = SETTINGS_ROW_COUNT - ORIGINAL_ROW_COUNT
 };
 static_assert(ORIGINAL_ROW_COUNT == 115, "the original settings are rows 1 to 115");
-static_assert(FIRST_MEASURE_ROW == (int)ROW_MEASURE_LED_SNAP_LEFT && MEASURE_ROW_COUNT == 65,
-              "the measuring settings are rows 116 to 180");
+static_assert(FIRST_MEASURE_ROW == (int)ROW_MEASURE_LED_SNAP_LEFT && MEASURE_ROW_COUNT == 67,
+              "the measuring settings are rows 116 to 182");
 
 #define LORVANE_MEMBER_WORD(member, default_value) SettingWord member;
 #define LORVANE_MEMBER_COMMON_WORD(member, default_value)

@@ -1,5 +1,6 @@
 #include "windows/measure_edge.h"
 
+#include "capture/machine_rest.h"
 #include "common/host_access.h"
 #include "common/message_catalogue.h"
 #include "display/measure_marks.h"
@@ -12,7 +13,8 @@
 
 namespace {
 
-// A DRO change smaller than this leaves the marks where they are.
+// A DRO change smaller than this, or within the DROs' jitter at rest, leaves the marks
+// where they are.
 const double MARK_POSITION_TOLERANCE = 1e-9;
 
 // The last edge or centre, while it is the one shown.
@@ -324,8 +326,9 @@ void drop_marks_after_machine_moved()
 {
     if (!measure_marks_shown())
         return;
+    const double tolerance = fmax(MARK_POSITION_TOLERANCE, machine_rest_tolerance());
     for (int axis = 0; axis < 3; ++axis) {
-        if (fabs(host_get_dro(DRO_AXIS_X + axis) - g_marks_dro[axis]) > MARK_POSITION_TOLERANCE) {
+        if (fabs(host_get_dro(DRO_AXIS_X + axis) - g_marks_dro[axis]) > tolerance) {
             clear_measure_marks();
             return;
         }

@@ -105,6 +105,7 @@ bool hand_over_measurement(int id, int direction, int trigger_led, LONGLONG aske
     q.asked_at = asked_at;
     q.rest_since = kind->needs_frame ? machine_rest().since : 0;
     q.settle_limit_seconds = g_settings.measure_settle_limit_s;
+    q.settle_dwell_seconds = g_settings.measure_settle_dwell_s;
     q.frames_to_average = g_settings.measure_frames_averaged;
     int refusal = kind->prepare ? kind->prepare(&q) : (int)MEASURE_OK;
     if (refusal == MEASURE_OK && !measure_limits_usable())

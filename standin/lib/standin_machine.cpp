@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include <deque>
+#include <random>
 
 #include "standin_gcode.h"
 #include "standin_host.h"
@@ -53,6 +54,9 @@ Segment g_segment;
 std::deque<QueuedMove> g_queue;
 GcodeModal g_modal;
 Ringing g_ringing;
+// What the DROs of X, Y and Z show off the position, in counts (dro-jitter): drawn anew
+// at every step, from the same sequence in every run.
+std::mt19937 g_dro_jitter_random(20261226);
 
 double unit_in_mm(int axis)
 {
@@ -222,8 +226,14 @@ void true_position(double position[MACHINE_AXES])
 
 void publish()
 {
-    for (int axis = 0; axis < MACHINE_AXES; ++axis)
-        standin_store_dro(MACHINE_FIRST_AXIS_DRO + axis, standin_machine_work_position(axis));
+    for (int axis = 0; axis < MACHINE_AXES; ++axis) {
+        // A servo's encoder at standstill: the reading flickers by a count or two.
+        const int counts = axis < MACHINE_LINEAR_AXES && g_settings.dro_jitter > 0
+                               ? std::uniform_int_distribution<int>(-2, 2)(g_dro_jitter_random)
+                               : 0;
+        standin_store_dro(MACHINE_FIRST_AXIS_DRO + axis,
+                          standin_machine_work_position(axis) + counts * g_settings.dro_jitter / unit_in_mm(axis));
+    }
     double position[MACHINE_AXES];
     true_position(position);
     workshop_channel_write(g_channel, g_scene, position);

@@ -6,7 +6,8 @@
 // channel (virtual_camera/workshop_channel.h).
 //
 // While the machine is on, the DROs 800 to 805 show its work position (the commanded
-// position less the work offsets, in the host's units), a DRO the plug-in writes there
+// position less the work offsets, in the host's units; with dro-jitter X, Y and Z off by
+// a count or two, as a servo's encoders flicker at standstill), a DRO the plug-in writes there
 // moves the work offset so that the DRO reads what was written, and a DRO the host sets
 // there (standin_set_dro, "--dro") places the machine.
 //
@@ -40,6 +41,8 @@ struct MachineSettings {
     double ringing_frequency;   // hertz
     double ringing_time;        // seconds until it has died away to 1 %
     double backlash[MACHINE_LINEAR_AXES];   // X, Y, Z, millimetres
+    double dro_jitter;          // millimetres: the DROs of X, Y and Z show the position off by
+                                // -2 to +2 of these counts, drawn anew at every step; 0 none
 };
 
 // A well-behaved machine: no backlash, a ringing of 2 micrometres for 100 ms.

@@ -27,6 +27,7 @@ const OptionPlace OPTIONS[] = {
     {{"backlash-x", "Backlash X (mm)", 0, 1}, MACHINE_VALUE(backlash[0])},
     {{"backlash-y", "Backlash Y (mm)", 0, 1}, MACHINE_VALUE(backlash[1])},
     {{"backlash-z", "Backlash Z (mm)", 0, 1}, MACHINE_VALUE(backlash[2])},
+    {{"dro-jitter", "DRO jitter, one count (mm)", 0, 0.1}, MACHINE_VALUE(dro_jitter)},
     {{"plate-x", "Plate corner X (mm)", -10000, 10000}, SCENE_VALUE(plate.x)},
     {{"plate-y", "Plate corner Y (mm)", -10000, 10000}, SCENE_VALUE(plate.y)},
     {{"plate-rotation", "Plate rotation (deg)", -45, 45}, SCENE_VALUE(plate.rotation_deg)},

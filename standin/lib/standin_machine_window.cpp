@@ -12,7 +12,8 @@ namespace {
 
 const char WINDOW_CLASS[] = "StandinMachineSettings";
 enum { FIRST_EDIT = 100, ID_OK = IDOK, ID_CANCEL = IDCANCEL };
-enum { ROWS_PER_COLUMN = 15, ROW_HEIGHT = 24, LABEL_WIDTH = 210, EDIT_WIDTH = 80, COLUMN_WIDTH = 310 };
+// Two columns: room for 32 settings.
+enum { ROWS_PER_COLUMN = 16, ROW_HEIGHT = 24, LABEL_WIDTH = 210, EDIT_WIDTH = 80, COLUMN_WIDTH = 310 };
 
 HWND g_window;
 
