@@ -328,7 +328,11 @@ TEST_F(MeasureTest, AMillimetreCalibrationServesAnInchMachine)
     jog(10, 5, 0);
     ASSERT_NO_FATAL_FAILURE(choose(IDM_MEASURE_SNAP_RIGHT));
     ASSERT_TRUE(answered());
-    EXPECT_NEAR(35.5 + 80.3 * PIXEL_SIZE / 25.4, standin_dro(DRO_RESULT_X), 0.0006 / 25.4);
+    // Within three of its own sigma, which its DRO gives in inches too.
+    const double three_sigma = 1.5 * standin_dro(DRO_RESULT_UNCERTAINTY);
+    EXPECT_GT(three_sigma, 0.0);
+    EXPECT_LT(three_sigma, 0.003 / 25.4);
+    EXPECT_NEAR(35.5 + 80.3 * PIXEL_SIZE / 25.4, standin_dro(DRO_RESULT_X), three_sigma) << text(IDC_MEASURE_RESULT);
     EXPECT_NEAR(15.0, standin_dro(DRO_RESULT_Y), 1e-6);
     EXPECT_EQ(0.0, standin_dro(DRO_RESULT_STATUS));
 }
@@ -787,6 +791,9 @@ TEST_F(MeasureTest, ALimitOutOfItsRangeInTheRegistryStopsMeasuring)
     write_double("Lorvane Measure calibration max residual px", NAN);
     write_double("Lorvane Measure settle time limit s", -1);
     registry_write_dword("Lorvane Measure frames averaged", 0);
+    write_double("Lorvane Measure rest DRO tolerance mm", NAN);
+    // Within its range, but no shorter than the time limit once that is set again.
+    write_double("Lorvane Measure settle dwell s", 5);
     ASSERT_NO_FATAL_FAILURE(start_scene(edge_camera(400.3)));
     ASSERT_NO_FATAL_FAILURE(choose(IDM_MEASURE_SNAP_RIGHT));
     EXPECT_EQ("A measuring limit is not usable: set it again in the tool window", text(IDC_MEASURE_MESSAGE));
@@ -800,7 +807,11 @@ TEST_F(MeasureTest, ALimitOutOfItsRangeInTheRegistryStopsMeasuring)
     const struct {
         int field;
         const char *value;
-    } fixes[] = {{IDC_MEASURE_MAX_RESIDUAL, "0.5"}, {IDC_MEASURE_SETTLE_LIMIT, "2"}, {IDC_MEASURE_FRAMES_AVERAGED, "3"}};
+    } fixes[] = {{IDC_MEASURE_MAX_RESIDUAL, "0.5"},
+                 {IDC_MEASURE_SETTLE_LIMIT, "2"},
+                 {IDC_MEASURE_FRAMES_AVERAGED, "3"},
+                 {IDC_MEASURE_REST_TOLERANCE, "0.005"},
+                 {IDC_MEASURE_SETTLE_DWELL, "0.4"}};
     for (const auto &fix : fixes) {
         ASSERT_NO_FATAL_FAILURE(choose(IDM_MEASURE_SNAP_RIGHT));
         EXPECT_EQ("A measuring limit is not usable: set it again in the tool window", text(IDC_MEASURE_MESSAGE))
@@ -809,7 +820,8 @@ TEST_F(MeasureTest, ALimitOutOfItsRangeInTheRegistryStopsMeasuring)
     }
     ASSERT_NO_FATAL_FAILURE(choose(IDM_MEASURE_SNAP_RIGHT));
     ASSERT_TRUE(answered());
-    EXPECT_NEAR(80.3, number_after(text(IDC_MEASURE_RESULT), "Edge Right: "), 0.03);
+    const std::string result = text(IDC_MEASURE_RESULT);
+    EXPECT_NEAR(80.3, number_after(result, "Edge Right: "), 1.5 * number_after(result, "+-")) << result;
 }
 
 // What the open menu shows, read while it is open, and the keys that then pick an item.

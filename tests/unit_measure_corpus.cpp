@@ -1,7 +1,7 @@
 // The measurements on real photographs with exact truth (synthetic/picture_corpus.h):
 // the corpus' clear cases, every one under every webcam look and at every grid
 // offset, are measured with the product's default options and never reported more
-// than 0.3 px from the truth; three fifths of the edges' frames and an eighth of the
+// than 0.3 px from the truth; three fifths of the edges' frames and a quarter of the
 // circles' (many coins' rims are too irregular to centre on under every look) are
 // measured at all.
 #include "measure/edge_snap.h"
@@ -22,8 +22,9 @@ struct CaseFigures {
     double largest = 0;
 };
 
-// Every look, every grid offset, one noise seed each.
-CaseFigures measure_case(const CorpusCase *c)
+// Every grid offset under the looks `first_look` to `last_look` (-1: to the last),
+// `seeds` noise seeds each.
+CaseFigures measure_case(const CorpusCase *c, int first_look = 0, int last_look = -1, unsigned seeds = 1)
 {
     CaseFigures figures;
     EdgeSnapOptions snap_options;
@@ -31,37 +32,40 @@ CaseFigures measure_case(const CorpusCase *c)
     CircleFindOptions circle_options;
     circle_find_default_options(&circle_options);
     const MeasurePoint crosshair = corpus_crosshair(c);
-    for (int look = 0; look < webcam_look_count(); ++look)
-        for (int phase = 0; phase < corpus_phase_count(c); ++phase) {
-            const int px = phase, py = corpus_phase_y(c, phase);
-            CorpusTruth truth;
-            corpus_truth(c, px, py, &truth);
-            if (truth.reason != MEASURE_OK)
-                continue;
-            cv::Mat frame;
-            if (corpus_frame(c, px, py, webcam_look(look), 77u * phase + 5u * look + 1u, frame) != MEASURE_OK)
-                continue;
-            const MeasurePoint at = corpus_picture_to_frame(c, px, py, truth.point);
-            ++figures.attempts;
-            double error = 0;
-            if (c->kind == CORPUS_EDGE) {
-                EdgeResult edge;
-                snap_edge(frame, crosshair.x, crosshair.y, c->direction, &snap_options, &edge);
-                if (!edge.found)
+    const int looks_end = last_look >= 0 ? last_look + 1 : webcam_look_count();
+    for (int look = first_look; look < looks_end; ++look)
+        for (int phase = 0; phase < corpus_phase_count(c); ++phase)
+            for (unsigned seed = 0; seed < seeds; ++seed) {
+                const int px = phase, py = corpus_phase_y(c, phase);
+                CorpusTruth truth;
+                corpus_truth(c, px, py, &truth);
+                if (truth.reason != MEASURE_OK)
                     continue;
-                const bool horizontal = c->direction == EDGE_LEFT || c->direction == EDGE_RIGHT;
-                error = fabs(horizontal ? edge.position.x - at.x : edge.position.y - at.y);
-            } else {
-                CircleResult circle;
-                find_circle_centre(frame, crosshair.x, crosshair.y, &circle_options, &circle);
-                if (!circle.found)
+                cv::Mat frame;
+                if (corpus_frame(c, px, py, webcam_look(look), 77u * phase + 5u * look + 1000u * seed + 1u, frame) !=
+                    MEASURE_OK)
                     continue;
-                error = fmax(fabs(circle.centre.x - at.x), fabs(circle.centre.y - at.y));
+                const MeasurePoint at = corpus_picture_to_frame(c, px, py, truth.point);
+                ++figures.attempts;
+                double error = 0;
+                if (c->kind == CORPUS_EDGE) {
+                    EdgeResult edge;
+                    snap_edge(frame, crosshair.x, crosshair.y, c->direction, &snap_options, &edge);
+                    if (!edge.found)
+                        continue;
+                    const bool horizontal = c->direction == EDGE_LEFT || c->direction == EDGE_RIGHT;
+                    error = fabs(horizontal ? edge.position.x - at.x : edge.position.y - at.y);
+                } else {
+                    CircleResult circle;
+                    find_circle_centre(frame, crosshair.x, crosshair.y, &circle_options, &circle);
+                    if (!circle.found)
+                        continue;
+                    error = fmax(fabs(circle.centre.x - at.x), fabs(circle.centre.y - at.y));
+                }
+                ++figures.measured;
+                figures.wrong += error > WRONG;
+                figures.largest = fmax(figures.largest, error);
             }
-            ++figures.measured;
-            figures.wrong += error > WRONG;
-            figures.largest = fmax(figures.largest, error);
-        }
     return figures;
 }
 
@@ -106,31 +110,12 @@ TEST(MeasureCorpus, ReliefBesideASoftRimIsRefusedNotMeasuredOff)
     while (webcam_look(soft) && !(webcam_look(soft)->soft_focus > 0))
         ++soft;
     ASSERT_TRUE(webcam_look(soft));
-    EdgeSnapOptions options;
-    edge_snap_default_options(&options);
-    const MeasurePoint crosshair = corpus_crosshair(relief);
-    int frames = 0;
-    for (int phase = 0; phase < corpus_phase_count(relief); ++phase)
-        for (unsigned seed = 1; seed <= 8; ++seed) {
-            const int px = phase, py = corpus_phase_y(relief, phase);
-            CorpusTruth truth;
-            corpus_truth(relief, px, py, &truth);
-            if (truth.reason != MEASURE_OK)
-                continue;
-            cv::Mat frame;
-            ASSERT_EQ(corpus_frame(relief, px, py, webcam_look(soft), 1000u * phase + 17u * seed, frame), MEASURE_OK);
-            EdgeResult edge;
-            snap_edge(frame, crosshair.x, crosshair.y, relief->direction, &options, &edge);
-            ++frames;
-            if (edge.found) {
-                EXPECT_NEAR(edge.position.x, corpus_picture_to_frame(relief, px, py, truth.point).x, WRONG)
-                    << "offset " << phase << ", seed " << seed;
-            }
-        }
-    EXPECT_GT(frames, 8);
+    const CaseFigures figures = measure_case(relief, soft, soft, 8);
+    EXPECT_EQ(figures.wrong, 0) << "largest error " << figures.largest << " px";
+    EXPECT_GT(figures.attempts, 8);
 }
 
 TEST(MeasureCorpus, ClearRealCirclesAreNeverMeasuredWrong)
 {
-    check_clear_cases(CORPUS_CIRCLE, 0.125);
+    check_clear_cases(CORPUS_CIRCLE, 0.25);
 }
