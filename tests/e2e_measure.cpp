@@ -803,6 +803,9 @@ TEST_F(MeasureTest, ALimitOutOfItsRangeInTheRegistryStopsMeasuring)
     write_double("Lorvane Measure calibration max residual px", NAN);
     write_double("Lorvane Measure settle time limit s", -1);
     registry_write_dword("Lorvane Measure frames averaged", 0);
+    write_double("Lorvane Measure rest DRO tolerance mm", NAN);
+    // Within its range, but no shorter than the time limit once that is set again.
+    write_double("Lorvane Measure settle dwell s", 5);
     ASSERT_NO_FATAL_FAILURE(start_scene(edge_camera(400.3)));
     ASSERT_NO_FATAL_FAILURE(choose(IDM_MEASURE_SNAP_RIGHT));
     EXPECT_EQ("A measuring limit is not usable: set it again in the tool window", text(IDC_MEASURE_MESSAGE));
@@ -816,7 +819,11 @@ TEST_F(MeasureTest, ALimitOutOfItsRangeInTheRegistryStopsMeasuring)
     const struct {
         int field;
         const char *value;
-    } fixes[] = {{IDC_MEASURE_MAX_RESIDUAL, "0.5"}, {IDC_MEASURE_SETTLE_LIMIT, "2"}, {IDC_MEASURE_FRAMES_AVERAGED, "3"}};
+    } fixes[] = {{IDC_MEASURE_MAX_RESIDUAL, "0.5"},
+                 {IDC_MEASURE_SETTLE_LIMIT, "2"},
+                 {IDC_MEASURE_FRAMES_AVERAGED, "3"},
+                 {IDC_MEASURE_REST_TOLERANCE, "0.005"},
+                 {IDC_MEASURE_SETTLE_DWELL, "0.4"}};
     for (const auto &fix : fixes) {
         ASSERT_NO_FATAL_FAILURE(choose(IDM_MEASURE_SNAP_RIGHT));
         EXPECT_EQ("A measuring limit is not usable: set it again in the tool window", text(IDC_MEASURE_MESSAGE))
