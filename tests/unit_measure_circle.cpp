@@ -80,18 +80,19 @@ TEST(MeasureCircle, HolesAndBossesAtFractionalCentres)
     }
 }
 
-TEST(MeasureCircle, AnOvalHoleIsCentredAndItsOutOfRoundnessReported)
+namespace {
+
+// An oval hole (axes a and b, turned `turn` degrees) drawn 8 times larger and averaged
+// down, blurred and noisy as the camera sees it.
+cv::Mat oval_frame(double cx, double cy, double a, double b, double turn)
 {
-    // A hole 1.6 px out of round (an oval bore), turned 25 degrees: drawn 8 times
-    // larger and averaged down, blurred and noisy as the camera sees it.
     const int scale = 8;
-    const double cx = 100.37, cy = 75.81, a = 40.8, b = 39.2;
     cv::Mat fine(150 * scale, 200 * scale, CV_8UC1, cv::Scalar(170));
     const int shift = 4;   // cv::ellipse's fractional bits
     const cv::Point centre((int)lround(((cx + 0.5) * scale - 0.5) * (1 << shift)),
                            (int)lround(((cy + 0.5) * scale - 0.5) * (1 << shift)));
     const cv::Size axes((int)lround(a * scale * (1 << shift)), (int)lround(b * scale * (1 << shift)));
-    cv::ellipse(fine, centre, axes, 25, 0, 360, cv::Scalar(50), cv::FILLED, cv::LINE_AA, shift);
+    cv::ellipse(fine, centre, axes, turn, 0, 360, cv::Scalar(50), cv::FILLED, cv::LINE_AA, shift);
     cv::Mat frame, noise(150, 200, CV_32F);
     cv::resize(fine, frame, cv::Size(200, 150), 0, 0, cv::INTER_AREA);
     frame.convertTo(frame, CV_32F);
@@ -99,12 +100,44 @@ TEST(MeasureCircle, AnOvalHoleIsCentredAndItsOutOfRoundnessReported)
     cv::RNG(9).fill(noise, cv::RNG::NORMAL, 0, 3);
     frame += noise;
     frame.convertTo(frame, CV_8U);
-    const CircleResult result = find(frame, 97, 78);
-    ASSERT_TRUE(result.found) << result.reason;
-    EXPECT_NEAR(result.centre.x, cx, 0.03);
-    EXPECT_NEAR(result.centre.y, cy, 0.03);
-    EXPECT_NEAR(result.radius, 0.5 * (a + b), 0.1);
-    EXPECT_NEAR(result.out_of_roundness, a - b, 0.3);
+    return frame;
+}
+
+} // namespace
+
+TEST(MeasureCircle, AnOvalHoleIsCentredAndItsOutOfRoundnessReported)
+{
+    // 1.6 px and 4 px out of round: the second beyond the residual allowance
+    // (0.8 px at this radius), but an oval is part of the rim model and the rays see
+    // it all round.
+    const struct {
+        double a, b;
+    } ovals[] = {{40.8, 39.2}, {42, 38}};
+    const double cx = 100.37, cy = 75.81;
+    for (const auto &oval : ovals) {
+        SCOPED_TRACE(oval.a - oval.b);
+        const CircleResult result = find(oval_frame(cx, cy, oval.a, oval.b, 25), 97, 78);
+        ASSERT_TRUE(result.found) << result.reason;
+        EXPECT_NEAR(result.centre.x, cx, 0.03);
+        EXPECT_NEAR(result.centre.y, cy, 0.03);
+        EXPECT_NEAR(result.radius, 0.5 * (oval.a + oval.b), 0.1);
+        EXPECT_NEAR(result.out_of_roundness, oval.a - oval.b, 0.3);
+    }
+}
+
+TEST(MeasureCircle, AnOvalSeenWithAGapIsRefusedWhereItsOutOfRoundnessCouldMoveTheCentre)
+{
+    // The 4 px oval with a part of its rim beyond the frame's left border: the gap lets
+    // a rim harmonic the model leaves out move the centre, so that much out-of-roundness
+    // is refused; the round hole seen alike is measured.
+    const double cx = 42.37, cy = 75.81;
+    const CircleResult oval = find(oval_frame(cx, cy, 42, 38, 25), 40, 78);
+    EXPECT_FALSE(oval.found);
+    EXPECT_EQ(MEASURE_RESIDUAL_TOO_LARGE, oval.reason);
+    const CircleResult round = find(oval_frame(cx, cy, 40, 40, 25), 40, 78);
+    ASSERT_TRUE(round.found) << round.reason;
+    EXPECT_NEAR(round.centre.x, cx, 0.05);
+    EXPECT_NEAR(round.centre.y, cy, 0.05);
 }
 
 TEST(MeasureCircle, RefusesWhatIsNoWellSeenCircle)

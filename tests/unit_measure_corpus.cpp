@@ -1,7 +1,7 @@
 // The measurements on real photographs with exact truth (synthetic/picture_corpus.h):
 // the corpus' clear cases, every one under every webcam look and at every grid
 // offset, are measured with the product's default options and never reported more
-// than 0.3 px from the truth; three fifths of the edges' frames and an eighth of the
+// than 0.3 px from the truth; three fifths of the edges' frames and a quarter of the
 // circles' (many coins' rims are too irregular to centre on under every look) are
 // measured at all.
 #include "measure/edge_snap.h"
@@ -117,5 +117,5 @@ TEST(MeasureCorpus, ReliefBesideASoftRimIsRefusedNotMeasuredOff)
 
 TEST(MeasureCorpus, ClearRealCirclesAreNeverMeasuredWrong)
 {
-    check_clear_cases(CORPUS_CIRCLE, 0.125);
+    check_clear_cases(CORPUS_CIRCLE, 0.25);
 }

@@ -323,6 +323,7 @@ const double MAX_NEIGHBOUR_CORRELATION = 0.9;
 // few points could alias with the centre, one that is not may have them as large as
 // it shows.
 const int RIM_PARAMETERS = 7;   // a, b, r, c2, s2, c3, s3
+const int RIM_HIGHEST_HARMONIC = 3;
 const double RIM_PRIOR_SCALE = 2.0;
 const double RIM_PRIOR_FLOOR = 0.02;
 const int RIM_ITERATIONS = 20;
@@ -485,6 +486,43 @@ double neighbour_correlation(const MeasurePoint *points, const double *residuals
     return std::min(MAX_NEIGHBOUR_CORRELATION, std::max(0.0, correlation));
 }
 
+// The centre's response to a rim harmonic the model leaves out (4 to
+// LEAKAGE_HIGHEST_HARMONIC times round, of unit amplitude, at its worst phase),
+// through the weighted fit at `rim` with its normal matrix's inverse: with rays
+// evenly all round it is nil, each harmonic being orthogonal to the centre's; gaps
+// let it through.
+const int LEAKAGE_HIGHEST_HARMONIC = 8;
+double harmonic_leakage(const MeasurePoint *points, int count, const unsigned char *used, const double *weights,
+                        const RimVector &rim, const RimMatrix &inverse)
+{
+    double worst = 0;
+    for (int k = RIM_HIGHEST_HARMONIC + 1; k <= LEAKAGE_HIGHEST_HARMONIC; ++k) {
+        RimVector along_cos = RimVector::all(0), along_sin = RimVector::all(0);
+        double row[RIM_PARAMETERS];
+        for (int i = 0; i < count; ++i) {
+            if (!used[i])
+                continue;
+            const double dx = points[i].x - rim[0], dy = points[i].y - rim[1], d = length(dx, dy);
+            if (d <= 0)
+                continue;
+            rim_row(rim, dx / d, dy / d, row);
+            const double angle = atan2(dy, dx);
+            const double c = cos(k * angle), s = sin(k * angle);
+            for (int p = 0; p < RIM_PARAMETERS; ++p) {
+                along_cos[p] += weights[i] * row[p] * c;
+                along_sin[p] += weights[i] * row[p] * s;
+            }
+        }
+        const RimVector shift_cos = inverse * along_cos, shift_sin = inverse * along_sin;
+        // The largest singular value of the 2 x 2 map from (cos, sin) amplitude to the centre.
+        const double a = shift_cos[0], b = shift_sin[0], c = shift_cos[1], d = shift_sin[1];
+        const double sum = a * a + b * b + c * c + d * d, det = a * d - b * c;
+        const double largest = sqrt(0.5 * (sum + sqrt(std::max(0.0, sum * sum - 4 * det * det))));
+        worst = std::max(worst, largest);
+    }
+    return worst;
+}
+
 } // namespace
 
 void fit_circle_weighted(const MeasurePoint *points, const double *sigmas, int count, double outlier_floor,
@@ -539,10 +577,11 @@ void fit_circle_weighted(const MeasurePoint *points, const double *sigmas, int c
     }
     const int n = used_count(used, count);
     rim_residuals(points, count, used, rim, residuals);
-    double chi_square = 0, squares = 0;
+    double chi_square = 0, squares = 0, chi_rim = 0;
     for (int i = 0; i < count; ++i)
         if (used[i]) {
             chi_square += weights[i] * residuals[i] * residuals[i];
+            chi_rim += residuals[i] * residuals[i];
             const double off = length(points[i].x - rim[0], points[i].y - rim[1]) - rim[2];
             squares += off * off;
         }
@@ -558,6 +597,8 @@ void fit_circle_weighted(const MeasurePoint *points, const double *sigmas, int c
     const double harmonic = cos(2 * PI / n);
     const double widening = std::max(
         1.0, (1 - correlation * correlation) / (1 - 2 * correlation * harmonic + correlation * correlation));
+    fit->leakage = harmonic_leakage(points, count, used, weights, rim, inverse);
+    fit->rim_residual = sqrt(chi_rim / n);
     fit->reason = MEASURE_OK;
     fit->centre.x = rim[0];
     fit->centre.y = rim[1];

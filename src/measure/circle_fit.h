@@ -45,6 +45,10 @@ struct WeightedCircleFit {
     double spread;           // how far the points used scatter beyond their own standard deviations
                              // (root mean square): a rim that is not quite round, texture on it
     double centre_sigma;     // standard deviation of the centre, the larger of its two axes
+    double rim_residual;     // root mean square distance of the points used from the rim model
+    double leakage;          // how far the centre moves per pixel of amplitude of a harmonic of
+                             // the rim that the model leaves out (4 to 8 times round, at its worst
+                             // phase): nil for points evenly all round, larger with gaps
     int points_used;
     double largest_gap_deg;
 };

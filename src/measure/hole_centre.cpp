@@ -7,6 +7,7 @@
 #include <math.h>
 
 #include <algorithm>
+#include <bitset>
 #include <exception>
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace {
 // Samples beyond max_radius, where the frame has them, for the fit of an edge there.
 const int FIT_MARGIN = 20;
 const double TWO_PI = 6.283185307179586477;
+const double SQRT_TWO = 1.4142135623730950488;
 const int MAX_RAY_LINES = 9;
 // Fixed point for stepping along a ray: 32 bits of fraction.
 const double FIXED_ONE = 4294967296.0;
@@ -65,10 +67,11 @@ const int MAX_RIM_BINS = 2 * (int)(RIM_BINS_PER_TOLERANCE * (RADIUS_BAND_SHARE /
 // Another rim counts when at least this share of the rays that see the first one
 // see it too: texture gives scattered candidates that a few rays share by chance.
 const double RIM_SUPPORT_SHARE = 0.5;
+typedef std::bitset<MEASURE_MAX_RAYS> RaySet;
 struct RimBins {
     int support[2][MAX_RIM_BINS];
     double strength[2][MAX_RIM_BINS];
-    int last_ray[2][MAX_RIM_BINS];
+    RaySet rays[2][MAX_RIM_BINS];
 };
 RimBins g_rim_bins;
 bool options_valid(const CircleFindOptions *o)
@@ -321,6 +324,7 @@ struct Rim {
     int support;       // rays
     double strength;   // the rays' summed gradient there
     int polarity;      // 0 falling, 1 rising
+    RaySet rays;       // which rays see it
 };
 
 // The rims round `circle` (concentric with it, within the second pass' reach), of
@@ -337,7 +341,7 @@ int concentric_rims(int found, const CircleFit &circle, double reach, int least_
         for (int k = 0; k < bins; ++k) {
             b.support[p][k] = 0;
             b.strength[p][k] = 0;
-            b.last_ray[p][k] = -1;
+            b.rays[p][k].reset();
         }
     // Each ray's candidates come strongest first: the first in a bin is its strongest.
     for (int i = 0; i < found; ++i) {
@@ -347,8 +351,8 @@ int concentric_rims(int found, const CircleFit &circle, double reach, int least_
         const int last = std::min(bins - 1, (int)floor((offset + tolerance) / bin) + middle);
         const int p = k.rising ? 1 : 0;
         for (int j = first; j <= last; ++j)
-            if (b.last_ray[p][j] != k.ray) {
-                b.last_ray[p][j] = k.ray;
+            if (!b.rays[p][j].test(k.ray)) {
+                b.rays[p][j].set(k.ray);
                 ++b.support[p][j];
                 b.strength[p][j] += k.strength;
             }
@@ -360,12 +364,13 @@ int concentric_rims(int found, const CircleFit &circle, double reach, int least_
                 ++k;
                 continue;
             }
-            Rim rim = {0, 0, 0, p};
+            Rim rim = {0, 0, 0, p, RaySet()};
             for (; k < bins && b.support[p][k] >= least_support; ++k)
                 if (b.support[p][k] > rim.support || (b.support[p][k] == rim.support && b.strength[p][k] > rim.strength)) {
                     rim.offset = (k - middle) * bin;
                     rim.support = b.support[p][k];
                     rim.strength = b.strength[p][k];
+                    rim.rays = b.rays[p][k];
                 }
             rims[n++] = rim;
         }
@@ -373,43 +378,51 @@ int concentric_rims(int found, const CircleFit &circle, double reach, int least_
 }
 
 // A bore with a chamfer, a step or a groove shows several concentric rims, each seen
-// by most rays. Which one the consensus lands on is chance when they are seen alike,
-// and a second one within the second pass' reach would make each ray's edge
-// ambiguous, and rays on the side where the light favours the other rim drop out
-// together. So of the rims of the circle's polarity that at least half as many rays
-// see as the strongest, the one with the largest summed gradient is taken (the
-// circle is fitted again to it when that is another), and each ray searches only up
-// to half way to the nearest other rim on either side (`band`: inside, outside).
+// by most rays, and most rays see them together. Which one the consensus lands on is
+// chance when they are seen alike, and a second one within the second pass' reach
+// would make each ray's edge ambiguous, and rays on the side where the light favours
+// the other rim drop out together. So the rims that at least half as many rays see as
+// the first circle's own, and see together with it, count: of those of the circle's
+// polarity, the one with the largest summed gradient is taken (the circle is fitted
+// again to it when that is another), and each ray searches only up to half way to the
+// nearest other one on either side (`band`: inside, outside). An oval rim spreads its
+// rays' edges over a range of offsets too, but each ray sees it at one of them only:
+// no two of those count as rims.
 int choose_rim(int found, bool rising, const CircleFindOptions *options, CircleFit *circle, double band[2])
 {
     const double reach = fmax(MIN_RADIUS_BAND, RADIUS_BAND_SHARE * circle->radius);
+    band[0] = band[1] = reach;
     const int MOST_RIMS = 16;
     Rim rims[MOST_RIMS];
-    int n = concentric_rims(found, *circle, reach, options->min_rays, rims, MOST_RIMS);
-    int most_support = 0;
+    const int n = concentric_rims(found, *circle, reach, options->min_rays, rims, MOST_RIMS);
+    // The first circle's own rim: of its polarity, the nearest to its radius.
+    int own = -1;
     for (int i = 0; i < n; ++i)
-        most_support = std::max(most_support, rims[i].support);
-    const int least = std::max(options->min_rays, (int)ceil(RIM_SUPPORT_SHARE * most_support));
-    int chosen = -1;
-    for (int i = 0; i < n; ++i)
-        if (rims[i].support >= least && rims[i].polarity == (rising ? 1 : 0) &&
-            (chosen < 0 || rims[i].strength > rims[chosen].strength))
-            chosen = i;
-    band[0] = band[1] = reach;
-    if (chosen < 0)
+        if (rims[i].polarity == (rising ? 1 : 0) && (own < 0 || fabs(rims[i].offset) < fabs(rims[own].offset)))
+            own = i;
+    if (own < 0)
         return MEASURE_OK;
+    const int least = std::max(options->min_rays, (int)ceil(RIM_SUPPORT_SHARE * rims[own].support));
+    bool counts[MOST_RIMS];
+    int chosen = own;
+    for (int i = 0; i < n; ++i) {
+        counts[i] = i == own || (int)(rims[i].rays & rims[own].rays).count() >= least;
+        if (counts[i] && rims[i].polarity == rims[own].polarity && rims[i].strength > rims[chosen].strength)
+            chosen = i;
+    }
     const double tolerance = fmax(CONSENSUS_TOLERANCE, CONSENSUS_TOLERANCE_SHARE * circle->radius);
-    if (fabs(rims[chosen].offset) > tolerance) {
+    if (fabs(rims[chosen].offset - rims[own].offset) > tolerance) {
         const CircleFit first = *circle;
         if (!fit_candidates_near(found, first.centre, first.radius + rims[chosen].offset, rising,
                                  options->outlier_floor, circle))
             return MEASURE_TOO_FEW_EDGES;
-        // The other rims' offsets from the new circle.
+        band[0] = band[1] = fmax(MIN_RADIUS_BAND, RADIUS_BAND_SHARE * circle->radius);
+        // The rims' offsets from the new circle.
         for (int i = 0; i < n; ++i)
             rims[i].offset -= circle->radius - first.radius;
     }
     for (int i = 0; i < n; ++i) {
-        if (i == chosen || rims[i].support < least)
+        if (i == chosen || !counts[i])
             continue;
         const double half_way = 0.5 * fabs(rims[i].offset - rims[chosen].offset);
         double &side = rims[i].offset < rims[chosen].offset ? band[0] : band[1];
@@ -646,7 +659,17 @@ void find_circle_centre(const cv::Mat &frame, double centre_x, double centre_y, 
         return;
     }
     // A larger circle may be rounder in absolute terms and still less round in pixels.
-    if (!(fit.residual <= fmax(options->max_residual, options->max_residual_share * fit.radius))) {
+    // Out of round is no fault in itself: the rim model takes an oval and lobes, and
+    // any other harmonic of the rim, seen by rays evenly all round, leaves the centre
+    // where it is. It is one when the model leaves that much of the rim unexplained,
+    // or when the gaps between the rays used would let the out-of-roundness (as the
+    // amplitude sqrt(2) x residual of a harmonic the model leaves out) move the centre
+    // by more than the centre may be uncertain.
+    const double allowance = fmax(options->max_residual, options->max_residual_share * fit.radius);
+    const bool round_enough = fit.residual <= allowance;
+    const bool explained_all_round =
+        fit.rim_residual <= allowance && fit.leakage * SQRT_TWO * fit.residual <= options->max_sigma;
+    if (!(round_enough || explained_all_round)) {
         result->reason = MEASURE_RESIDUAL_TOO_LARGE;
         return;
     }

@@ -18,9 +18,12 @@
 // by its own standard deviation, an oval or three-lobed rim taken as such, edges that
 // disagree with the rim by more than their deviation and the others' scatter allow
 // left out, round after round. When more than a quarter of the edges found are left
-// out, they do not lie on a circle (MEASURE_RESIDUAL_TOO_LARGE); a rim farther from
-// round than max_residual (or its share of the radius) is refused the same way, for
-// its centre depends on how its irregular parts are seen. The centre's standard
+// out, they do not lie on a circle (MEASURE_RESIDUAL_TOO_LARGE). A rim farther from
+// round than max_residual (or its share of the radius) is refused the same way when
+// its centre depends on how its irregular parts are seen: when the rim model leaves
+// that much unexplained, or when the gaps between the rays used would let that much
+// out-of-roundness, lying in a harmonic the model leaves out, move the centre by more
+// than max_sigma. An oval or lobed rim seen all round is measured. The centre's standard
 // deviation comes from the fit (the edges' own deviations, their scatter beyond that,
 // and how much neighbouring edges share it: a dent or a shadow moves several at
 // once); above max_sigma it is MEASURE_TOO_UNCERTAIN. The out-of-roundness is

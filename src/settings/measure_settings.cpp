@@ -130,7 +130,9 @@ bool measure_limits_usable()
                                ROW_MEASURE_BORE_MAX_RESIDUAL_MM, ROW_MEASURE_MIN_Z_STEP_MM, ROW_MEASURE_SEARCH_LENGTH,
                                ROW_MEASURE_SETTLE_LIMIT_S, ROW_MEASURE_FRAMES_AVERAGED, ROW_MEASURE_SETTLE_DWELL_S,
                                ROW_MEASURE_REST_TOLERANCE_MM};
-    return measure_rows_valid(rows, COUNT_OF(rows));
+    // A dwell as long as the time limit would let no measurement settle.
+    return measure_rows_valid(rows, COUNT_OF(rows)) &&
+           g_settings.measure_settle_dwell_s < g_settings.measure_settle_limit_s;
 }
 
 // The factor from a length stored in `units` to the machine's unit now.

@@ -67,7 +67,8 @@ const double MEASURE_SETTLE_LIMIT_MIN_S = 0.1;
 bool measure_setting_valid(int row, double value);
 // An LED or DRO number setting of `row` when usable, otherwise 0 (none).
 int measure_number(int row);
-// Every limit as the tool window's fields accept it.
+// Every limit as the tool window's fields accept it, and the dwell shorter than the
+// settle time limit.
 bool measure_limits_usable();
 // Every row of rows[0..count) holds a value measure_setting_valid takes.
 bool measure_rows_valid(const int *rows, int count);
