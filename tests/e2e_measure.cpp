@@ -69,6 +69,21 @@ double number_after(const std::string &text, const std::string &label)
     return value;
 }
 
+// Three standard deviations of a result, in pixels, from the uncertainty the window
+// shows with it ("+-" twice the standard deviation). Every frame carries noise of its
+// own, as a camera's do, and which frames a measurement averages depends on when it
+// was asked for (on the machine's load): the mean of three frames of the edge scenes
+// scatters by about 0.02 px, so a fixed 0.03 px fails one run in ten. A result is held
+// to the truth within three times its own stated uncertainty, and that uncertainty to
+// a few hundredths of a pixel.
+double three_sigma_px(const std::string &result)
+{
+    const double two_sigma = number_after(result, "+-");
+    EXPECT_GT(two_sigma, 0.0) << result;
+    EXPECT_LT(two_sigma, 0.1) << result;
+    return 1.5 * two_sigma;
+}
+
 // 64 px per mm, image rows along +X, image y along -Y, turned by `rotation_deg`.
 void camera_matrix(double rotation_deg, double scale, double *xx, double *xy, double *yx, double *yy)
 {
@@ -240,24 +255,21 @@ TEST_F(MeasureTest, SnapFindsTheEdgeInPixelsAndMachineUnitsAndMarksIt)
 
     std::string result = text(IDC_MEASURE_RESULT);
     EXPECT_EQ("", text(IDC_MEASURE_MESSAGE));
-    // Within three sigma of its own (the noise of the frames it happened to average).
-    const double three_sigma = 1.5 * number_after(result, "+-");
-    EXPECT_NEAR(80.3, number_after(result, "Edge Right: "), three_sigma) << result;
-    EXPECT_NEAR(400.3, number_after(result, "(x "), three_sigma) << result;
+    // Pixels are shown with two decimals.
+    const double three_sigma = three_sigma_px(result);
+    EXPECT_NEAR(80.3, number_after(result, "Edge Right: "), three_sigma + 0.005) << result;
+    EXPECT_NEAR(400.3, number_after(result, "(x "), three_sigma + 0.005) << result;
     EXPECT_NEAR(240.0, number_after(result, ", y "), 0.01) << result;
     // The spindle over the edge: the crosshair's point (35.5, 15) and 80.3 pixels of 0.02.
     const double expected_x = 35.5 + 80.3 * PIXEL_SIZE;
-    EXPECT_NEAR(expected_x, number_after(result, "X "), fmax(0.001, three_sigma * PIXEL_SIZE)) << result;
+    EXPECT_NEAR(expected_x, number_after(result, "X "), three_sigma * PIXEL_SIZE) << result;
     EXPECT_NEAR(15.0, number_after(result, "Y "), 0.001) << result;
     EXPECT_NEAR(expected_x, standin_dro(DRO_RESULT_X), three_sigma * PIXEL_SIZE);
     EXPECT_NEAR(15.0, standin_dro(DRO_RESULT_Y), 1e-6);
     EXPECT_EQ(0.0, standin_dro(DRO_RESULT_STATUS));
     // Its uncertainty, twice the standard deviation: in pixels and millimetres in the
-    // window, in millimetres in its DRO (noise 3 on a sharp edge of 120 levels: a few
-    // hundredths of a pixel).
+    // window, in millimetres in its DRO.
     const double two_sigma = number_after(result, "+-");
-    EXPECT_GT(two_sigma, 0.0) << result;
-    EXPECT_LT(two_sigma, 0.1) << result;
     EXPECT_NE(std::string::npos, result.find("(2 sigma)")) << result;
     EXPECT_NEAR(two_sigma * PIXEL_SIZE, standin_dro(DRO_RESULT_UNCERTAINTY), 1e-5);
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(window_, IDC_MEASURE_MOVE)));
@@ -328,12 +340,12 @@ TEST_F(MeasureTest, AMillimetreCalibrationServesAnInchMachine)
     jog(10, 5, 0);
     ASSERT_NO_FATAL_FAILURE(choose(IDM_MEASURE_SNAP_RIGHT));
     ASSERT_TRUE(answered());
-    // Within three of its own sigma, which its DRO gives in inches too.
-    const double three_sigma = 1.5 * standin_dro(DRO_RESULT_UNCERTAINTY);
-    EXPECT_GT(three_sigma, 0.0);
-    EXPECT_LT(three_sigma, 0.003 / 25.4);
-    EXPECT_NEAR(35.5 + 80.3 * PIXEL_SIZE / 25.4, standin_dro(DRO_RESULT_X), three_sigma) << text(IDC_MEASURE_RESULT);
+    const std::string result = text(IDC_MEASURE_RESULT);
+    const double three_sigma = three_sigma_px(result);
+    EXPECT_NEAR(35.5 + 80.3 * PIXEL_SIZE / 25.4, standin_dro(DRO_RESULT_X), three_sigma * PIXEL_SIZE / 25.4) << result;
     EXPECT_NEAR(15.0, standin_dro(DRO_RESULT_Y), 1e-6);
+    // The uncertainty in inches too.
+    EXPECT_NEAR(number_after(result, "+-") * PIXEL_SIZE / 25.4, standin_dro(DRO_RESULT_UNCERTAINTY), 1e-5 / 25.4);
     EXPECT_EQ(0.0, standin_dro(DRO_RESULT_STATUS));
 }
 
@@ -537,7 +549,7 @@ TEST_F(MeasureTest, OffsetFollowsZIsSwitchedInTheToolWindowAndMovesTheCrosshairs
     ASSERT_NO_FATAL_FAILURE(choose(IDM_MEASURE_SNAP_RIGHT));
     ASSERT_TRUE(answered());
     const std::string edge = text(IDC_MEASURE_RESULT);
-    EXPECT_NEAR(35.5 + 0.1 + 80.3 * PIXEL_SIZE, number_after(edge, "X "), 0.001) << edge;
+    EXPECT_NEAR(35.5 + 0.1 + 80.3 * PIXEL_SIZE, number_after(edge, "X "), three_sigma_px(edge) * PIXEL_SIZE) << edge;
     EXPECT_NEAR(15.0 - 0.2, number_after(edge, "  Y "), 0.001) << edge;
     press(IDC_FRAME_MOVE_OFFSET);
     EXPECT_EQ(std::vector<std::string>({"F10 G1 X35.6000", "F10 G1 Y14.8000"}), standin_gcode_log());
@@ -821,7 +833,7 @@ TEST_F(MeasureTest, ALimitOutOfItsRangeInTheRegistryStopsMeasuring)
     ASSERT_NO_FATAL_FAILURE(choose(IDM_MEASURE_SNAP_RIGHT));
     ASSERT_TRUE(answered());
     const std::string result = text(IDC_MEASURE_RESULT);
-    EXPECT_NEAR(80.3, number_after(result, "Edge Right: "), 1.5 * number_after(result, "+-")) << result;
+    EXPECT_NEAR(80.3, number_after(result, "Edge Right: "), three_sigma_px(result) + 0.005) << result;
 }
 
 // What the open menu shows, read while it is open, and the keys that then pick an item.

@@ -18,8 +18,8 @@ namespace {
 
 // The plug-in's default "Frames averaged".
 const int FRAMES_AVERAGED = 3;
-// What the main cases reach (the bench's largest errors over 3 seeds: 0.0098 %,
-// 0.0076 deg; the tilt's 0.0096 deg).
+// What the main cases reach (the bench's largest errors over 3 seeds: 0.0103 %,
+// 0.0066 deg; the tilt's 0.0096 deg).
 const double SCALE_REACHED = 0.015;
 const double ROTATION_REACHED = 0.009;
 const double TILT_REACHED = 0.012;
@@ -154,6 +154,61 @@ TEST(MeasureMarkCorpus, MainCasesMeetTheTargetsOrAreRefused)
             EXPECT_FALSE(out.result.found);
             EXPECT_TRUE(out.ambiguous_seen);
         }
+    }
+}
+
+// The standard deviation a tracked point reports is its real one: over the jogs of 3
+// calibrations, one frame a point, the rms of the points' errors against the truth
+// (per axis) over the rms of their sigmas lies within 0.6 to 1.5, where it is correct
+// to a factor of 2 at worst. Among the rows, looks where noise spread by JPEG and
+// texture finer than the pixels made the errors 2 to 3 times what a residual counted
+// as independent pixels says.
+TEST(MeasureMarkCorpus, TrackedSigmaMatchesTheRealScatter)
+{
+    if (!corpus_picture(mark_case(0)->picture, 0))
+        GTEST_SKIP() << "no corpus: run scripts/fetch_corpus.sh";
+    const struct {
+        const char *mark;
+        const char *look;
+    } cases[] = {
+        {"gravel, camera turned -31 deg", ""},
+        {"gravel (textured stock)", "noise 5, JPEG 85"},
+        {"gravel (textured stock)", "contrast 30 %"},
+        {"coin's relief", "light"},
+        {"printed text", "sharpened"},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(std::string(k.mark) + ", " + k.look);
+        const MarkCase *c = case_named(k.mark);
+        ASSERT_TRUE(c);
+        const WebcamLook *look = k.look[0] ? look_named(k.look) : 0;
+        PixelMatrix truth;
+        MarkJog jogs[MARK_MAX_JOGS];
+        mark_case_truth(c, &truth, jogs);
+        MarkTrackOptions track;
+        mark_track_default_options(&track);
+        track.max_sigma = 1;   // every point counted, however uncertain
+        double errors = 0, variances = 0;
+        int points = 0;
+        for (unsigned seed = 1; seed <= 3; ++seed) {
+            MarkTemplate mark;
+            ASSERT_EQ(take_mark_case_template(c, look, seed, &track, &mark), MEASURE_OK);
+            for (int i = 1; i < c->jogs; ++i) {
+                MarkPosition seen;
+                track_mark_case(c, i, 0, look, seed * 100 + i, 1, &mark, &track, &seen, 0);
+                if (!seen.found)
+                    continue;
+                const double ex = seen.position.x - mark.origin.x - (jogs[i].mark.x - jogs[0].mark.x);
+                const double ey = seen.position.y - mark.origin.y - (jogs[i].mark.y - jogs[0].mark.y);
+                errors += 0.5 * (ex * ex + ey * ey);
+                variances += seen.sigma * seen.sigma;
+                ++points;
+            }
+        }
+        ASSERT_GE(points, 12);
+        const double ratio = sqrt(errors / variances);
+        EXPECT_GE(ratio, 0.6);
+        EXPECT_LE(ratio, 1.5);
     }
 }
 

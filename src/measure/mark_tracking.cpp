@@ -22,10 +22,16 @@ const double MIN_SCALE = 0.8;
 const double MAX_SCALE = 1.25;
 // How far the correlation must fall between two peaks for them to count as two.
 const double DISTINCT_PEAK_DIP = 0.05;
+// The side of the blocks the position's uncertainty is judged over (position_sigma):
+// JPEG's blocks, and more than a sharpening's or a demosaicing's reach. A small
+// template takes smaller ones, so that it still has 16.
+const int SIGMA_BLOCK = 8;
+const int MAX_SIGMA_BLOCKS = (MAX_TEMPLATE / SIGMA_BLOCK) * (MAX_TEMPLATE / SIGMA_BLOCK);
 
 cv::Mat g_grey;
 cv::Mat g_scores;
 cv::Mat g_smoothed;
+cv::Vec<double, 5> g_pulls[MAX_SIGMA_BLOCKS];
 
 bool options_valid(const MarkTrackOptions *o)
 {
@@ -135,17 +141,34 @@ cv::Point2d quadratic_peak(const cv::Mat &scores, cv::Point at)
     return offset;
 }
 
-// The standard deviation of the position along its less certain axis: the residual's
-// variance times the inverse of the normal matrix, its position block's larger
-// eigenvalue.
-double position_sigma(const cv::Matx<double, 5, 5> &normal, double variance)
+// The position block's larger eigenvalue of a 5 x 5 covariance: the variance along the
+// less certain axis.
+double position_variance(const cv::Matx<double, 5, 5> &covariance)
 {
-    cv::Matx<double, 5, 5> covariance;
-    if (cv::invert(normal, covariance, cv::DECOMP_CHOLESKY) == 0)
-        return HUGE_VAL;
     const double a = covariance(0, 0), b = covariance(0, 1), d = covariance(1, 1);
-    const double larger = 0.5 * (a + d) + sqrt(0.25 * (a - d) * (a - d) + b * b);
-    return sqrt(variance * larger);
+    return 0.5 * (a + d) + sqrt(0.25 * (a - d) * (a - d) + b * b);
+}
+
+// The standard deviation of the position along its less certain axis, from what the
+// alignment leaves unexplained, counted where it lies: the residual's pull on the
+// parameters (gradient times residual) summed over blocks of SIGMA_BLOCK x SIGMA_BLOCK
+// pixels, whose spread gives the covariance N^-1 (sum g g^T) N^-1 (N the normal
+// matrix). Noise that is the pixels' own adds up within a block as it would over
+// independent pixels; noise spread over neighbours (JPEG's blocks, a sharpening, a
+// demosaicing) and texture the model does not follow (finer than the pixels, aliased
+// differently at each sub-pixel place) add up as the whole pulls they are, which the
+// residual's variance alone counts as if they were independent.
+double position_sigma(const cv::Matx<double, 5, 5> &normal, const cv::Vec<double, 5> *pulls, int blocks)
+{
+    cv::Matx<double, 5, 5> inverse;
+    if (blocks <= 5 || cv::invert(normal, inverse, cv::DECOMP_CHOLESKY) == 0)
+        return HUGE_VAL;
+    cv::Matx<double, 5, 5> spread = cv::Matx<double, 5, 5>::zeros();
+    for (int k = 0; k < blocks; ++k)
+        spread += pulls[k] * pulls[k].t();
+    // Five parameters fitted to the same blocks make their pulls smaller by this on average.
+    spread *= (double)blocks / (blocks - 5);
+    return sqrt(position_variance(inverse * spread * inverse));
 }
 
 // Gauss-Newton alignment of the patch to the frame: the frame at position + scale *
@@ -155,6 +178,8 @@ bool align_patch(const cv::Mat &grey, const cv::Mat &patch, MeasurePoint *positi
 {
     const int size = patch.rows;
     const double middle = 0.5 * (size - 1);
+    const int block = std::min(SIGMA_BLOCK, size / 4), blocks_across = size / block;
+    const int blocks = blocks_across * blocks_across;
     double px = position->x, py = position->y, s = *scale, contrast = 1, brightness = 0;
     for (int iteration = 0; iteration < MAX_ALIGN_ITERATIONS; ++iteration) {
         // The patch's corners, and with them all of it, stay a pixel inside the frame.
@@ -163,7 +188,8 @@ bool align_patch(const cv::Mat &grey, const cv::Mat &patch, MeasurePoint *positi
             return false;
         cv::Matx<double, 5, 5> normal = cv::Matx<double, 5, 5>::zeros();
         cv::Vec<double, 5> slope = cv::Vec<double, 5>::all(0);
-        double squares = 0;
+        for (int k = 0; k < blocks; ++k)
+            g_pulls[k] = cv::Vec<double, 5>::all(0);
         for (int v = 0; v < size; ++v) {
             const unsigned char *row = patch.ptr<unsigned char>(v);
             const double dy = v - middle;
@@ -176,8 +202,11 @@ bool align_patch(const cv::Mat &grey, const cv::Mat &patch, MeasurePoint *positi
                 const double t = row[u];
                 const double residual = value - (contrast * t + brightness);
                 const double j[5] = {gx, gy, gx * dx + gy * dy, -t, -1};
-                squares += residual * residual;
+                cv::Vec<double, 5> &pull =
+                    g_pulls[std::min(v / block, blocks_across - 1) * blocks_across +
+                            std::min(u / block, blocks_across - 1)];
                 for (int a = 0; a < 5; ++a) {
+                    pull[a] += j[a] * residual;
                     slope[a] += j[a] * residual;
                     for (int b = a; b < 5; ++b)
                         normal(a, b) += j[a] * j[b];
@@ -203,7 +232,7 @@ bool align_patch(const cv::Mat &grey, const cv::Mat &patch, MeasurePoint *positi
             position->x = px;
             position->y = py;
             *scale = s;
-            *sigma = position_sigma(information, squares / (size * size - 5));
+            *sigma = position_sigma(information, g_pulls, blocks);
             return true;
         }
     }
@@ -220,7 +249,7 @@ void mark_track_default_options(MarkTrackOptions *options)
     options->ambiguity_ratio = 0.9;
     options->min_contrast = 8;
     options->min_structure = 0.1;
-    options->max_sigma = 0.02;
+    options->max_sigma = 0.03;
 }
 
 int take_mark_template(const cv::Mat &frame, double x, double y, const MarkTrackOptions *options,

@@ -28,7 +28,7 @@ struct MarkTrackOptions {
     double ambiguity_ratio;   // a match elsewhere this good, relative to the best: ambiguous (0.9)
     double min_contrast;      // the patch's standard deviation, levels (8)
     double min_structure;     // weakest over strongest gradient direction in the patch (0.1)
-    double max_sigma;         // pixels: a less certain position is MEASURE_TOO_UNCERTAIN (0.02)
+    double max_sigma;         // pixels: a less certain position is MEASURE_TOO_UNCERTAIN (0.03)
 };
 
 void mark_track_default_options(MarkTrackOptions *options);
@@ -50,9 +50,11 @@ struct MarkPosition {
     double score;           // the correlation at the best whole-pixel match
     MeasurePoint coarse;    // the correlation's own sub-pixel estimate, before alignment
     double sigma;           // the position's standard deviation along its less certain axis, pixels,
-                            // from the alignment's residual as if the pixels' noise were
-                            // independent: on real frames (JPEG, texture finer than the
-                            // pixels) the true scatter is 2 to 8 times this
+                            // against the place the mark was taken at (the template's own
+                            // noise included): from the alignment's residual, counted over
+                            // blocks of 8 x 8 pixels so that noise spread over neighbours
+                            // (JPEG, sharpening) and texture the alignment does not follow
+                            // count for what they are
 };
 
 void track_mark(const cv::Mat &frame, const MarkTemplate *mark, const MarkTrackOptions *options,
