@@ -155,7 +155,8 @@ void make_slopes(WorkshopRenderer &renderer, const WorkshopCamera &camera, int w
     renderer.camera = camera;
     renderer.width = width;
     renderer.height = height;
-    renderer.light_falloff = -1;   // the size may have changed: the light is made again
+    renderer.light_falloff = -1;   // the size may have changed: both are made again
+    renderer.noise_sigma = -1;
 }
 
 void make_light(WorkshopRenderer &renderer, const WorkshopLook &look)
@@ -177,22 +178,28 @@ void make_light(WorkshopRenderer &renderer, const WorkshopLook &look)
     renderer.light_y = look.light_y;
 }
 
-// Light and noise in one pass: grey * gain / 256 + noise. Every frame draws noise of its
-// own, as a sensor does: one tile seen from another place in each frame made two
-// frames' noise the same pattern moved by a pixel or two for some frame distances, and
-// a comparison of the two pictures took that for the picture moving.
+enum { NOISE_SPARE_COLUMNS = 61, NOISE_SPARE_ROWS = 37 };
+
+void make_noise(WorkshopRenderer &renderer, double sigma)
+{
+    cv::Mat gauss(renderer.height + NOISE_SPARE_ROWS, renderer.width + NOISE_SPARE_COLUMNS, CV_32F);
+    cv::RNG rng(0x5eed);
+    rng.fill(gauss, cv::RNG::NORMAL, 0, sigma);
+    gauss.convertTo(renderer.noise, CV_8S);
+    renderer.noise_sigma = sigma;
+}
+
+// Light and noise in one pass: grey * gain / 256 + noise.
 void light_and_noise(WorkshopRenderer &renderer, unsigned frame_number, cv::Mat &grey)
 {
     const bool noisy = renderer.noise_sigma > 0;
-    if (noisy) {
-        renderer.noise.create(grey.rows, grey.cols, CV_8S);
-        cv::RNG rng(0x5eed0000u ^ (uint64)frame_number * 0x9E3779B97F4A7C15ull);
-        rng.fill(renderer.noise, cv::RNG::NORMAL, 0, renderer.noise_sigma);
-    }
+    // Frame n looks at the tile from its own place.
+    const int dx = (int)((frame_number * 7919u) % NOISE_SPARE_COLUMNS);
+    const int dy = (int)((frame_number * 104729u) % NOISE_SPARE_ROWS);
     for (int j = 0; j < grey.rows; ++j) {
         unsigned char *line = grey.ptr<unsigned char>(j);
         const uint16_t *gain = renderer.light.ptr<uint16_t>(j);
-        const signed char *noise = noisy ? renderer.noise.ptr<signed char>(j) : NULL;
+        const signed char *noise = noisy ? renderer.noise.ptr<signed char>(j + dy) + dx : NULL;
         for (int i = 0; i < grey.cols; ++i) {
             int value = (line[i] * gain[i] + 128) >> 8;
             if (noisy)
@@ -270,7 +277,8 @@ bool workshop_render(WorkshopRenderer &renderer, const WorkshopSnapshot &snapsho
         if (look.light_falloff != renderer.light_falloff || look.light_x != renderer.light_x ||
             look.light_y != renderer.light_y)
             make_light(renderer, look);
-        renderer.noise_sigma = look.noise_sigma;
+        if (look.noise_sigma != renderer.noise_sigma)
+            make_noise(renderer, look.noise_sigma);
         make_maps(renderer, scene, snapshot.position);
         cv::remap(renderer.texture, grey, renderer.map_x, renderer.map_y, cv::INTER_LINEAR, cv::BORDER_CONSTANT,
                   cv::Scalar(TABLE));
