@@ -138,3 +138,36 @@ TEST(MeasureCorpus, ClearRealCirclesAreNeverMeasuredWrong)
 {
     check_clear_cases(CORPUS_CIRCLE, 0.25);
 }
+
+TEST(MeasureCorpus, ADentInACoinsRimIsRefusedNotMeasuredOff)
+{
+    // A worn coin's rim dents in by up to 3 px over 60 degrees. Under the sharpened look
+    // this frame's rim fit left the dent's edges out as outliers and put the centre
+    // 0.39 px off with a standard deviation of 0.08 px; other frames keep the dent in.
+    const CorpusCase *coin = 0;
+    for (int i = 0; i < corpus_case_count(); ++i)
+        if (!strcmp(corpus_case(i)->label, "coin 102,126"))
+            coin = corpus_case(i);
+    ASSERT_TRUE(coin && corpus_picture(coin->picture, 0)) << "run scripts/fetch_corpus.sh";
+    int sharpened = 0;
+    while (webcam_look(sharpened) && !(webcam_look(sharpened)->sharpen_amount > 0))
+        ++sharpened;
+    ASSERT_TRUE(webcam_look(sharpened));
+    const int phase = 2, phase_y = corpus_phase_y(coin, phase);
+    CorpusTruth truth;
+    corpus_truth(coin, phase, phase_y, &truth);
+    ASSERT_EQ(truth.reason, MEASURE_OK);
+    cv::Mat frame;
+    ASSERT_EQ(corpus_frame(coin, phase, phase_y, webcam_look(sharpened), 2035u, frame), MEASURE_OK);
+    CircleFindOptions options;
+    circle_find_default_options(&options);
+    const MeasurePoint crosshair = corpus_crosshair(coin), at = corpus_picture_to_frame(coin, phase, phase_y, truth.point);
+    CircleResult circle;
+    find_circle_centre(frame, crosshair.x, crosshair.y, &options, &circle);
+    if (circle.found) {
+        EXPECT_NEAR(circle.centre.x, at.x, WRONG);
+        EXPECT_NEAR(circle.centre.y, at.y, WRONG);
+    } else {
+        EXPECT_EQ(circle.reason, MEASURE_RESIDUAL_TOO_LARGE);
+    }
+}
