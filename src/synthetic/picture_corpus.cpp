@@ -351,6 +351,7 @@ void fine_truth(const CorpusCase *c, int phase_x, int phase_y, CorpusTruth *trut
         options.band_width = 9.0 * k;
         options.search_length = 30.0 * k;
         options.search_behind = 3.0 * k;
+        options.line_tolerance = 100;
         options.fit.max_width = 6.0 * k;
         options.fit.ambiguity_ratio = 1;
         options.fit.max_sigma = 100;
