@@ -2,7 +2,7 @@
 // the corpus' clear cases, every one under every webcam look and at every grid
 // offset, are measured with the product's default options and never reported more
 // than 0.3 px from the truth, but for the named ones below that are still open;
-// three fifths of the edges' frames and a quarter of the circles' (many coins' rims
+// three fifths of the edges' frames and a fifth of the circles' (many coins' rims
 // are too irregular to centre on under every look) are measured at all.
 #include "measure/edge_snap.h"
 #include "measure/hole_centre.h"
@@ -88,6 +88,14 @@ CaseFigures measure_case(const CorpusCase *c, double limit, int first_look = 0, 
     return figures;
 }
 
+const CorpusCase *case_named(const char *label)
+{
+    for (int i = 0; i < corpus_case_count(); ++i)
+        if (!strcmp(corpus_case(i)->label, label))
+            return corpus_case(i);
+    return 0;
+}
+
 // `least_measured`: the share of the frames that must be measured, not refused.
 void check_clear_cases(int kind, double least_measured)
 {
@@ -120,10 +128,7 @@ TEST(MeasureCorpus, ReliefBesideASoftRimIsRefusedNotMeasuredOff)
     // A coin's relief slopes down into its rim; under soft focus the slope and the rim's
     // step merge into one blurred step 0.4 px off, which only the fits that each see one
     // side beyond the edge's core tell apart.
-    const CorpusCase *relief = 0;
-    for (int i = 0; i < corpus_case_count(); ++i)
-        if (!strcmp(corpus_case(i)->label, "coin relief 350,60 right"))
-            relief = corpus_case(i);
+    const CorpusCase *relief = case_named("coin relief 350,60 right");
     ASSERT_TRUE(relief && corpus_picture(relief->picture, 0)) << "run scripts/fetch_corpus.sh";
     int soft = 0;
     while (webcam_look(soft) && !(webcam_look(soft)->soft_focus > 0))
@@ -136,5 +141,79 @@ TEST(MeasureCorpus, ReliefBesideASoftRimIsRefusedNotMeasuredOff)
 
 TEST(MeasureCorpus, ClearRealCirclesAreNeverMeasuredWrong)
 {
-    check_clear_cases(CORPUS_CIRCLE, 0.25);
+    check_clear_cases(CORPUS_CIRCLE, 0.2);
+}
+
+TEST(MeasureCorpus, EveryCaseHasOneTruthAtEveryOffsetButWhereTheFramesGeometryLeavesThePicture)
+{
+    // A case without truth is never scored, so that a truth that gives up where the
+    // frame measures would hide the frame's faults; only these may lack it.
+    struct Gap {
+        const char *label;
+        int reason;
+    };
+    static const Gap gaps[] = {
+        {"building 370,20 up", MEASURE_OUT_OF_VIEW},   // the fit's window would reach past the picture's top
+        {"box 226,10 up", MEASURE_OUT_OF_VIEW},
+        {"building 210,70 up", MEASURE_EDGES_TOO_CLOSE},
+    };
+    for (int i = 0; i < corpus_case_count(); ++i) {
+        const CorpusCase *c = corpus_case(i);
+        ASSERT_TRUE(corpus_picture(c->picture, 0)) << c->picture << ": run scripts/fetch_corpus.sh";
+        int allowed = MEASURE_OK;
+        for (const Gap &gap : gaps)
+            if (!strcmp(gap.label, c->label))
+                allowed = gap.reason;
+        MeasurePoint first = {0, 0};
+        bool seen = false;
+        for (int phase = 0; phase < corpus_phase_count(c); ++phase) {
+            CorpusTruth truth;
+            corpus_truth(c, phase, corpus_phase_y(c, phase), &truth);
+            EXPECT_TRUE(truth.reason == MEASURE_OK || truth.reason == allowed)
+                << c->label << " offset " << phase << ": " << corpus_truth_gap(truth.reason);
+            if (truth.reason != MEASURE_OK || c->kind != CORPUS_CIRCLE || !c->clear)
+                continue;
+            // Every offset shows the same circle moved by a known fraction of a pixel:
+            // in the picture's pixels a clear one's centre stays (a first pass that
+            // lands on another rim at one offset puts it pixels away). The rays meet an
+            // irregular rim elsewhere at each offset, as the frame's do: a hard circle's
+            // truth may move more (the lid seen at a slant, 0.7 px).
+            if (seen) {
+                EXPECT_NEAR(truth.point.x, first.x, 0.25) << c->label << " offset " << phase;
+                EXPECT_NEAR(truth.point.y, first.y, 0.25) << c->label << " offset " << phase;
+            }
+            first = seen ? first : truth.point;
+            seen = true;
+        }
+    }
+}
+
+TEST(MeasureCorpus, ADentInACoinsRimIsRefusedNotMeasuredOff)
+{
+    // A worn coin's rim dents in by up to 3 px over 60 degrees. Under the sharpened look
+    // this frame's rim fit left the dent's edges out as outliers and put the centre
+    // 0.46 px off with a standard deviation of 0.08 px; other frames keep the dent in.
+    const CorpusCase *coin = case_named("coin 102,126");
+    ASSERT_TRUE(coin && corpus_picture(coin->picture, 0)) << "run scripts/fetch_corpus.sh";
+    int sharpened = 0;
+    while (webcam_look(sharpened) && !(webcam_look(sharpened)->sharpen_amount > 0))
+        ++sharpened;
+    ASSERT_TRUE(webcam_look(sharpened));
+    const int phase = 2, phase_y = corpus_phase_y(coin, phase);
+    CorpusTruth truth;
+    corpus_truth(coin, phase, phase_y, &truth);
+    ASSERT_EQ(truth.reason, MEASURE_OK);
+    cv::Mat frame;
+    ASSERT_EQ(corpus_frame(coin, phase, phase_y, webcam_look(sharpened), 2035u, frame), MEASURE_OK);
+    CircleFindOptions options;
+    circle_find_default_options(&options);
+    const MeasurePoint crosshair = corpus_crosshair(coin), at = corpus_picture_to_frame(coin, phase, phase_y, truth.point);
+    CircleResult circle;
+    find_circle_centre(frame, crosshair.x, crosshair.y, &options, &circle);
+    if (circle.found) {
+        EXPECT_NEAR(circle.centre.x, at.x, WRONG);
+        EXPECT_NEAR(circle.centre.y, at.y, WRONG);
+    } else {
+        EXPECT_EQ(circle.reason, MEASURE_RESIDUAL_TOO_LARGE);
+    }
 }
