@@ -7,6 +7,10 @@
 
 #include <math.h>
 
+#include <opencv2/imgproc.hpp>
+
+#include <vector>
+
 #include "workshop_renderer.h"
 
 namespace {
@@ -120,4 +124,41 @@ TEST(WorkshopPicture, AHoleIsCentredOnItsTruePixelAndTheLookMovesNothing)
         EXPECT_NEAR(c.i, sum_i / weight, c.tolerance);
         EXPECT_NEAR(c.j, sum_j / weight, c.tolerance);
     }
+}
+
+// The camera's noise differs from frame to frame as a sensor's does: no frame's noise is
+// another's moved by a few pixels, which a comparison of two pictures of a still machine
+// (the settle test) would read as the picture moving. On the plate's plain face the
+// picture is its grey level plus the noise; every pair of frames up to FRAMES apart is
+// compared at every small shift.
+TEST(WorkshopPicture, NoFramesNoiseIsAnothersMovedALittle)
+{
+    WorkshopSnapshot snapshot = plain_view_of(60, 15);
+    snapshot.scene.look.noise_sigma = 2.5;
+    const int FRAMES = 160, SIDE = 48, REACH = 3;
+    const cv::Rect middle(WIDTH / 2 - SIDE / 2 - REACH, HEIGHT / 2 - SIDE / 2 - REACH, SIDE + 2 * REACH, SIDE + 2 * REACH);
+    WorkshopRenderer renderer;
+    std::vector<cv::Mat> noise(FRAMES);
+    for (unsigned frame = 0; frame < (unsigned)FRAMES; ++frame) {
+        cv::Mat grey;
+        ASSERT_TRUE(workshop_render(renderer, snapshot, WIDTH, HEIGHT, frame, grey));
+        grey(middle).convertTo(noise[frame], CV_32F);
+    }
+    const cv::Rect inner(REACH, REACH, SIDE, SIDE);
+    double worst = 0;
+    int worst_a = 0, worst_b = 0;
+    for (int a = 0; a < FRAMES; ++a)
+        for (int b = a + 1; b < FRAMES; ++b) {
+            cv::Mat correlation;
+            cv::matchTemplate(noise[b], noise[a](inner), correlation, cv::TM_CCOEFF_NORMED);
+            double largest;
+            cv::minMaxLoc(correlation, NULL, &largest);
+            if (largest > worst) {
+                worst = largest;
+                worst_a = a;
+                worst_b = b;
+            }
+        }
+    // Independent noise over 48 x 48 pixels correlates by about 0.02 (1 sigma).
+    EXPECT_LT(worst, 0.25) << "frames " << worst_a << " and " << worst_b;
 }

@@ -178,24 +178,43 @@ void make_light(WorkshopRenderer &renderer, const WorkshopLook &look)
     renderer.light_y = look.light_y;
 }
 
-enum { NOISE_SPARE_COLUMNS = 61, NOISE_SPARE_ROWS = 37 };
+// The noise is one tile of Gaussian noise, larger than the picture by NOISE_SPARE on
+// each axis, that frame n sees from one of NOISE_PLACES places on a lattice NOISE_STEP
+// pixels apart. Two frames see it either from the same place (the same noise, which no
+// comparison takes for a move) or from places at least NOISE_STEP pixels apart, so the
+// noise of one frame is never that of another moved by a pixel or two, which a
+// comparison of the two pictures would read as the picture moving. Consecutive frames
+// step NOISE_STRIDE places on, so the same place comes back only every NOISE_PLACES frames.
+enum {
+    NOISE_STEP = 8,
+    NOISE_PLACES_PER_ROW = 16,
+    NOISE_PLACES = NOISE_PLACES_PER_ROW * NOISE_PLACES_PER_ROW,
+    NOISE_STRIDE = 97,   // prime to NOISE_PLACES: every place in turn
+    NOISE_SPARE = NOISE_STEP * (NOISE_PLACES_PER_ROW - 1),
+};
 
 void make_noise(WorkshopRenderer &renderer, double sigma)
 {
-    cv::Mat gauss(renderer.height + NOISE_SPARE_ROWS, renderer.width + NOISE_SPARE_COLUMNS, CV_32F);
+    cv::Mat gauss(renderer.height + NOISE_SPARE, renderer.width + NOISE_SPARE, CV_32F);
     cv::RNG rng(0x5eed);
     rng.fill(gauss, cv::RNG::NORMAL, 0, sigma);
     gauss.convertTo(renderer.noise, CV_8S);
     renderer.noise_sigma = sigma;
 }
 
+void noise_place(unsigned frame_number, int *dx, int *dy)
+{
+    const unsigned place = (unsigned)(((unsigned long long)frame_number * NOISE_STRIDE) % NOISE_PLACES);
+    *dx = NOISE_STEP * (int)(place % NOISE_PLACES_PER_ROW);
+    *dy = NOISE_STEP * (int)(place / NOISE_PLACES_PER_ROW);
+}
+
 // Light and noise in one pass: grey * gain / 256 + noise.
 void light_and_noise(WorkshopRenderer &renderer, unsigned frame_number, cv::Mat &grey)
 {
     const bool noisy = renderer.noise_sigma > 0;
-    // Frame n looks at the tile from its own place.
-    const int dx = (int)((frame_number * 7919u) % NOISE_SPARE_COLUMNS);
-    const int dy = (int)((frame_number * 104729u) % NOISE_SPARE_ROWS);
+    int dx, dy;
+    noise_place(frame_number, &dx, &dy);
     for (int j = 0; j < grey.rows; ++j) {
         unsigned char *line = grey.ptr<unsigned char>(j);
         const uint16_t *gain = renderer.light.ptr<uint16_t>(j);
