@@ -127,30 +127,33 @@ TEST(WorkshopPicture, AHoleIsCentredOnItsTruePixelAndTheLookMovesNothing)
 }
 
 // The camera's noise differs from frame to frame as a sensor's does: no frame's noise is
-// another's moved by a few pixels, which a comparison of two pictures of a still machine
-// (the settle test) would read as the picture moving. On the plate's plain face the
-// picture is its grey level plus the noise; every pair of frames up to FRAMES apart is
-// compared at every small shift.
-TEST(WorkshopPicture, NoFramesNoiseIsAnothersMovedALittle)
+// another's moved, by a pixel or by many, which a comparison of two pictures of a still
+// machine (the settle test) would read as the picture moving, the more so after a blur
+// (the camera's focus control). On the plate's plain face the picture is its grey level
+// plus the noise; every pair of frames up to FRAMES apart is correlated at every shift.
+TEST(WorkshopPicture, NoFramesNoiseIsAnothersMoved)
 {
     WorkshopSnapshot snapshot = plain_view_of(60, 15);
     snapshot.scene.look.noise_sigma = 2.5;
-    const int FRAMES = 160, SIDE = 48, REACH = 3;
-    const cv::Rect middle(WIDTH / 2 - SIDE / 2 - REACH, HEIGHT / 2 - SIDE / 2 - REACH, SIDE + 2 * REACH, SIDE + 2 * REACH);
+    const int FRAMES = 120, SIDE = 128;
+    const cv::Rect middle(WIDTH / 2 - SIDE / 2, HEIGHT / 2 - SIDE / 2, SIDE, SIDE);
     WorkshopRenderer renderer;
-    std::vector<cv::Mat> noise(FRAMES);
+    std::vector<cv::Mat> spectra(FRAMES);
     for (unsigned frame = 0; frame < (unsigned)FRAMES; ++frame) {
-        cv::Mat grey;
+        cv::Mat grey, noise;
         ASSERT_TRUE(workshop_render(renderer, snapshot, WIDTH, HEIGHT, frame, grey));
-        grey(middle).convertTo(noise[frame], CV_32F);
+        grey(middle).convertTo(noise, CV_32F);
+        noise -= cv::mean(noise);
+        noise /= cv::norm(noise);
+        cv::dft(noise, spectra[frame], cv::DFT_COMPLEX_OUTPUT);
     }
-    const cv::Rect inner(REACH, REACH, SIDE, SIDE);
     double worst = 0;
     int worst_a = 0, worst_b = 0;
     for (int a = 0; a < FRAMES; ++a)
         for (int b = a + 1; b < FRAMES; ++b) {
-            cv::Mat correlation;
-            cv::matchTemplate(noise[b], noise[a](inner), correlation, cv::TM_CCOEFF_NORMED);
+            cv::Mat product, correlation;
+            cv::mulSpectrums(spectra[a], spectra[b], product, 0, true);
+            cv::idft(product, correlation, cv::DFT_REAL_OUTPUT | cv::DFT_SCALE);
             double largest;
             cv::minMaxLoc(correlation, NULL, &largest);
             if (largest > worst) {
@@ -159,6 +162,7 @@ TEST(WorkshopPicture, NoFramesNoiseIsAnothersMovedALittle)
                 worst_b = b;
             }
         }
-    // Independent noise over 48 x 48 pixels correlates by about 0.02 (1 sigma).
-    EXPECT_LT(worst, 0.25) << "frames " << worst_a << " and " << worst_b;
+    // Independent noise over 128 x 128 pixels correlates by about 0.008 (1 sigma) at
+    // each shift; a copy moved by a quarter of the side still by about half.
+    EXPECT_LT(worst, 0.1) << "frames " << worst_a << " and " << worst_b;
 }

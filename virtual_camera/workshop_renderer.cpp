@@ -155,8 +155,7 @@ void make_slopes(WorkshopRenderer &renderer, const WorkshopCamera &camera, int w
     renderer.camera = camera;
     renderer.width = width;
     renderer.height = height;
-    renderer.light_falloff = -1;   // the size may have changed: both are made again
-    renderer.noise_sigma = -1;
+    renderer.light_falloff = -1;   // the size may have changed: the light is made again
 }
 
 void make_light(WorkshopRenderer &renderer, const WorkshopLook &look)
@@ -178,51 +177,65 @@ void make_light(WorkshopRenderer &renderer, const WorkshopLook &look)
     renderer.light_y = look.light_y;
 }
 
-// The noise is one tile of Gaussian noise, larger than the picture by NOISE_SPARE on
-// each axis, that frame n sees from one of NOISE_PLACES places on a lattice NOISE_STEP
-// pixels apart. Two frames see it either from the same place (the same noise, which no
-// comparison takes for a move) or from places at least NOISE_STEP pixels apart, so the
-// noise of one frame is never that of another moved by a pixel or two, which a
-// comparison of the two pictures would read as the picture moving. Consecutive frames
-// step NOISE_STRIDE places on, so the same place comes back only every NOISE_PLACES frames.
-enum {
-    NOISE_STEP = 8,
-    NOISE_PLACES_PER_ROW = 16,
-    NOISE_PLACES = NOISE_PLACES_PER_ROW * NOISE_PLACES_PER_ROW,
-    NOISE_STRIDE = 97,   // prime to NOISE_PLACES: every place in turn
-    NOISE_SPARE = NOISE_STEP * (NOISE_PLACES_PER_ROW - 1),
-};
+// A frame's noise is drawn anew for every frame, as a sensor's is: a tile of noise seen
+// from another place in each frame makes the noise of some frames another's moved, which
+// a comparison of the two pictures reads as the picture moving (and a blur after it, the
+// camera's focus control, makes even shifts of many pixels show). Each pixel's noise is
+// one of NOISE_LEVELS equally likely values drawn from the look's Gaussian and rounded
+// to whole grey levels, picked by a generator seeded from the frame's number.
+enum { NOISE_INDEX_BITS = 16, NOISE_LEVELS = 1 << NOISE_INDEX_BITS };
 
 void make_noise(WorkshopRenderer &renderer, double sigma)
 {
-    cv::Mat gauss(renderer.height + NOISE_SPARE, renderer.width + NOISE_SPARE, CV_32F);
+    cv::Mat gauss(1, NOISE_LEVELS, CV_32F);
     cv::RNG rng(0x5eed);
     rng.fill(gauss, cv::RNG::NORMAL, 0, sigma);
     gauss.convertTo(renderer.noise, CV_8S);
     renderer.noise_sigma = sigma;
 }
 
-void noise_place(unsigned frame_number, int *dx, int *dy)
-{
-    const unsigned place = (unsigned)(((unsigned long long)frame_number * NOISE_STRIDE) % NOISE_PLACES);
-    *dx = NOISE_STEP * (int)(place % NOISE_PLACES_PER_ROW);
-    *dy = NOISE_STEP * (int)(place / NOISE_PLACES_PER_ROW);
-}
+// xorshift64*, four indices of NOISE_INDEX_BITS from each step: a period far beyond the
+// pixels of all frames, so no frame's draws repeat another's.
+struct NoiseDraw {
+    uint64_t state, bits;
+    int left;
+
+    explicit NoiseDraw(unsigned frame_number) : bits(0), left(0)
+    {
+        // splitmix64 of the frame's number: neighbouring frames start far apart.
+        uint64_t z = (uint64_t)frame_number * 0x9E3779B97F4A7C15ull + 0x5eed;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        state = (z ^ (z >> 31)) | 1;
+    }
+    unsigned next()
+    {
+        if (left == 0) {
+            state ^= state >> 12;
+            state ^= state << 25;
+            state ^= state >> 27;
+            bits = state * 0x2545F4914F6CDD1Dull;
+            left = 64 / NOISE_INDEX_BITS;
+        }
+        --left;
+        const unsigned index = (unsigned)(bits >> (64 - NOISE_INDEX_BITS));
+        bits <<= NOISE_INDEX_BITS;
+        return index;
+    }
+};
 
 // Light and noise in one pass: grey * gain / 256 + noise.
 void light_and_noise(WorkshopRenderer &renderer, unsigned frame_number, cv::Mat &grey)
 {
-    const bool noisy = renderer.noise_sigma > 0;
-    int dx, dy;
-    noise_place(frame_number, &dx, &dy);
+    const signed char *levels = renderer.noise_sigma > 0 ? renderer.noise.ptr<signed char>() : NULL;
+    NoiseDraw draw(frame_number);
     for (int j = 0; j < grey.rows; ++j) {
         unsigned char *line = grey.ptr<unsigned char>(j);
         const uint16_t *gain = renderer.light.ptr<uint16_t>(j);
-        const signed char *noise = noisy ? renderer.noise.ptr<signed char>(j + dy) + dx : NULL;
         for (int i = 0; i < grey.cols; ++i) {
             int value = (line[i] * gain[i] + 128) >> 8;
-            if (noisy)
-                value += noise[i];
+            if (levels)
+                value += levels[draw.next()];
             line[i] = (unsigned char)(value < 0 ? 0 : value > 255 ? 255 : value);
         }
     }
