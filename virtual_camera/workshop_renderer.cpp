@@ -194,33 +194,43 @@ void make_noise(WorkshopRenderer &renderer, double sigma)
     renderer.noise_sigma = sigma;
 }
 
-// xorshift64*, four indices of NOISE_INDEX_BITS from each step: a period far beyond the
-// pixels of all frames, so no frame's draws repeat another's.
+// xorshift128, two indices of NOISE_INDEX_BITS from each step (32-bit operations, fast
+// on the 32-bit build): a period far beyond the pixels of all frames, so no frame's draws
+// repeat another's.
 struct NoiseDraw {
-    uint64_t state, bits;
-    int left;
+    uint32_t x, y, z, w, bits;
+    bool half_left;
 
-    explicit NoiseDraw(unsigned frame_number) : bits(0), left(0)
+    explicit NoiseDraw(unsigned frame_number) : bits(0), half_left(false)
     {
         // splitmix64 of the frame's number: neighbouring frames start far apart.
-        uint64_t z = (uint64_t)frame_number * 0x9E3779B97F4A7C15ull + 0x5eed;
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        state = (z ^ (z >> 31)) | 1;
+        uint64_t seed = (uint64_t)frame_number * 0x9E3779B97F4A7C15ull + 0x5eed;
+        uint32_t words[4];
+        for (uint32_t &word : words) {
+            seed += 0x9E3779B97F4A7C15ull;
+            uint64_t z64 = (seed ^ (seed >> 30)) * 0xBF58476D1CE4E5B9ull;
+            z64 = (z64 ^ (z64 >> 27)) * 0x94D049BB133111EBull;
+            word = (uint32_t)(z64 ^ (z64 >> 31));
+        }
+        x = words[0];
+        y = words[1];
+        z = words[2];
+        w = words[3] | 1;   // never all four zero
     }
     unsigned next()
     {
-        if (left == 0) {
-            state ^= state >> 12;
-            state ^= state << 25;
-            state ^= state >> 27;
-            bits = state * 0x2545F4914F6CDD1Dull;
-            left = 64 / NOISE_INDEX_BITS;
+        if (half_left) {
+            half_left = false;
+            return bits & (NOISE_LEVELS - 1);
         }
-        --left;
-        const unsigned index = (unsigned)(bits >> (64 - NOISE_INDEX_BITS));
-        bits <<= NOISE_INDEX_BITS;
-        return index;
+        const uint32_t t = x ^ (x << 11);
+        x = y;
+        y = z;
+        z = w;
+        w = w ^ (w >> 19) ^ (t ^ (t >> 8));
+        bits = w;
+        half_left = true;
+        return bits >> (32 - NOISE_INDEX_BITS);
     }
 };
 
