@@ -199,6 +199,73 @@ struct GroupFigures {
     Figures product, baseline;
 };
 
+struct WrongEdge {
+    int case_index, look, phase;
+    double error;
+    EdgeResult result;
+};
+
+void print_wrong_edges(const std::vector<WrongEdge> &wrong)
+{
+    printf("  wrong edges (%d): case, look, grid offset, error along the arm, sigma, blur, contrast\n",
+           (int)wrong.size());
+    for (size_t i = 0; i < wrong.size() && i < 40; ++i) {
+        const WrongEdge &w = wrong[i];
+        printf("    %-34s look %d  offset %d  %+.3f  sigma %.3f  blur %.2f  contrast %.1f\n",
+               corpus_case(w.case_index)->label, w.look, w.phase, w.error, w.result.sigma, w.result.width,
+               w.result.contrast);
+    }
+}
+
+// The offsets of each case that have no truth, and why: those frames are left out.
+void print_truth_gaps()
+{
+    printf("  cases without truth at some grid offsets (their frames are left out):\n");
+    int gaps = 0;
+    for (int i = 0; i < corpus_case_count(); ++i) {
+        const CorpusCase *c = corpus_case(i);
+        if (!corpus_picture(c->picture, 0))
+            continue;
+        for (int reason = 1; reason < MEASURE_MODEL_REASON_END; ++reason) {
+            int without = 0;
+            for (int p = 0; p < corpus_phase_count(c); ++p) {
+                CorpusTruth truth;
+                corpus_truth(c, p, corpus_phase_y(c, p), &truth);
+                without += truth.reason == reason;
+            }
+            if (without) {
+                printf("    %-34s %d of %d offsets: %s (%d)\n", c->label, without, corpus_phase_count(c),
+                       corpus_truth_gap(reason), reason);
+                ++gaps;
+            }
+        }
+    }
+    if (!gaps)
+        printf("    none\n");
+    // Every offset shows the same content moved by a known fraction of a pixel, so that
+    // a circle's truth, in the picture's pixels, should stay: how far it moves is the
+    // truth's own error (an edge's point moves along a slanting edge with the band).
+    printf("  circles whose truth moves by more than 0.05 px between offsets (frame px):\n");
+    for (int i = 0; i < corpus_case_count(); ++i) {
+        const CorpusCase *c = corpus_case(i);
+        if (c->kind != CORPUS_CIRCLE || !corpus_picture(c->picture, 0))
+            continue;
+        double low[2] = {1e9, 1e9}, high[2] = {-1e9, -1e9};
+        for (int p = 0; p < corpus_phase_count(c); ++p) {
+            CorpusTruth truth;
+            corpus_truth(c, p, corpus_phase_y(c, p), &truth);
+            if (truth.reason != MEASURE_OK)
+                continue;
+            // In the frame of offset 0, where the picture's point moves as at no offset.
+            const MeasurePoint at = corpus_picture_to_frame(c, 0, 0, truth.point);
+            low[0] = std::min(low[0], at.x), high[0] = std::max(high[0], at.x);
+            low[1] = std::min(low[1], at.y), high[1] = std::max(high[1], at.y);
+        }
+        if (high[0] - low[0] > 0.05 || high[1] - low[1] > 0.05)
+            printf("    %-34s x %.3f  y %.3f\n", c->label, high[0] - low[0], high[1] - low[1]);
+    }
+}
+
 void bench_corpus()
 {
     printf("Real photographs (synthetic/picture_corpus.h): every case under %d webcam looks, every grid\n"
@@ -217,6 +284,7 @@ void bench_corpus()
     // the rays the fit dropped (all circles), and every wrong success.
     std::vector<CircleLookFigures> circle_looks(webcam_look_count());
     std::vector<WrongCentre> wrong_centres;
+    std::vector<WrongEdge> wrong_edges;
     // Edge refusals by look, [clear][look][reason]: which of a webcam's looks costs what.
     std::vector<std::vector<int>> look_reasons[2];
     for (int clear = 0; clear < 2; ++clear)
@@ -252,6 +320,8 @@ void bench_corpus()
                         const bool base = parabola_edge(frame, crosshair, c->direction, snap_options.search_length,
                                                         snap_options.search_behind, &along);
                         const double base_error = along - (horizontal ? at.x : at.y);
+                        if (result.found && fabs(error) > WRONG)
+                            wrong_edges.push_back({i, l, p, error, result});
                         if (!result.found && result.reason < MEASURE_MODEL_REASON_END) {
                             ++refusal_reasons[c->clear][result.reason];
                             ++look_reasons[c->clear][l][result.reason];
@@ -292,6 +362,7 @@ void bench_corpus()
                 printf(" %d: %d", r, refusal_reasons[g][r]);
         printf("\n");
     }
+    print_wrong_edges(wrong_edges);
     print_circle_looks(circle_looks, wrong_centres);
     for (int clear = 1; clear >= 0; --clear)
         for (int l = 0; l < webcam_look_count(); ++l) {
@@ -301,8 +372,9 @@ void bench_corpus()
                     printf(" %d: %d", r, look_reasons[clear][l][r]);
             printf("\n");
         }
+    print_truth_gaps();
     if (no_truth)
-        printf("  %d frames left out: the picture itself gives no truth there\n", no_truth);
+        printf("  %d frames left out in all\n", no_truth);
     if (missing)
         printf("  %d cases without their picture: run scripts/fetch_corpus.sh\n", missing);
     print_header("Per case, all looks together (circles: per axis)");

@@ -58,9 +58,8 @@ const double CORE_AGREEMENT = 0.1;
 // The fits that each see one side beyond the core must agree within the options'
 // max_side_shift and this many standard deviations of their difference.
 const double SIDE_AGREEMENT_SIGMAS = 2.0;
-// The fit's half-window to start with, and the widest it grows to for a blurred edge.
-const int START_HALF_WINDOW = 6;
-const int MAX_HALF_WINDOW = 15;
+const int START_HALF_WINDOW = EDGE_FIT_START_HALF_WINDOW;
+const int MAX_HALF_WINDOW = EDGE_FIT_MAX_HALF_WINDOW;
 const int MAX_WINDOW = 2 * MAX_HALF_WINDOW + 1;
 // A fitted edge that moved farther than this from its gradient peak is not that edge.
 const double MAX_FIT_SHIFT = 2.0;
@@ -292,9 +291,9 @@ struct StepWindow {
 
 // Fits the step around peak k over the half-window `half`, kept within low..high.
 // The light's gradient is fitted too, and kept only where it explains more than
-// chance would (GAIN_EVIDENCE times the noise's variance, `noise` the profile's): a
-// free gain costs repeatability.
-void fit_step_at(const float *profile, int k, int half, int low, int high, double noise, StepFit *fit,
+// chance would (GAIN_EVIDENCE times the variance of `gain_noise`, what the samples
+// vary by apart from the step): a free gain costs repeatability.
+void fit_step_at(const float *profile, int k, int half, int low, int high, double gain_noise, StepFit *fit,
                  StepWindow *window)
 {
     if (half > MAX_HALF_WINDOW)
@@ -313,7 +312,7 @@ void fit_step_at(const float *profile, int k, int half, int low, int high, doubl
     window->n = n;
     window->sum_squares = even;
     window->parameters = PARAMETERS - 1;
-    if (even - graded > GAIN_EVIDENCE * noise * noise) {
+    if (even - graded > GAIN_EVIDENCE * gain_noise * gain_noise) {
         *fit = lit;
         window->sum_squares = graded;
         window->parameters = PARAMETERS;
@@ -387,7 +386,7 @@ bool add_position_gains(const float *profile, const StepFit &fit, const StepWind
 // pull on the other: the two share the core). Structure on one side beyond the core
 // (a coin's relief sloping into its rim, a shadow) pulls the fit that sees it and not
 // the other; a clean step, blurred or sharp, gives both the same place.
-bool sides_agree(const float *profile, const StepFit &fit, const StepWindow &window, double noise,
+bool sides_agree(const float *profile, const StepFit &fit, const StepWindow &window, double gain_noise,
                  double spread, double tolerance)
 {
     const int core_half = std::max(CORE_MIN_HALF, (int)ceil(CORE_WIDTHS * fit.s + CORE_SAMPLES));
@@ -396,10 +395,10 @@ bool sides_agree(const float *profile, const StepFit &fit, const StepWindow &win
     const int before_end = std::min(last, centre + core_half), after_begin = std::max(first, centre - core_half);
     StepFit before = fit, after = fit;
     StepWindow before_window, after_window;
-    fit_step_at(profile, centre, std::max(centre - first, before_end - centre), first, before_end, noise, &before,
-                &before_window);
-    fit_step_at(profile, centre, std::max(last - centre, centre - after_begin), after_begin, last, noise, &after,
-                &after_window);
+    fit_step_at(profile, centre, std::max(centre - first, before_end - centre), first, before_end, gain_noise,
+                &before, &before_window);
+    fit_step_at(profile, centre, std::max(last - centre, centre - after_begin), after_begin, last, gain_noise,
+                &after, &after_window);
     double gains[MAX_WINDOW] = {};
     if (!add_position_gains(profile, before, before_window, first, -1, gains) ||
         !add_position_gains(profile, after, after_window, first, 1, gains))
@@ -429,6 +428,14 @@ double second_edge_ratio(const std::vector<float> &strength, int best, int first
 }
 
 } // namespace
+
+int edge_fit_half_window(double width)
+{
+    const double wanted = ceil(3 * width + 3);
+    if (!(wanted > START_HALF_WINDOW))
+        return START_HALF_WINDOW;
+    return wanted > MAX_HALF_WINDOW ? MAX_HALF_WINDOW : (int)wanted;
+}
 
 void edge_fit_default_options(EdgeFitOptions *options)
 {
@@ -546,6 +553,11 @@ void find_profile_edge_in_noise(const float *profile, int count, int search_begi
         offset = 0;
     // The window stays clear of neighbouring edges, such as a burr's or a reflection's.
     const double noise = known_noise > 0 ? known_noise : profile_noise(profile, count, best);
+    // The light's gradient must explain more than both the noise and the profile's own
+    // roughness could: the band's lines understate the noise where they share it (JPEG
+    // smooths neighbouring lines alike), and a gradient fitted to that costs the
+    // position more repeatability than it buys.
+    const double gain_noise = std::max(noise, profile_noise(profile, count, best));
     const double gradient_noise = GRADIENT_NOISE_GAIN * noise;
     const double rise = std::max(NEIGHBOUR_RISE * at, NEIGHBOUR_NOISE * gradient_noise);
     const double opposite = std::max(OPPOSITE_SHARE * at, NEIGHBOUR_NOISE * gradient_noise);
@@ -558,17 +570,18 @@ void find_profile_edge_in_noise(const float *profile, int count, int search_begi
     }
     StepFit fit = {best + offset, 1.0, 0, 0, 0};
     StepWindow window;
-    fit_step_at(profile, best, START_HALF_WINDOW, low, high, noise, &fit, &window);
+    fit_step_at(profile, best, START_HALF_WINDOW, low, high, gain_noise, &fit, &window);
     // A blurred edge gets a window that reaches its flat levels on both sides.
-    const int wanted = (int)ceil(3 * fit.s + 3);
+    const int wanted = edge_fit_half_window(fit.s);
     if (fit.s <= options->max_width && wanted > START_HALF_WINDOW)
-        fit_step_at(profile, best, wanted, low, high, noise, &fit,
-                    &window);
+        fit_step_at(profile, best, wanted, low, high, gain_noise, &fit, &window);
 
     if (!(fabs(fit.e - best) <= MAX_FIT_SHIFT) || !(fit.s <= options->max_width) ||
         (fit.contrast > 0) != (gradient > 0))
         return;
     edge->position = fit.e;
+    edge->window_begin = window.lo;
+    edge->window_count = window.n;
     edge->contrast = fit.contrast;
     edge->width = fit.s;
     // The fit must see each side's level: cut short by the end of the profile, the edge
@@ -598,8 +611,8 @@ void find_profile_edge_in_noise(const float *profile, int count, int search_begi
     // texture beside the edge) puts the two apart.
     StepFit core = fit;
     StepWindow core_window;
-    fit_step_at(profile, best, std::max(CORE_MIN_HALF, (int)ceil(CORE_WIDTHS * fit.s + CORE_SAMPLES)), low, high, noise,
-                &core, &core_window);
+    fit_step_at(profile, best, std::max(CORE_MIN_HALF, (int)ceil(CORE_WIDTHS * fit.s + CORE_SAMPLES)), low, high,
+                gain_noise, &core, &core_window);
     const double spread = std::max(misfit, noise);
     const double core_sigma = position_sigma(profile, core, core_window, spread);
     edge->sigma = position_sigma(profile, fit, window, spread);
@@ -607,7 +620,7 @@ void find_profile_edge_in_noise(const float *profile, int count, int search_begi
         edge->reason = MEASURE_PROFILE_NOT_EXPLAINED;
         return;
     }
-    if (!sides_agree(profile, fit, window, noise, spread, options->max_side_shift)) {
+    if (!sides_agree(profile, fit, window, gain_noise, spread, options->max_side_shift)) {
         edge->reason = MEASURE_PROFILE_NOT_EXPLAINED;
         return;
     }
@@ -625,4 +638,28 @@ void find_profile_edge_in_noise(const float *profile, int count, int search_begi
         return;
     }
     edge->reason = MEASURE_OK;
+}
+
+bool fit_profile_step(const float *profile, int first, int last, double position, double width, double noise,
+                      ProfileStep *step)
+{
+    const int n = last - first + 1;
+    if (!profile || !step || first < 0 || n <= PARAMETERS || n > MAX_WINDOW || !is_finite(position) ||
+        !is_finite(width) || !(noise > 0))
+        return false;
+    const int centre = std::min(std::max((int)floor(position + 0.5), first), last);
+    StepFit fit = {position, std::max(width, MIN_WIDTH), 0, 0, 0};
+    StepWindow window;
+    fit_step_at(profile, centre, std::max(centre - first, last - centre), first, last, noise, &fit, &window);
+    step->position = fit.e;
+    step->width = fit.s;
+    step->contrast = fit.contrast;
+    step->misfit = sqrt(window.sum_squares / (window.n - window.parameters));
+    cv::Matx<double, PARAMETERS, PARAMETERS> inverse;
+    double jacobian[MAX_WINDOW][PARAMETERS];
+    if (!inverse_normal(profile, fit, window, &inverse, jacobian))
+        return false;
+    step->sigma = noise * sqrt(inverse(0, 0));
+    step->width_sigma = noise * sqrt(std::max(inverse(1, 1), 0.0));
+    return is_finite(fit.e) && is_finite(fit.contrast) && step->sigma >= 0 && is_finite(step->sigma);
 }
