@@ -1,5 +1,7 @@
 #include "measure/edge_profile.h"
 
+#include "measure/positive_solve.h"
+
 #include <opencv2/core.hpp>
 
 #include <math.h>
@@ -206,7 +208,7 @@ double refine_step(const double *samples, int lo, int n, bool with_gain, StepFit
             for (int a = 0; a < PARAMETERS; ++a)
                 damped(a, a) += damping * (normal(a, a) > 0 ? normal(a, a) : 1);
             cv::Vec<double, PARAMETERS> step = slope;
-            if (!cv::Cholesky(damped.val, PARAMETERS * sizeof(double), PARAMETERS, step.val, sizeof(double), 1))
+            if (!solve_positive(damped.val, PARAMETERS, step.val))
                 return sum;
             StepFit trial = {fit->e + step[0], fit->s + step[1], fit->level + step[2], fit->contrast + step[3],
                              fit->gain + step[4]};
@@ -487,7 +489,7 @@ bool edge_fit_options_valid(const EdgeFitOptions *options)
     return options && options->min_contrast >= 0 && options->min_contrast <= 255 && options->ambiguity_ratio > 0 &&
            options->ambiguity_ratio <= 1 && options->max_width > 0 && options->max_width <= 100 &&
            options->polarity >= EDGE_EITHER && options->polarity <= EDGE_FALLING && options->max_sigma > 0 &&
-           options->max_sigma <= 100 && options->max_side_shift > 0 && options->max_side_shift <= 100 &&
+           options->max_sigma <= 100 && options->max_side_shift > 0 && options->max_side_shift <= EDGE_SIDES_UNTESTED &&
            options->end_reach >= 1 && options->end_reach <= 100;
 }
 
@@ -580,6 +582,8 @@ void find_profile_edge_in_noise(const float *profile, int count, int search_begi
         (fit.contrast > 0) != (gradient > 0))
         return;
     edge->position = fit.e;
+    edge->window_begin = window.lo;
+    edge->window_count = window.n;
     edge->contrast = fit.contrast;
     edge->width = fit.s;
     // The fit must see each side's level: cut short by the end of the profile, the edge
@@ -618,7 +622,8 @@ void find_profile_edge_in_noise(const float *profile, int count, int search_begi
         edge->reason = MEASURE_PROFILE_NOT_EXPLAINED;
         return;
     }
-    if (!sides_agree(profile, fit, window, gain_noise, spread, options->max_side_shift)) {
+    if (options->max_side_shift < EDGE_SIDES_UNTESTED &&
+        !sides_agree(profile, fit, window, gain_noise, spread, options->max_side_shift)) {
         edge->reason = MEASURE_PROFILE_NOT_EXPLAINED;
         return;
     }
@@ -636,4 +641,28 @@ void find_profile_edge_in_noise(const float *profile, int count, int search_begi
         return;
     }
     edge->reason = MEASURE_OK;
+}
+
+bool fit_profile_step(const float *profile, int first, int last, double position, double width, double noise,
+                      ProfileStep *step)
+{
+    const int n = last - first + 1;
+    if (!profile || !step || first < 0 || n <= PARAMETERS || n > MAX_WINDOW || !is_finite(position) ||
+        !is_finite(width) || !(noise > 0))
+        return false;
+    const int centre = std::min(std::max((int)floor(position + 0.5), first), last);
+    StepFit fit = {position, std::max(width, MIN_WIDTH), 0, 0, 0};
+    StepWindow window;
+    fit_step_at(profile, centre, std::max(centre - first, last - centre), first, last, noise, &fit, &window);
+    step->position = fit.e;
+    step->width = fit.s;
+    step->contrast = fit.contrast;
+    step->misfit = sqrt(window.sum_squares / (window.n - window.parameters));
+    cv::Matx<double, PARAMETERS, PARAMETERS> inverse;
+    double jacobian[MAX_WINDOW][PARAMETERS];
+    if (!inverse_normal(profile, fit, window, &inverse, jacobian))
+        return false;
+    step->sigma = noise * sqrt(inverse(0, 0));
+    step->width_sigma = noise * sqrt(std::max(inverse(1, 1), 0.0));
+    return is_finite(fit.e) && is_finite(fit.contrast) && step->sigma >= 0 && is_finite(step->sigma);
 }

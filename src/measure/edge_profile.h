@@ -40,6 +40,10 @@ enum EdgePolarity {
     EDGE_FALLING = 2,   // brighter to darker
 };
 
+// The largest max_side_shift, which leaves the sides' test out: a caller that judges
+// each edge against others (the rim of a circle) need not pay for its two fits.
+const double EDGE_SIDES_UNTESTED = 100;
+
 // The fit's half-window, samples: the one it starts with, and the widest it grows to
 // for a blurred edge.
 const int EDGE_FIT_START_HALF_WINDOW = 6;
@@ -57,7 +61,8 @@ struct EdgeFitOptions {
     int polarity;            // EdgePolarity
     double max_sigma;        // samples; a less certain position is MEASURE_TOO_UNCERTAIN
     double max_side_shift;   // samples; fits that each see only one side beyond the core lying farther
-                             // apart (beyond their standard deviation) is MEASURE_PROFILE_NOT_EXPLAINED
+                             // apart (beyond their standard deviation) is MEASURE_PROFILE_NOT_EXPLAINED;
+                             // EDGE_SIDES_UNTESTED: the sides are not compared (nor fitted)
     int end_reach;           // samples; a gradient peak nearer the profile's end than this is
                              // MEASURE_EDGE_AT_SEARCH_END without a fit (1: only a peak at the end itself)
 };
@@ -67,7 +72,7 @@ void edge_fit_default_options(EdgeFitOptions *options);
 
 // True for options every value of which is a number in its range: min_contrast 0 to
 // 255, ambiguity_ratio above 0 up to 1, max_width above 0 up to 100, a polarity,
-// max_sigma and max_side_shift above 0 up to 100, end_reach 1 to 100.
+// max_sigma above 0 up to 100, max_side_shift above 0 up to EDGE_SIDES_UNTESTED, end_reach 1 to 100.
 bool edge_fit_options_valid(const EdgeFitOptions *options);
 
 struct ProfileEdge {
@@ -79,6 +84,8 @@ struct ProfileEdge {
     double sigma;        // standard deviation of the position, samples, from the fit and the noise
     double misfit;       // the fit's residual, levels (root mean square per degree of freedom)
     double noise;        // the profile's noise round the edge, levels per sample
+    int window_begin;    // the first sample the fit used
+    int window_count;    // how many it used (0 without a fit)
 };
 
 // The `most` strongest peaks of the profile's smoothed gradient from search_begin to
@@ -104,3 +111,16 @@ void find_profile_edge(const float *profile, int count, int search_begin, int se
 // the lines of the band it averages; `noise` 0 or less: measured on the profile.
 void find_profile_edge_in_noise(const float *profile, int count, int search_begin, int search_end,
                                 const EdgeFitOptions *options, double noise, ProfileEdge *edge);
+
+// One blurred step fitted, as above, to samples `first` to `last` of a profile (at most
+// 2 * 15 + 1), started from `position` and `width` (samples): where it lies, how
+// wide and strong it is and the position's standard deviation with `noise` (levels
+// per sample) as the noise. False for too few samples, too many, or a fit that does not
+// end in numbers.
+struct ProfileStep {
+    double position, width, contrast, sigma;
+    double misfit;   // the fit's residual, levels (root mean square per degree of freedom)
+    double width_sigma;
+};
+bool fit_profile_step(const float *profile, int first, int last, double position, double width, double noise,
+                      ProfileStep *step);
