@@ -199,6 +199,51 @@ struct GroupFigures {
     Figures product, baseline;
 };
 
+struct WrongEdge {
+    int case_index, look, phase;
+    double error;
+    EdgeResult result;
+};
+
+void print_wrong_edges(const std::vector<WrongEdge> &wrong)
+{
+    printf("  wrong edges (%d): case, look, grid offset, error along the arm, sigma, blur, contrast\n",
+           (int)wrong.size());
+    for (size_t i = 0; i < wrong.size() && i < 40; ++i) {
+        const WrongEdge &w = wrong[i];
+        printf("    %-34s look %d  offset %d  %+.3f  sigma %.3f  blur %.2f  contrast %.1f\n",
+               corpus_case(w.case_index)->label, w.look, w.phase, w.error, w.result.sigma, w.result.width,
+               w.result.contrast);
+    }
+}
+
+// The offsets of each case that have no truth, and why: those frames are left out.
+void print_truth_gaps()
+{
+    printf("  cases without truth at some grid offsets (their frames are left out):\n");
+    int gaps = 0;
+    for (int i = 0; i < corpus_case_count(); ++i) {
+        const CorpusCase *c = corpus_case(i);
+        if (!corpus_picture(c->picture, 0))
+            continue;
+        for (int reason = 1; reason < MEASURE_MODEL_REASON_END; ++reason) {
+            int without = 0;
+            for (int p = 0; p < corpus_phase_count(c); ++p) {
+                CorpusTruth truth;
+                corpus_truth(c, p, corpus_phase_y(c, p), &truth);
+                without += truth.reason == reason;
+            }
+            if (without) {
+                printf("    %-34s %d of %d offsets: %s (%d)\n", c->label, without, corpus_phase_count(c),
+                       corpus_truth_gap(reason), reason);
+                ++gaps;
+            }
+        }
+    }
+    if (!gaps)
+        printf("    none\n");
+}
+
 void bench_corpus()
 {
     printf("Real photographs (synthetic/picture_corpus.h): every case under %d webcam looks, every grid\n"
@@ -217,6 +262,7 @@ void bench_corpus()
     // the rays the fit dropped (all circles), and every wrong success.
     std::vector<CircleLookFigures> circle_looks(webcam_look_count());
     std::vector<WrongCentre> wrong_centres;
+    std::vector<WrongEdge> wrong_edges;
     // Edge refusals by look, [clear][look][reason]: which of a webcam's looks costs what.
     std::vector<std::vector<int>> look_reasons[2];
     for (int clear = 0; clear < 2; ++clear)
@@ -252,6 +298,8 @@ void bench_corpus()
                         const bool base = parabola_edge(frame, crosshair, c->direction, snap_options.search_length,
                                                         snap_options.search_behind, &along);
                         const double base_error = along - (horizontal ? at.x : at.y);
+                        if (result.found && fabs(error) > WRONG)
+                            wrong_edges.push_back({i, l, p, error, result});
                         if (!result.found && result.reason < MEASURE_MODEL_REASON_END) {
                             ++refusal_reasons[c->clear][result.reason];
                             ++look_reasons[c->clear][l][result.reason];
@@ -292,6 +340,7 @@ void bench_corpus()
                 printf(" %d: %d", r, refusal_reasons[g][r]);
         printf("\n");
     }
+    print_wrong_edges(wrong_edges);
     print_circle_looks(circle_looks, wrong_centres);
     for (int clear = 1; clear >= 0; --clear)
         for (int l = 0; l < webcam_look_count(); ++l) {
@@ -301,8 +350,9 @@ void bench_corpus()
                     printf(" %d: %d", r, look_reasons[clear][l][r]);
             printf("\n");
         }
+    print_truth_gaps();
     if (no_truth)
-        printf("  %d frames left out: the picture itself gives no truth there\n", no_truth);
+        printf("  %d frames left out in all\n", no_truth);
     if (missing)
         printf("  %d cases without their picture: run scripts/fetch_corpus.sh\n", missing);
     print_header("Per case, all looks together (circles: per axis)");

@@ -120,6 +120,42 @@ TEST_F(WorkshopJobsTest, ZeroOnACornerPutsTheWorkZeroOnThePlatesCorner)
     watchdog_stop();
 }
 
+// Zero on an inside corner: the pocket's upper-left corner, where its left wall meets
+// its top wall. The operator stands the crosshair on the plate beside each wall, not
+// over the pocket, so that the lens looks past the wall's top edge and the wall hides
+// beneath it, and snaps towards the pocket. The corner from the points lies within a
+// single run's share of the corner's target of the truth; Verify brings it under the
+// crosshair, measures it there and Set zero here puts the work zero on it.
+TEST_F(WorkshopJobsTest, ZeroOnAPocketsInsideCornerFromItsWallsAndVerified)
+{
+    watchdog_start(150, "zero on an inside corner");
+    const WorkshopPocket &pocket = workshop_pocket();
+    const double corner_u = pocket.u, corner_v = pocket.v + pocket.height;
+    ASSERT_NO_FATAL_FAILURE(start_worn(corner_u - 1, corner_v + 1));
+    click(IDC_MEASURE_MODE_CORNER);
+    for (double down = 2; down <= 10; down += 2)
+        ASSERT_NO_FATAL_FAILURE(point(corner_u - 0.25, corner_v - down, IDM_MEASURE_SNAP_RIGHT));
+    ASSERT_NO_FATAL_FAILURE(solved());
+    for (double right = 2; right <= 14; right += 3)
+        ASSERT_NO_FATAL_FAILURE(point(corner_u + right, corner_v + 0.25, IDM_MEASURE_SNAP_DOWN));
+    ASSERT_NO_FATAL_FAILURE(solved());
+    double true_x, true_y;
+    plate_point(corner_u, corner_v, &true_x, &true_y);
+    const std::string corner = text(IDC_MEASURE_SESSION_RESULT);
+    EXPECT_NEAR(true_x, number_after(corner, "Corner X "), 0.006) << corner;
+    EXPECT_NEAR(true_y, number_after(corner, " Y "), 0.006) << corner;
+
+    click(IDC_VERIFY_START);
+    const std::string line = verified_line();
+    ASSERT_EQ(0u, line.rfind("Verified after ", 0)) << line << "\n" << text(IDC_MEASURE_MESSAGE);
+    EXPECT_LE((int)number_after(line, "Verified after "), 3) << line;
+    double x, y;
+    set_zero(IDC_VERIFY_SET_ZERO, &x, &y);
+    EXPECT_NEAR(true_x, x, 0.003) << line;
+    EXPECT_NEAR(true_y, y, 0.003) << line;
+    watchdog_stop();
+}
+
 // Zero on an edge: Edge line mode on the left edge makes its X the work zero of X and
 // leaves Y alone.
 TEST_F(WorkshopJobsTest, ZeroOnAnEdgePutsTheWorkZeroOfXOnTheEdge)

@@ -7,6 +7,8 @@
 
 #include <math.h>
 
+#include <algorithm>
+
 #include "workshop_renderer.h"
 
 namespace {
@@ -119,5 +121,51 @@ TEST(WorkshopPicture, AHoleIsCentredOnItsTruePixelAndTheLookMovesNothing)
             }
         EXPECT_NEAR(c.i, sum_i / weight, c.tolerance);
         EXPECT_NEAR(c.j, sum_j / weight, c.tolerance);
+    }
+}
+
+// The pocket's right wall, whose top edge is a rising edge along the rows. Seen from the
+// plate beside it the wall hides beneath its top edge; seen from over the pocket it shows
+// between the top edge and the floor, as a band as wide as the depth times the lens'
+// distance from the wall over its height. The edge is where the truth says, to the
+// plate's edge's accuracy with the wall hidden; a wall in view, blurred by the floor's
+// defocus, pulls the slope's centroid by about a tenth of a pixel.
+TEST(WorkshopPicture, APocketsWallHidesBehindItsTopEdgeOrShowsBelowIt)
+{
+    const WorkshopPocket &pocket = workshop_pocket();
+    const double wall_u = pocket.u + pocket.width, along_v = pocket.v + pocket.height / 2;
+    const struct {
+        double lens_from_wall, tolerance;
+    } views[] = {{1.0, 0.03}, {-2.4, 0.2}};
+    for (const auto &view : views) {
+        const double lens_from_wall = view.lens_from_wall;
+        SCOPED_TRACE(lens_from_wall);
+        const WorkshopSnapshot snapshot = plain_view_of(wall_u + lens_from_wall, along_v);
+        WorkshopRenderer renderer;
+        cv::Mat grey;
+        ASSERT_TRUE(workshop_render(renderer, snapshot, WIDTH, HEIGHT, 0, grey));
+        const int j = HEIGHT / 2;
+        double low = 0, high = WIDTH - 1;
+        for (int step = 0; step < 60; ++step) {
+            const double middle = (low + high) / 2;
+            (plate_u_at(snapshot, middle, j) < wall_u ? low : high) = middle;
+        }
+        EXPECT_NEAR(low, rising_edge(grey, j), view.tolerance);
+        double lens_x, lens_y, h, lens_u, lens_v;
+        workshop_lens(snapshot.scene.camera, WIDTH, HEIGHT, snapshot.position, &lens_x, &lens_y, &h);
+        workshop_machine_to_plate(snapshot.scene, lens_x, lens_y, &lens_u, &lens_v);
+        const double band_pixels = pocket.depth * fmax(0, wall_u - lens_u) / (h + pocket.depth) /
+                                   workshop_scale_at(snapshot.scene.camera, WIDTH, HEIGHT, 0);
+        // The darkest pixel beside the top edge's blur against the floor beyond the band.
+        const int edge = (int)floor(low), band = (int)ceil(band_pixels);
+        const unsigned char *row = grey.ptr<unsigned char>(j);
+        int darkest = 255;
+        for (int k = 2; k <= std::max(2, band); ++k)
+            darkest = std::min(darkest, (int)row[edge - k]);
+        const int floor_grey = row[edge - band - 5];
+        if (band_pixels > 2)
+            EXPECT_LT(darkest + 8, floor_grey) << "a wall band of " << band_pixels << " pixels";
+        else
+            EXPECT_NEAR(darkest, floor_grey, 6) << "no wall in view: " << band_pixels << " pixels";
     }
 }

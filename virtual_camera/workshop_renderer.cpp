@@ -16,6 +16,11 @@ const double TEXEL = 0.01;     // millimetres
 const double MARGIN = 3.0;     // of table drawn round the plate, millimetres
 // Grey levels of the scene's surfaces.
 const double TABLE = 55, PLATE = 165, HOLE = 30, CHAMFER = 105, BOSS_FACE = 200, BOSS_WALL = 50, SCRIBE = 70;
+// The pocket's floor in its middle, how much darker the walls' shade makes it at their
+// foot and how far from them (millimetres) that has fallen to 1/e; its upright walls.
+const double POCKET_FLOOR = 120, POCKET_SHADE = 20, POCKET_SHADE_REACH = 1.5, POCKET_WALL = 70;
+// The feed marks on the pocket's floor: arcs of the cutter, millimetres apart.
+const double FLOOR_MARK_PITCH = 0.4;
 
 SRWLOCK g_texture_lock = SRWLOCK_INIT;
 cv::Mat g_texture;
@@ -209,6 +214,99 @@ void light_and_noise(WorkshopRenderer &renderer, unsigned frame_number, cv::Mat 
     }
 }
 
+// How much of a point `inside` millimetres within an outline a blur of `sigma` leaves
+// inside it: the Gaussian's integral, 0 or 1 beyond 4 sigma.
+double blurred_inside(double inside, double sigma)
+{
+    if (inside <= -4 * sigma)
+        return 0;
+    if (inside >= 4 * sigma)
+        return 1;
+    return 0.5 * erfc(-inside / (sigma * 1.4142135623730951));
+}
+
+// The same for the pocket's rectangle, whose sides are along u and v: the blur of a
+// rectangle is the product of its two bands'.
+double in_pocket(const WorkshopPocket &pocket, double u, double v, double sigma)
+{
+    const double across_u = blurred_inside(u - pocket.u, sigma) - blurred_inside(u - pocket.u - pocket.width, sigma);
+    if (across_u <= 0)
+        return 0;
+    return across_u * (blurred_inside(v - pocket.v, sigma) - blurred_inside(v - pocket.v - pocket.height, sigma));
+}
+
+// How much of a point `inside` millimetres within the opening from a wall's top edge
+// shows that wall, when a band `width` wide of it faces the lens (none when the wall
+// faces away: it hides beneath its top edge), blurred by `sigma`.
+double wall_band(double inside, double width, double sigma)
+{
+    if (!(width > 0))
+        return 0;
+    return blurred_inside(inside, sigma) - blurred_inside(inside - width, sigma);
+}
+
+// How much of plate-top point (u, v) within the opening shows the walls, for a lens over
+// plate point (lens_u, lens_v): a wall the lens' distance d from it shows as a band
+// d * depth / (h + depth) wide beneath its top edge, `shrink` being depth / (h + depth).
+double walls_seen(const WorkshopPocket &pocket, double u, double v, double lens_u, double lens_v, double shrink,
+                  double sigma)
+{
+    const double right = pocket.u + pocket.width, top = pocket.v + pocket.height;
+    const double seen = wall_band(u - pocket.u, (lens_u - pocket.u) * shrink, sigma) +
+                        wall_band(right - u, (right - lens_u) * shrink, sigma) +
+                        wall_band(v - pocket.v, (lens_v - pocket.v) * shrink, sigma) +
+                        wall_band(top - v, (top - lens_v) * shrink, sigma);
+    return fmin(1, seen);
+}
+
+// The pocket's floor at plate point (u, v): darker towards the walls, with the cutter's
+// feed marks at `strength`.
+double pocket_floor(const WorkshopPocket &pocket, double u, double v, double strength)
+{
+    const double to_wall = fmax(0, fmin(fmin(u - pocket.u, pocket.u + pocket.width - u),
+                                        fmin(v - pocket.v, pocket.v + pocket.height - v)));
+    const double arc = hypot(u - (pocket.u + pocket.width / 2), v - (pocket.v - 2 * pocket.height));
+    return POCKET_FLOOR - POCKET_SHADE * exp(-to_wall / POCKET_SHADE_REACH) +
+           3 * strength * sin(2 * PI * arc / FLOOR_MARK_PITCH);
+}
+
+// The pocket as the lens sees it, over the plate's top drawn by the remap. A pixel
+// whose ray enters the opening (its top edge blurred by the lens, `top_blur` mm on the
+// plate) sees the floor where the ray meets it, L + (T - L) (h + depth) / h for the
+// ray through the lens L, h over the top, and the top's point T; or a wall that faces
+// the lens, where the ray meets it first. What lies below is blurred by the lens and
+// the floor's defocus.
+void draw_pocket(const WorkshopRenderer &renderer, const WorkshopScene &scene, const double position[3],
+                 double top_blur, cv::Mat &grey)
+{
+    const WorkshopPocket &pocket = workshop_pocket();
+    double lens_x, lens_y, h, lens_u, lens_v;
+    workshop_lens(scene.camera, renderer.width, renderer.height, position, &lens_x, &lens_y, &h);
+    if (!(h > 0))
+        return;
+    workshop_machine_to_plate(scene, lens_x, lens_y, &lens_u, &lens_v);
+    const double deeper = (h + pocket.depth) / h, shrink = pocket.depth / (h + pocket.depth);
+    const double below_blur = hypot(top_blur, pocket.depth * scene.look.defocus_per_mm);
+    const double reach = 4 * top_blur;
+    for (int j = 0; j < grey.rows; ++j) {
+        unsigned char *line = grey.ptr<unsigned char>(j);
+        const float *map_u = renderer.map_x.ptr<float>(j), *map_v = renderer.map_y.ptr<float>(j);
+        for (int i = 0; i < grey.cols; ++i) {
+            const double u = map_u[i] * TEXEL - MARGIN, v = map_v[i] * TEXEL - MARGIN;
+            if (u < pocket.u - reach || u > pocket.u + pocket.width + reach || v < pocket.v - reach ||
+                v > pocket.v + pocket.height + reach)
+                continue;
+            const double opening = in_pocket(pocket, u, v, top_blur);
+            if (opening <= 0)
+                continue;
+            const double floor = pocket_floor(pocket, lens_u + (u - lens_u) * deeper, lens_v + (v - lens_v) * deeper,
+                                              scene.look.texture);
+            const double below = mix(floor, POCKET_WALL, walls_seen(pocket, u, v, lens_u, lens_v, shrink, below_blur));
+            line[i] = cv::saturate_cast<unsigned char>(mix(line[i], below, opening));
+        }
+    }
+}
+
 // The rays of every pixel to texture coordinates, for the spindle at `position`.
 void make_maps(WorkshopRenderer &renderer, const WorkshopScene &scene, const double position[3])
 {
@@ -282,6 +380,7 @@ bool workshop_render(WorkshopRenderer &renderer, const WorkshopSnapshot &snapsho
         make_maps(renderer, scene, snapshot.position);
         cv::remap(renderer.texture, grey, renderer.map_x, renderer.map_y, cv::INTER_LINEAR, cv::BORDER_CONSTANT,
                   cv::Scalar(TABLE));
+        draw_pocket(renderer, scene, snapshot.position, fmax(lens_blur, 0.5) * TEXEL, grey);
         defocus(renderer, workshop_defocus_at(scene, width, height, snapshot.position[2]), grey);
         light_and_noise(renderer, frame_number, grey);
         if (look.jpeg_quality >= 1)

@@ -1,7 +1,9 @@
 // The picture the workshop's camera takes (workshop_scene.h describes the scene and the
 // camera): the plate is drawn once into a texture of 0.01 mm texels in plate
 // coordinates and blurred by the lens for the picture's scale, and every frame looks it
-// up through the camera's rays (a remap), then blurs it by the defocus, lights it unevenly, adds noise and passes it through JPEG.
+// up through the camera's rays (a remap), draws the pocket the rays look into (its
+// floor and walls below the plate's top), then blurs it by the defocus, lights it
+// unevenly, adds noise and passes it through JPEG.
 // One renderer per streaming thread; the texture is shared by all of them.
 #pragma once
 

@@ -14,6 +14,9 @@ const WorkshopHole HOLES[] = {
 };
 const WorkshopBoss BOSS = {9, 21, 6, 0.25};
 const WorkshopCross CROSS = {18, 20, 3, 0.06};
+// Clear of every other feature and of the views along the plate's long edges (each
+// some 6 mm deep): nothing else is in the picture with one of its corners.
+const WorkshopPocket POCKET = {56, 9, 16, 12, 2};
 
 double radians(double degrees) { return degrees * PI / 180; }
 
@@ -23,6 +26,7 @@ int workshop_hole_count() { return (int)(sizeof HOLES / sizeof HOLES[0]); }
 const WorkshopHole &workshop_hole(int index) { return HOLES[index]; }
 const WorkshopBoss &workshop_boss() { return BOSS; }
 const WorkshopCross &workshop_cross() { return CROSS; }
+const WorkshopPocket &workshop_pocket() { return POCKET; }
 
 void workshop_scene_default(WorkshopScene *scene)
 {

@@ -10,8 +10,12 @@
 // corner stands at machine (plate.x, plate.y), its u axis turned counter-clockwise from
 // +X by plate.rotation_deg. On it: the holes of workshop_holes() (each with an optional
 // chamfer, a ring round the hole proper), a boss (a raised round face with a dark
-// side wall round it) and a scribed cross (two thin dark lines). Every outline is
-// where the picture's brightness is halfway between the two sides.
+// side wall round it), a scribed cross (two thin dark lines), all within 40 mm of the
+// plate's left end, and a rectangular pocket beyond them, whose four sharp inside
+// corners are the corners a machinist zeroes on inside a part. Every outline on the
+// plate's top is where the picture's brightness is halfway between the two sides; the
+// pocket's outline is the top edge of its walls, which hides the wall beneath it from
+// a lens over the plate beside it.
 //
 // The camera. Its image's pixel (i, j) has its centre at (i, j); the crosshair, the
 // image centre, is at (width / 2, height / 2). A pixel is seen along a ray:
@@ -82,6 +86,17 @@ struct WorkshopCross {
     double u, v, arm, line_width;  // arms reach `arm` from the centre each way
 };
 
+// Milled into the plate's top, its sides along u and v, its corners sharp: a floor
+// `depth` below the top, walls straight down to it. The camera sees into it as a lens
+// does (workshop_renderer.h): a wall that faces the lens shows between its top edge and
+// the floor, the floor seen through the opening lies where the ray meets it, blurred
+// by its own defocus and darker near the walls, which shade it.
+struct WorkshopPocket {
+    double u, v;            // its lower-left corner on the plate
+    double width, height;   // along u and v
+    double depth;
+};
+
 // The least noise the virtual camera's frames have, whatever noise_sigma says, in grey
 // levels: a sensor's last bit always flickers. Without it the camera would hand out the
 // same frame again while the machine stands still, which the plug-in takes for a driver
@@ -94,6 +109,7 @@ int workshop_hole_count();
 const WorkshopHole &workshop_hole(int index);
 const WorkshopBoss &workshop_boss();
 const WorkshopCross &workshop_cross();
+const WorkshopPocket &workshop_pocket();
 
 // A good camera of the workshop over a plate on a well-placed table.
 void workshop_scene_default(WorkshopScene *scene);

@@ -58,9 +58,8 @@ const double CORE_AGREEMENT = 0.1;
 // The fits that each see one side beyond the core must agree within the options'
 // max_side_shift and this many standard deviations of their difference.
 const double SIDE_AGREEMENT_SIGMAS = 2.0;
-// The fit's half-window to start with, and the widest it grows to for a blurred edge.
-const int START_HALF_WINDOW = 6;
-const int MAX_HALF_WINDOW = 15;
+const int START_HALF_WINDOW = EDGE_FIT_START_HALF_WINDOW;
+const int MAX_HALF_WINDOW = EDGE_FIT_MAX_HALF_WINDOW;
 const int MAX_WINDOW = 2 * MAX_HALF_WINDOW + 1;
 // A fitted edge that moved farther than this from its gradient peak is not that edge.
 const double MAX_FIT_SHIFT = 2.0;
@@ -456,6 +455,14 @@ double second_edge_ratio(const std::vector<float> &strength, int best, int first
 
 } // namespace
 
+int edge_fit_half_window(double width)
+{
+    const double wanted = ceil(3 * width + 3);
+    if (!(wanted > START_HALF_WINDOW))
+        return START_HALF_WINDOW;
+    return wanted > MAX_HALF_WINDOW ? MAX_HALF_WINDOW : (int)wanted;
+}
+
 void edge_fit_default_options(EdgeFitOptions *options)
 {
     options->min_contrast = 20;
@@ -593,7 +600,7 @@ void find_profile_edge_in_noise(const float *profile, int count, int search_begi
     StepWindow window;
     fit_step_at(profile, best, START_HALF_WINDOW, low, high, least_noise, &fit, &window);
     // A blurred edge gets a window that reaches its flat levels on both sides.
-    const int wanted = (int)ceil(3 * fit.s + 3);
+    const int wanted = edge_fit_half_window(fit.s);
     if (fit.s <= options->max_width && wanted > START_HALF_WINDOW)
         fit_step_at(profile, best, wanted, low, high, least_noise, &fit, &window);
 

@@ -40,6 +40,16 @@ enum EdgePolarity {
     EDGE_FALLING = 2,   // brighter to darker
 };
 
+// The fit's half-window, samples: the one it starts with, and the widest it grows to
+// for a blurred edge.
+const int EDGE_FIT_START_HALF_WINDOW = 6;
+const int EDGE_FIT_MAX_HALF_WINDOW = 15;
+
+// The half-window the fit takes for an edge of blur `width` (samples): one that
+// reaches the flat levels on both sides, from EDGE_FIT_START_HALF_WINDOW up to
+// EDGE_FIT_MAX_HALF_WINDOW.
+int edge_fit_half_window(double width);
+
 struct EdgeFitOptions {
     double min_contrast;     // grey levels; a fainter step is MEASURE_CONTRAST_TOO_LOW
     double ambiguity_ratio;  // a separate edge at least this fraction as strong: ambiguous

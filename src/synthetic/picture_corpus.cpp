@@ -9,6 +9,9 @@
 #include <math.h>
 #include <string.h>
 
+#include <stdlib.h>
+
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -329,6 +332,323 @@ const cv::Mat *blurred_picture(const CorpusCase *c)
     return &grey;
 }
 
+// The frame's fit (edge_profile.h) as the truth of an edge takes it. Its geometry is
+// the frame's, in frame pixels: the band, the search, the half-window the fit starts
+// with and grows to, how far the step may move from its gradient peak and the levels
+// each side must show; only the sampling is k times finer, every fine pixel holding
+// the mean of the frame pixel centred there. The fit's model is the frame's too, a
+// blurred step averaged over a frame pixel, under light that changes along the arm
+// where that explains the samples better than the quietest look's noise would.
+const int SMOOTH_RADIUS = 4;          // the gradient: a Gaussian's derivative cut at 4 of its widths
+const double NEIGHBOUR_RISE = 0.15;   // the window ends short of a neighbour rising by this share of the peak,
+const double OPPOSITE_SHARE = 0.5;    // or of the gradient turning against the edge by more than this share
+const double GAIN_EVIDENCE = 6.6;     // variances of the noise a light gradient must save
+const double QUIETEST_NOISE = 2;      // levels: the least noise of the corpus' looks
+const double MAX_FIT_SHIFT = 2;       // frame pixels from the gradient peak
+const int FIT_ITERATIONS = 60;
+
+// The band's profile along the arm: fine sample m the mean of the fine picture over the
+// band's fine lines, then of the k fine samples from m on (the frame pixel whose
+// centre lies at fine m + (k - 1) / 2).
+struct FineProfile {
+    std::vector<double> value;
+    int first;                 // the fine index along the arm of value[0]
+    bool cut_before, cut_after;   // the picture ended before the reach the frame's geometry asks
+};
+
+double normal_cdf(double z)
+{
+    return 0.5 * erfc(-z * 0.70710678118654752440);
+}
+
+double normal_density(double z)
+{
+    return exp(-0.5 * z * z) * 0.39894228040143267794;
+}
+
+// The smoothed gradient at fine sample i, the Gaussian's width `scale` fine samples.
+double fine_gradient(const FineProfile &p, int i, int scale)
+{
+    static const double weights[SMOOTH_RADIUS] = {
+        0.60653066 / 2.49615, 0.27067057 / 2.49615, 0.03332699 / 2.49615, 0.00134185 / 2.49615,
+    };
+    const int last = (int)p.value.size() - 1;
+    double sum = 0;
+    for (int j = 1; j <= SMOOTH_RADIUS; ++j) {
+        const int ahead = std::min(last, i + j * scale), behind = std::max(0, i - j * scale);
+        sum += weights[j - 1] * (p.value[ahead] - p.value[behind]);
+    }
+    return sum;
+}
+
+// Where the window must end on one side (direction -1 or +1) of the peak at `best`:
+// short of the valley before a neighbour of the same polarity, or short of where one of
+// the other begins, the gradient smoothed over `scale` fine samples; within `reach`.
+int fine_window_limit(const FineProfile &p, int peak, int direction, int scale, int reach)
+{
+    const double sign = fine_gradient(p, peak, scale) > 0 ? 1 : -1;
+    // The peak as this gradient sees it, which a finer one may put a little aside.
+    const int count = (int)p.value.size();
+    int best = peak;
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (int side = -1; side <= 1; side += 2) {
+            const int next = best + side;
+            if (next >= 0 && next < count && abs(next - peak) <= scale &&
+                sign * fine_gradient(p, next, scale) > sign * fine_gradient(p, best, scale)) {
+                best = next;
+                moved = true;
+            }
+        }
+    }
+    const double at = sign * fine_gradient(p, best, scale);
+    const double rise = NEIGHBOUR_RISE * at, opposite = OPPOSITE_SHARE * at;
+    double lowest = at;
+    int valley = best, last_with_edge = best;
+    int i = best + direction;
+    for (; i >= 0 && i < count && abs(i - peak) <= reach; i += direction) {
+        const double here = sign * fine_gradient(p, i, scale);
+        if (here < lowest) {
+            lowest = here;
+            valley = i;
+        } else if (here > std::max(lowest, 0.0) + rise) {
+            return valley - direction * scale;
+        }
+        if (here < -opposite)
+            return last_with_edge - direction * scale;
+        if (here > -0.5 * rise)
+            last_with_edge = i;
+    }
+    return i - direction;
+}
+
+struct FineStep {
+    double e, s, level, contrast, gain;   // frame pixels along the arm, levels
+};
+
+// The blurred step's residuals over fine samples lo..hi (frame coordinate t = (i +
+// first - origin) / k) and, with `jacobian`, the normal equations.
+double fine_step_residuals(const FineProfile &p, int lo, int hi, int k, double origin, const FineStep &f,
+                           cv::Matx<double, 5, 5> *normal, cv::Vec<double, 5> *slope)
+{
+    double sum = 0;
+    for (int i = lo; i <= hi; ++i) {
+        const double t = (i + p.first - origin) / k;
+        const double z_high = (t - f.e + 0.5) / f.s, z_low = (t - f.e - 0.5) / f.s;
+        const double d_high = normal_density(z_high), d_low = normal_density(z_low);
+        const double c_high = normal_cdf(z_high), c_low = normal_cdf(z_low);
+        const double shape = f.s * ((z_high * c_high + d_high) - (z_low * c_low + d_low));
+        const double light = 1 + f.gain * (t - f.e);
+        const double unlit = f.level + f.contrast * shape;
+        const double r = p.value[i] - unlit * light;
+        sum += r * r;
+        if (normal) {
+            const double j[5] = {-f.contrast * (c_high - c_low) * light - f.gain * unlit,
+                                 f.contrast * (d_high - d_low) * light, light, shape * light, (t - f.e) * unlit};
+            for (int a = 0; a < 5; ++a) {
+                (*slope)[a] += j[a] * r;
+                for (int b = 0; b < 5; ++b)
+                    (*normal)(a, b) += j[a] * j[b];
+            }
+        }
+    }
+    return sum;
+}
+
+// Levenberg-Marquardt from `f`, with the light's gradient or held even; the sum of
+// squared residuals.
+double fit_fine_step(const FineProfile &p, int lo, int hi, int k, double origin, bool with_gain, FineStep *f)
+{
+    const int used = with_gain ? 5 : 4;
+    double damping = 1e-3;
+    cv::Matx<double, 5, 5> normal = cv::Matx<double, 5, 5>::zeros();
+    cv::Vec<double, 5> slope = cv::Vec<double, 5>::all(0);
+    double sum = fine_step_residuals(p, lo, hi, k, origin, *f, &normal, &slope);
+    for (int iteration = 0; iteration < FIT_ITERATIONS; ++iteration) {
+        bool improved = false;
+        for (int attempt = 0; attempt < 10 && !improved; ++attempt) {
+            cv::Matx<double, 5, 5> damped = cv::Matx<double, 5, 5>::eye();
+            cv::Vec<double, 5> rhs = cv::Vec<double, 5>::all(0);
+            for (int a = 0; a < used; ++a) {
+                rhs[a] = slope[a];
+                for (int b = 0; b < used; ++b)
+                    damped(a, b) = normal(a, b);
+                damped(a, a) += damping * (normal(a, a) > 0 ? normal(a, a) : 1);
+            }
+            cv::Vec<double, 5> step;
+            if (!cv::solve(damped, rhs, step, cv::DECOMP_CHOLESKY))
+                return sum;
+            FineStep trial = {f->e + step[0], std::max(0.05, f->s + step[1]), f->level + step[2],
+                              f->contrast + step[3], f->gain + step[4]};
+            cv::Matx<double, 5, 5> trial_normal = cv::Matx<double, 5, 5>::zeros();
+            cv::Vec<double, 5> trial_slope = cv::Vec<double, 5>::all(0);
+            const double trial_sum = fine_step_residuals(p, lo, hi, k, origin, trial, &trial_normal, &trial_slope);
+            if (trial_sum <= sum) {
+                const bool converged = fabs(trial.e - f->e) < 1e-5 && fabs(trial.s - f->s) < 1e-5;
+                *f = trial;
+                sum = trial_sum;
+                normal = trial_normal;
+                slope = trial_slope;
+                damping *= 0.3;
+                improved = true;
+                if (converged)
+                    return sum;
+            } else {
+                damping *= 5;
+            }
+        }
+        if (!improved)
+            return sum;
+    }
+    return sum;
+}
+
+// The step over the frame's half-window `half` (frame pixels) round the peak, within
+// the limits; false when the window asks for samples beyond a picture's border.
+bool fit_fine_window(const FineProfile &p, int best, int half, int low, int high, int k, double origin, FineStep *f)
+{
+    const int wanted_lo = best - half * k, wanted_hi = best + half * k;
+    if ((wanted_lo < 0 && low <= 0 && p.cut_before) ||
+        (wanted_hi > (int)p.value.size() - 1 && high >= (int)p.value.size() - 1 && p.cut_after))
+        return false;
+    const int lo = std::max(wanted_lo, std::max(low, 0)), hi = std::min(wanted_hi, std::min(high, (int)p.value.size() - 1));
+    // The levels for the start, by linear least squares with the step where the peak is.
+    FineStep even = *f;
+    even.level = 0;
+    even.contrast = 1;
+    even.gain = 0;
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    const int n = hi - lo + 1;
+    for (int i = lo; i <= hi; ++i) {
+        const double t = (i + p.first - origin) / k;
+        const double z_high = (t - even.e + 0.5) / even.s, z_low = (t - even.e - 0.5) / even.s;
+        const double x = even.s * ((z_high * normal_cdf(z_high) + normal_density(z_high)) -
+                                   (z_low * normal_cdf(z_low) + normal_density(z_low)));
+        sx += x;
+        sy += p.value[i];
+        sxx += x * x;
+        sxy += x * p.value[i];
+    }
+    const double det = n * sxx - sx * sx;
+    even.contrast = det > 0 ? (n * sxy - sx * sy) / det : 0;
+    even.level = (sy - even.contrast * sx) / n;
+    const double even_sum = fit_fine_step(p, lo, hi, k, origin, false, &even);
+    FineStep lit = even;
+    const double lit_sum = fit_fine_step(p, lo, hi, k, origin, true, &lit);
+    // Each frame sample stands for k fine ones.
+    *f = (even_sum - lit_sum) / k > GAIN_EVIDENCE * QUIETEST_NOISE * QUIETEST_NOISE ? lit : even;
+    return true;
+}
+
+// The truth of an edge at grid offset (phase_x, phase_y): MEASURE_OK with the edge's
+// point on the arm's centre line, in fine pixels; MEASURE_OUT_OF_VIEW where the band
+// or the fit's window would reach past the picture, or the reason the frame's fit
+// would give for finding no step there. The window ends short of a neighbour seen
+// with the frame's gradient or at the picture's own resolution, whichever is nearer: a
+// neighbour finer than the frame resolves keeps the truth on the edge the frame
+// snaps to, and the frame's blend of the two must be refused.
+void fine_edge_truth(const CorpusCase *c, int phase_x, int phase_y, CorpusTruth *truth)
+{
+    const cv::Mat *fine = fine_picture(c);
+    const int k = factor(c);
+    EdgeSnapOptions options;
+    edge_snap_default_options(&options);
+    const bool horizontal = c->direction == EDGE_LEFT || c->direction == EDGE_RIGHT;
+    const int step = c->direction == EDGE_RIGHT || c->direction == EDGE_DOWN ? 1 : -1;
+    const MeasurePoint crosshair = corpus_crosshair(c);
+    const int phase_along = horizontal ? phase_x : phase_y, phase_across = horizontal ? phase_y : phase_x;
+    const double centre_along = horizontal ? crosshair.x : crosshair.y;
+    const double centre_across = horizontal ? crosshair.y : crosshair.x;
+    const int along_size = horizontal ? fine->cols : fine->rows, across_size = horizontal ? fine->rows : fine->cols;
+    // The band's frame lines, each k fine ones.
+    const int lines = (int)options.band_width;
+    const int across_first = ((int)centre_across - lines / 2) * k + phase_across;
+    const int across_last = across_first + lines * k - 1;
+    // The reach the frame's profile asks: the search, the widest window and the gradient's.
+    const int margin = EDGE_FIT_MAX_HALF_WINDOW + 2 * SMOOTH_RADIUS;
+    const double origin = phase_along;   // fine sample i + first lies at frame (i + first - origin) / k
+    const int behind = (int)floor((centre_along - step * (options.search_behind + margin)) * k + origin);
+    const int ahead = (int)ceil((centre_along + step * (options.search_length + margin)) * k + origin);
+    const int wanted_first = std::min(behind, ahead), wanted_last = std::max(behind, ahead);
+    if (across_first < 0 || across_last >= across_size) {
+        truth->reason = MEASURE_OUT_OF_VIEW;
+        return;
+    }
+    FineProfile p;
+    p.first = std::max(0, wanted_first);
+    const int last = std::min(along_size - k, wanted_last);
+    p.cut_before = wanted_first < 0;
+    p.cut_after = wanted_last > along_size - k;
+    cv::Mat band;
+    const cv::Rect area = horizontal ? cv::Rect(0, across_first, along_size, lines * k)
+                                     : cv::Rect(across_first, 0, lines * k, along_size);
+    (*fine)(area).convertTo(band, CV_64F);
+    cv::Mat line;
+    cv::reduce(band, line, horizontal ? 0 : 1, cv::REDUCE_AVG, CV_64F);
+    const double *values = line.ptr<double>(0);
+    for (int i = p.first; i <= last; ++i) {
+        double sum = 0;
+        for (int j = 0; j < k; ++j)
+            sum += values[i + j];
+        p.value.push_back(sum / k);
+    }
+    // The strongest peak of the frame's gradient within the frame's search.
+    const int count = (int)p.value.size();
+    int best = -1;
+    double best_strength = 0;
+    for (int i = 1; i + 1 < count; ++i) {
+        const double t = (i + p.first - origin) / k, distance = step * (t - centre_along);
+        if (distance < -options.search_behind || distance > options.search_length)
+            continue;
+        const double here = fabs(fine_gradient(p, i, k));
+        if (here >= fabs(fine_gradient(p, i - 1, k)) && here > fabs(fine_gradient(p, i + 1, k)) && here > best_strength) {
+            best = i;
+            best_strength = here;
+        }
+    }
+    if (best < 0) {
+        truth->reason = MEASURE_NO_CLEAR_EDGE;
+        return;
+    }
+    const int picture_scale = c->reduction >= 2 ? 1 : k;
+    const int reach = EDGE_FIT_MAX_HALF_WINDOW * k;
+    const int low = std::max(fine_window_limit(p, best, -1, k, reach), fine_window_limit(p, best, -1, picture_scale, reach));
+    const int high = std::min(fine_window_limit(p, best, 1, k, reach), fine_window_limit(p, best, 1, picture_scale, reach));
+    FineStep f = {(best + p.first - origin) / k, 1, 0, 0, 0};
+    if (!fit_fine_window(p, best, EDGE_FIT_START_HALF_WINDOW, low, high, k, origin, &f)) {
+        truth->reason = MEASURE_OUT_OF_VIEW;
+        return;
+    }
+    int half = EDGE_FIT_START_HALF_WINDOW;
+    const int wanted = edge_fit_half_window(f.s);
+    if (f.s <= options.fit.max_width && wanted > half) {
+        half = wanted;
+        if (!fit_fine_window(p, best, half, low, high, k, origin, &f)) {
+            truth->reason = MEASURE_OUT_OF_VIEW;
+            return;
+        }
+    }
+    const double t_best = (best + p.first - origin) / k;
+    const double t_low = (std::max(low, best - half * k) + p.first - origin) / k;
+    const double t_high = (std::min(high, best + half * k) + p.first - origin) / k;
+    const double side = f.s + 0.5;
+    if (!(fabs(f.e - t_best) <= MAX_FIT_SHIFT) || (f.contrast * fine_gradient(p, best, k) <= 0)) {
+        truth->reason = MEASURE_NO_CLEAR_EDGE;
+        return;
+    }
+    if (f.e - t_low < side || t_high - f.e < side) {
+        truth->reason = MEASURE_EDGES_TOO_CLOSE;
+        return;
+    }
+    if (fabs(f.contrast) < options.fit.min_contrast) {
+        truth->reason = MEASURE_CONTRAST_TOO_LOW;
+        return;
+    }
+    truth->reason = MEASURE_OK;
+    const double along = frame_to_fine(f.e, k, phase_along), across = frame_to_fine(centre_across, k, phase_across);
+    truth->point = fine_to_picture(c, horizontal ? MeasurePoint{along, across} : MeasurePoint{across, along});
+}
+
 // The truth of one grid offset, measured on the blurred fine picture. A pixel's value
 // there is the mean of the k x k fine pixels round it, as a frame pixel's is, centred
 // half a fine pixel before it (k even): a point of the fine picture lies half a pixel
@@ -340,26 +660,16 @@ void fine_truth(const CorpusCase *c, int phase_x, int phase_y, CorpusTruth *trut
     const cv::Mat *grey = blurred_picture(c);
     if (!grey)
         return;
+    if (c->kind == CORPUS_EDGE) {
+        fine_edge_truth(c, phase_x, phase_y, truth);
+        return;
+    }
     const int k = factor(c);
     const MeasurePoint crosshair = corpus_crosshair(c);
     const double blur_shift = k % 2 == 0 ? 0.5 : 0;
     const double fine_x = frame_to_fine(crosshair.x, k, phase_x) + blur_shift;
     const double fine_y = frame_to_fine(crosshair.y, k, phase_y) + blur_shift;
-    if (c->kind == CORPUS_EDGE) {
-        EdgeSnapOptions options;
-        edge_snap_default_options(&options);
-        options.band_width = 9.0 * k;
-        options.search_length = 30.0 * k;
-        options.search_behind = 3.0 * k;
-        options.fit.max_width = 6.0 * k;
-        options.fit.ambiguity_ratio = 1;
-        options.fit.max_sigma = 100;
-        options.fit.max_side_shift = 100;
-        EdgeResult edge;
-        snap_edge(*grey, fine_x, fine_y, c->direction, &options, &edge);
-        truth->reason = edge.reason;
-        truth->point = fine_to_picture(c, {edge.position.x - blur_shift, edge.position.y - blur_shift});
-    } else {
+    {
         CircleFindOptions options;
         circle_find_default_options(&options);
         options.ray_count = MEASURE_MAX_RAYS;
@@ -379,6 +689,24 @@ void fine_truth(const CorpusCase *c, int phase_x, int phase_y, CorpusTruth *trut
 }
 
 } // namespace
+
+const char *corpus_truth_gap(int reason)
+{
+    switch (reason) {
+    case MEASURE_BAD_INPUT:
+        return "the picture is not in the corpus";
+    case MEASURE_OUT_OF_VIEW:
+        return "the frame's band or fit window reaches past the picture";
+    case MEASURE_NO_CLEAR_EDGE:
+        return "no step where the frame's search looks";
+    case MEASURE_CONTRAST_TOO_LOW:
+        return "the step is fainter than the frame's minimum contrast";
+    case MEASURE_EDGES_TOO_CLOSE:
+        return "a neighbour leaves the fit too little of one side's level";
+    default:
+        return "the circle's fine measurement gives none";
+    }
+}
 
 int corpus_phase_y(const CorpusCase *c, int phase)
 {

@@ -8,8 +8,8 @@
 // by j/4). Then a webcam's looks are put on: uneven light, soft focus, lower
 // contrast, noise, sharpening (an unsharp mask, which draws halos beside edges) and
 // JPEG. The truth of each case is measured once on the picture itself (k times finer
-// than the frame, with a band or ray count to match) and carried into each frame by
-// the sampling's exact map.
+// than the frame, with the frame's geometry) and carried into each frame by the
+// sampling's exact map.
 #pragma once
 
 #include "measure/measure_types.h"
@@ -78,14 +78,22 @@ MeasurePoint corpus_crosshair(const CorpusCase *c);
 MeasurePoint corpus_picture_to_frame(const CorpusCase *c, int phase_x, int phase_y, MeasurePoint picture_point);
 
 // The truth of a case in the picture's own pixels: the edge's point on the arm's
-// centre line, or the circle's centre (and its radius), measured on the picture
-// box-blurred by k at every fine pixel. MEASURE_OK or the fine measurement's reason
-// for giving none. Structure finer than the frame resolves (two edges a pixel apart, a
-// ridge on a rim) keeps its truth: the frame's measurement must refuse it, not report
-// the blend of the two.
+// centre line, or the circle's centre (and its radius). An edge's is the frame's own
+// fit (edge_profile.h) with the frame's geometry in frame pixels (band, search,
+// half-window, the levels each side must show), on the picture sampled k times finer
+// than the frame, each fine sample the mean of the frame pixel centred there; a
+// circle's is find centre's on the picture box-blurred by k at every fine pixel, with
+// rays and radii scaled to match. MEASURE_OK, or why there is none (where the frame's
+// geometry does not fit on the picture, the truth is not made up: corpus_truth_gap
+// says why in words). Structure finer than the frame resolves (two edges a pixel
+// apart, a ridge on a rim) keeps its truth: the frame's measurement must refuse it, not
+// report the blend of the two.
 struct CorpusTruth {
     int reason;
     MeasurePoint point;
     double radius;
 };
 void corpus_truth(const CorpusCase *c, int phase_x, int phase_y, CorpusTruth *truth);
+
+// Why a truth's `reason` leaves a case's offset without truth, in words.
+const char *corpus_truth_gap(int reason);
