@@ -224,6 +224,50 @@ TEST(MeasureEdge, ProfileEdgeKeepsItsPlaceBesideANeighbourAndUnderUnevenLight)
     }
 }
 
+TEST(MeasureEdge, TheUncertaintyCountsWhatTheFitLeavesWhereThePositionDependsOnIt)
+{
+    // A step of 50 levels at 40.3, blurred by 1.5, in a band of noise 0.5 per sample,
+    // with a ripple (+-amplitude on alternate samples) the step does not explain: far
+    // out in the fit's window it barely moves the edge, right beside it it moves the
+    // edge by as much as the limit. Counted as if it were noise at every sample, the
+    // far ripple made the edge too uncertain and the near one passed.
+    struct Case {
+        const char *what;
+        int from, to;
+        double amplitude;
+        bool measured;
+    } cases[] = {
+        {"ripple 6 to 8 samples beyond the edge", 46, 48, 6, true},
+        {"ripple right beside the edge", 41, 42, 3, false},
+    };
+    for (const Case &c : cases) {
+        SceneFrame look;
+        scene_frame_default(&look);
+        look.width = 100;
+        look.height = 1;
+        look.blur_sigma = 1.5;
+        EdgeScene scene = {};
+        scene.point = {40.3, 0};
+        scene.dark = 50;
+        scene.bright = 100;
+        cv::Mat row;
+        ASSERT_EQ(render_edge_scene(&scene, &look, row), MEASURE_OK);
+        std::vector<float> profile(row.cols);
+        for (int x = 0; x < row.cols; ++x)
+            profile[x] = row.at<unsigned char>(0, x) + (x >= c.from && x <= c.to ? (x % 2 ? 1 : -1) * c.amplitude : 0);
+        EdgeFitOptions options;
+        edge_fit_default_options(&options);
+        ProfileEdge edge;
+        find_profile_edge_in_noise(profile.data(), row.cols, 30, 50, &options, 0.5, &edge);
+        if (c.measured) {
+            ASSERT_EQ(edge.reason, MEASURE_OK) << c.what << ": sigma " << edge.sigma;
+            EXPECT_NEAR(edge.position, 40.3, 0.05) << c.what;
+        } else {
+            EXPECT_EQ(edge.reason, MEASURE_TOO_UNCERTAIN) << c.what << ": sigma " << edge.sigma;
+        }
+    }
+}
+
 TEST(MeasureEdge, TextureAlongTheArmIsNotTakenForNoise)
 {
     // An edge at 100.3 (dark to bright) with fine stripes from 112 on, the same on every
