@@ -312,13 +312,14 @@ MeasurePoint corpus_picture_to_frame(const CorpusCase *c, int phase_x, int phase
 
 namespace {
 
-// The fine picture box-blurred by the case's k, 8 bits (made once per picture and k).
-const cv::Mat *blurred_picture(const CorpusCase *c)
+// The fine picture box-blurred by the case's k, 8 bits or float (`depth`; made once
+// per picture, k and depth).
+const cv::Mat *blurred_picture(const CorpusCase *c, int depth)
 {
     static std::map<std::string, cv::Mat> blurred;
     const int k = factor(c);
     char key[128];
-    snprintf(key, sizeof key, "%s/%d", c->picture, k);
+    snprintf(key, sizeof key, "%s/%d/%d", c->picture, k, depth);
     auto found = blurred.find(key);
     if (found != blurred.end())
         return &found->second;
@@ -328,7 +329,7 @@ const cv::Mat *blurred_picture(const CorpusCase *c)
     cv::Mat smooth;
     cv::blur(*fine, smooth, cv::Size(k, k), cv::Point(-1, -1), cv::BORDER_REPLICATE);
     cv::Mat &grey = blurred[key];
-    smooth.convertTo(grey, CV_8U);
+    smooth.convertTo(grey, depth);
     return &grey;
 }
 
@@ -346,6 +347,13 @@ const double GAIN_EVIDENCE = 6.6;     // variances of the noise a light gradient
 const double QUIETEST_NOISE = 2;      // levels: the least noise of the corpus' looks
 const double MAX_FIT_SHIFT = 2;       // frame pixels from the gradient peak
 const int FIT_ITERATIONS = 60;
+// Find centre's second pass (hole_centre.h): the band round the first circle it
+// searches each ray in, a share of the radius and at least so many frame pixels; the
+// least standard deviation its rim fit gives an edge.
+const double FRAME_RIM_BAND_SHARE = 0.25;
+const double FRAME_MIN_RIM_BAND = 4;
+const double FRAME_RAY_SIGMA = 0.05;
+const double TWO_PI = 6.283185307179586477;
 
 // The band's profile along the arm: fine sample m the mean of the fine picture over the
 // band's fine lines, then of the k fine samples from m on (the frame pixel whose
@@ -540,6 +548,65 @@ bool fit_fine_window(const FineProfile &p, int best, int half, int low, int high
     return true;
 }
 
+// The strongest peak of the frame's gradient (smoothed over k fine samples) from fine
+// sample `from` to `to`, of the polarity `sign` in the profile's order (0: either);
+// -1 when there is none.
+int strongest_peak(const FineProfile &p, int from, int to, int k, double sign)
+{
+    int best = -1;
+    double best_strength = 0;
+    for (int i = std::max(from, 1); i <= to && i + 1 < (int)p.value.size(); ++i) {
+        const double gradient = fine_gradient(p, i, k);
+        if (sign * gradient < 0)
+            continue;
+        const double here = fabs(gradient);
+        if (here >= fabs(fine_gradient(p, i - 1, k)) && here > fabs(fine_gradient(p, i + 1, k)) && here > best_strength) {
+            best = i;
+            best_strength = here;
+        }
+    }
+    return best;
+}
+
+// The frame's fit of the step whose gradient peaks at fine sample `best` (-1: none):
+// the window short of its neighbours (seen with the frame's gradient and with one
+// smoothed over `picture_scale` fine samples, a pixel of the picture itself, whichever
+// is nearer), started at the frame's half-window and grown for a blurred edge. Then
+// only the frame's geometric checks: the step where its gradient peaks, of its
+// polarity, each side's level in view, the contrast the options ask. MEASURE_OK,
+// MEASURE_NO_CLEAR_EDGE, MEASURE_OUT_OF_VIEW (the window reaches past the picture),
+// MEASURE_EDGES_TOO_CLOSE or MEASURE_CONTRAST_TOO_LOW.
+int fit_fine_edge(const FineProfile &p, int best, int k, double origin, int picture_scale,
+                  const EdgeFitOptions *options, FineStep *f)
+{
+    if (best < 0)
+        return MEASURE_NO_CLEAR_EDGE;
+    const int reach = EDGE_FIT_MAX_HALF_WINDOW * k;
+    const int low = std::max(fine_window_limit(p, best, -1, k, reach), fine_window_limit(p, best, -1, picture_scale, reach));
+    const int high = std::min(fine_window_limit(p, best, 1, k, reach), fine_window_limit(p, best, 1, picture_scale, reach));
+    const double t_best = (best + p.first - origin) / k;
+    *f = {t_best, 1, 0, 0, 0};
+    int half = EDGE_FIT_START_HALF_WINDOW;
+    if (!fit_fine_window(p, best, half, low, high, k, origin, f))
+        return MEASURE_OUT_OF_VIEW;
+    const int wanted = edge_fit_half_window(f->s);
+    if (f->s <= options->max_width && wanted > half) {
+        half = wanted;
+        if (!fit_fine_window(p, best, half, low, high, k, origin, f))
+            return MEASURE_OUT_OF_VIEW;
+    }
+    const double t_low = (std::max(low, best - half * k) + p.first - origin) / k;
+    const double t_high = (std::min(high, best + half * k) + p.first - origin) / k;
+    const double side = f->s + 0.5;
+    if (!(fabs(f->e - t_best) <= MAX_FIT_SHIFT) || (f->contrast * fine_gradient(p, best, k) <= 0))
+        return MEASURE_NO_CLEAR_EDGE;
+    if (f->e - t_low < side || t_high - f->e < side)
+        return MEASURE_EDGES_TOO_CLOSE;
+    if (fabs(f->contrast) < options->min_contrast)
+        return MEASURE_CONTRAST_TOO_LOW;
+    return MEASURE_OK;
+}
+
 // The truth of an edge at grid offset (phase_x, phase_y): MEASURE_OK with the edge's
 // point on the arm's centre line, in fine pixels; MEASURE_OUT_OF_VIEW where the band
 // or the fit's window would reach past the picture, or the reason the frame's fit
@@ -593,99 +660,200 @@ void fine_edge_truth(const CorpusCase *c, int phase_x, int phase_y, CorpusTruth 
         p.value.push_back(sum / k);
     }
     // The strongest peak of the frame's gradient within the frame's search.
-    const int count = (int)p.value.size();
-    int best = -1;
-    double best_strength = 0;
-    for (int i = 1; i + 1 < count; ++i) {
-        const double t = (i + p.first - origin) / k, distance = step * (t - centre_along);
-        if (distance < -options.search_behind || distance > options.search_length)
-            continue;
-        const double here = fabs(fine_gradient(p, i, k));
-        if (here >= fabs(fine_gradient(p, i - 1, k)) && here > fabs(fine_gradient(p, i + 1, k)) && here > best_strength) {
-            best = i;
-            best_strength = here;
+    int from = (int)p.value.size(), to = -1;
+    for (int i = 0; i < (int)p.value.size(); ++i) {
+        const double distance = step * ((i + p.first - origin) / k - centre_along);
+        if (distance >= -options.search_behind && distance <= options.search_length) {
+            from = std::min(from, i);
+            to = std::max(to, i);
         }
     }
-    if (best < 0) {
-        truth->reason = MEASURE_NO_CLEAR_EDGE;
+    FineStep f;
+    truth->reason = fit_fine_edge(p, strongest_peak(p, from, to, k, 0), k, origin, c->reduction >= 2 ? 1 : k,
+                                  &options.fit, &f);
+    if (truth->reason != MEASURE_OK)
         return;
-    }
-    const int picture_scale = c->reduction >= 2 ? 1 : k;
-    const int reach = EDGE_FIT_MAX_HALF_WINDOW * k;
-    const int low = std::max(fine_window_limit(p, best, -1, k, reach), fine_window_limit(p, best, -1, picture_scale, reach));
-    const int high = std::min(fine_window_limit(p, best, 1, k, reach), fine_window_limit(p, best, 1, picture_scale, reach));
-    FineStep f = {(best + p.first - origin) / k, 1, 0, 0, 0};
-    if (!fit_fine_window(p, best, EDGE_FIT_START_HALF_WINDOW, low, high, k, origin, &f)) {
-        truth->reason = MEASURE_OUT_OF_VIEW;
-        return;
-    }
-    int half = EDGE_FIT_START_HALF_WINDOW;
-    const int wanted = edge_fit_half_window(f.s);
-    if (f.s <= options.fit.max_width && wanted > half) {
-        half = wanted;
-        if (!fit_fine_window(p, best, half, low, high, k, origin, &f)) {
-            truth->reason = MEASURE_OUT_OF_VIEW;
-            return;
-        }
-    }
-    const double t_best = (best + p.first - origin) / k;
-    const double t_low = (std::max(low, best - half * k) + p.first - origin) / k;
-    const double t_high = (std::min(high, best + half * k) + p.first - origin) / k;
-    const double side = f.s + 0.5;
-    if (!(fabs(f.e - t_best) <= MAX_FIT_SHIFT) || (f.contrast * fine_gradient(p, best, k) <= 0)) {
-        truth->reason = MEASURE_NO_CLEAR_EDGE;
-        return;
-    }
-    if (f.e - t_low < side || t_high - f.e < side) {
-        truth->reason = MEASURE_EDGES_TOO_CLOSE;
-        return;
-    }
-    if (fabs(f.contrast) < options.fit.min_contrast) {
-        truth->reason = MEASURE_CONTRAST_TOO_LOW;
-        return;
-    }
-    truth->reason = MEASURE_OK;
     const double along = frame_to_fine(f.e, k, phase_along), across = frame_to_fine(centre_across, k, phase_across);
     truth->point = fine_to_picture(c, horizontal ? MeasurePoint{along, across} : MeasurePoint{across, along});
 }
 
-// The truth of one grid offset, measured on the blurred fine picture. A pixel's value
-// there is the mean of the k x k fine pixels round it, as a frame pixel's is, centred
-// half a fine pixel before it (k even): a point of the fine picture lies half a pixel
-// further on in it.
+// The circle find centre sees on the picture box-blurred by k at every fine pixel, its
+// rays and radii scaled and its checks on the rim's shape and coverage left out: the
+// first circle the truth's own rays search round. A pixel's value there is the mean
+// of the k x k fine pixels round it, as a frame pixel's is, centred half a fine pixel
+// before it (k even): a point of the fine picture lies half a pixel further on in it.
+// The circle in the frame's pixels of this grid offset.
+int first_fine_circle(const CorpusCase *c, int phase_x, int phase_y, CircleResult *circle)
+{
+    const cv::Mat *grey = blurred_picture(c, CV_8U);
+    if (!grey)
+        return MEASURE_BAD_INPUT;
+    const int k = factor(c);
+    const MeasurePoint crosshair = corpus_crosshair(c);
+    const double blur_shift = k % 2 == 0 ? 0.5 : 0;
+    CircleFindOptions options;
+    circle_find_default_options(&options);
+    options.ray_count = MEASURE_MAX_RAYS;
+    options.ray_lines = 9;
+    options.min_radius = 3.0 * k;
+    options.max_radius = c->reach * k;
+    options.max_residual = 1e5;
+    options.max_residual_share = 1;
+    options.max_gap_deg = 360;
+    options.fit.max_width = 6.0 * k;
+    options.fit.max_sigma = 100;
+    options.fit.end_reach *= k;
+    options.max_sigma = 100;
+    find_circle_centre(*grey, frame_to_fine(crosshair.x, k, phase_x) + blur_shift,
+                       frame_to_fine(crosshair.y, k, phase_y) + blur_shift, &options, circle);
+    circle->centre = {fine_to_frame(circle->centre.x - blur_shift, k, phase_x),
+                      fine_to_frame(circle->centre.y - blur_shift, k, phase_y)};
+    circle->radius /= k;
+    return circle->reason;
+}
+
+// The first circle of a case at grid offset (phase_x, phase_y), in its frame pixels:
+// the median over every offset of each one's first circle, in the picture's pixels.
+// Each offset shows the same content moved by a fraction of a pixel, so that they
+// must find the same circle; one whose first pass lands on another rim is outvoted.
+int first_circle_of_case(const CorpusCase *c, int phase_x, int phase_y, CircleResult *circle)
+{
+    static std::map<std::string, CircleResult> known;
+    const int k = factor(c);
+    auto found = known.find(c->label);
+    if (found == known.end()) {
+        std::vector<double> xs, ys, radii, contrasts;
+        CircleResult median = CircleResult();
+        for (int phase = 0; phase < corpus_phase_count(c); ++phase) {
+            CircleResult one;
+            const int px = phase, py = corpus_phase_y(c, phase);
+            median.reason = first_fine_circle(c, px, py, &one);
+            if (one.reason != MEASURE_OK)
+                continue;
+            const MeasurePoint at = fine_to_picture(c, {frame_to_fine(one.centre.x, k, px), frame_to_fine(one.centre.y, k, py)});
+            xs.push_back(at.x);
+            ys.push_back(at.y);
+            radii.push_back(one.radius);
+            contrasts.push_back(one.contrast);
+        }
+        if (!xs.empty()) {
+            for (std::vector<double> *values : {&xs, &ys, &radii, &contrasts})
+                std::nth_element(values->begin(), values->begin() + values->size() / 2, values->end());
+            const size_t middle = xs.size() / 2;
+            median.reason = MEASURE_OK;
+            median.centre = {xs[middle], ys[middle]};
+            median.radius = radii[middle];
+            median.contrast = contrasts[middle];
+        }
+        found = known.emplace(c->label, median).first;
+    }
+    *circle = found->second;
+    if (circle->reason == MEASURE_OK)
+        circle->centre = corpus_picture_to_frame(c, phase_x, phase_y, circle->centre);
+    return circle->reason;
+}
+
+// The blurred fine picture's bilinear value at frame point (x, y) of grid offset
+// (phase_x, phase_y); false outside the picture.
+bool blurred_value(const cv::Mat &blurred, int k, int phase_x, int phase_y, double x, double y, double *value)
+{
+    const double blur_shift = k % 2 == 0 ? 0.5 : 0;
+    const double u = frame_to_fine(x, k, phase_x) + blur_shift, v = frame_to_fine(y, k, phase_y) + blur_shift;
+    const int u0 = (int)floor(u), v0 = (int)floor(v);
+    if (u0 < 0 || v0 < 0 || u0 + 1 >= blurred.cols || v0 + 1 >= blurred.rows)
+        return false;
+    const double fu = u - u0, fv = v - v0;
+    const float *row = blurred.ptr<float>(v0), *next = blurred.ptr<float>(v0 + 1);
+    *value = (1 - fv) * ((1 - fu) * row[u0] + fu * row[u0 + 1]) + fv * ((1 - fu) * next[u0] + fu * next[u0 + 1]);
+    return true;
+}
+
+// The truth of a circle: find centre's rays with the frame's geometry in frame pixels,
+// only sampled k times finer. From the crosshair, at the frame's ray angles, each ray's
+// profile averages the frame's parallel lines (a frame pixel apart) of the blurred fine
+// picture every fine pixel along; each takes its strongest edge of the rim's polarity
+// within the frame's band round the first circle, fitted as an edge's truth is (a ray
+// whose window would reach past the picture gives none); and the frame's rim model
+// (circle_fit.h, every edge weighted alike) is fitted through them. None of the frame's
+// checks on how round the rim is, how well it is seen or how certain the centre is.
+int fine_circle_truth(const CorpusCase *c, int phase_x, int phase_y, CorpusTruth *truth)
+{
+    CircleResult first;
+    if (first_circle_of_case(c, phase_x, phase_y, &first) != MEASURE_OK)
+        return first.reason;
+    const cv::Mat *blurred = blurred_picture(c, CV_32F);
+    const int k = factor(c);
+    CircleFindOptions options;
+    circle_find_default_options(&options);
+    const MeasurePoint crosshair = corpus_crosshair(c);
+    // The frame's band round the first circle, and the reach its fit needs beyond it.
+    const double band = std::max(FRAME_RIM_BAND_SHARE * first.radius, FRAME_MIN_RIM_BAND);
+    const double margin = EDGE_FIT_MAX_HALF_WINDOW + 2 * SMOOTH_RADIUS;
+    const double outward = first.contrast > 0 ? 1 : -1;   // a dark hole rises outwards
+    MeasurePoint points[MEASURE_MAX_RAYS];
+    double sigmas[MEASURE_MAX_RAYS];
+    int found = 0;
+    for (int ray = 0; ray < options.ray_count; ++ray) {
+        const double angle = TWO_PI * ray / options.ray_count;
+        const double ux = cos(angle), uy = sin(angle);
+        // Where the ray meets the first circle.
+        const double dx = crosshair.x - first.centre.x, dy = crosshair.y - first.centre.y;
+        const double along = dx * ux + dy * uy, square = along * along - (dx * dx + dy * dy - first.radius * first.radius);
+        if (square < 0)
+            continue;
+        const double meets = -along + sqrt(square);
+        FineProfile p;
+        p.first = 0;
+        p.cut_before = false;
+        p.cut_after = false;
+        const int count = (int)ceil((meets + band + margin) * k);
+        for (int i = 0; i <= count && !p.cut_after; ++i) {
+            const double d = (double)i / k;
+            double sum = 0;
+            for (int line = -(options.ray_lines / 2); line <= options.ray_lines / 2; ++line) {
+                double value;
+                if (!blurred_value(*blurred, k, phase_x, phase_y, crosshair.x + d * ux - line * uy,
+                                   crosshair.y + d * uy + line * ux, &value)) {
+                    p.cut_after = true;
+                    break;
+                }
+                sum += value;
+            }
+            if (!p.cut_after)
+                p.value.push_back(sum / options.ray_lines);
+        }
+        const int from = (int)ceil(std::max(options.min_radius, meets - band) * k);
+        const int to = std::min((int)p.value.size() - 2, (int)floor((meets + band) * k));
+        FineStep f;
+        if (fit_fine_edge(p, strongest_peak(p, from, to, k, outward), k, 0, c->reduction >= 2 ? 1 : k, &options.fit,
+                          &f) != MEASURE_OK)
+            continue;
+        points[found] = {crosshair.x + f.e * ux, crosshair.y + f.e * uy};
+        sigmas[found] = FRAME_RAY_SIGMA;
+        ++found;
+    }
+    if (found < options.min_rays)
+        return MEASURE_TOO_FEW_EDGES;
+    unsigned char used[MEASURE_MAX_RAYS];
+    WeightedCircleFit fit;
+    fit_circle_weighted(points, sigmas, found, options.outlier_floor, FRAME_RAY_SIGMA, used, &fit);
+    if (fit.reason != MEASURE_OK)
+        return fit.reason;
+    truth->point = fine_to_picture(c, {frame_to_fine(fit.centre.x, k, phase_x), frame_to_fine(fit.centre.y, k, phase_y)});
+    truth->radius = fit.radius * k / (c->reduction >= 2 ? 1 : FULL_RESOLUTION_FACTOR);
+    return MEASURE_OK;
+}
+
 void fine_truth(const CorpusCase *c, int phase_x, int phase_y, CorpusTruth *truth)
 {
     *truth = CorpusTruth();
     truth->reason = MEASURE_BAD_INPUT;
-    const cv::Mat *grey = blurred_picture(c);
-    if (!grey)
+    if (!fine_picture(c))
         return;
-    if (c->kind == CORPUS_EDGE) {
+    if (c->kind == CORPUS_EDGE)
         fine_edge_truth(c, phase_x, phase_y, truth);
-        return;
-    }
-    const int k = factor(c);
-    const MeasurePoint crosshair = corpus_crosshair(c);
-    const double blur_shift = k % 2 == 0 ? 0.5 : 0;
-    const double fine_x = frame_to_fine(crosshair.x, k, phase_x) + blur_shift;
-    const double fine_y = frame_to_fine(crosshair.y, k, phase_y) + blur_shift;
-    {
-        CircleFindOptions options;
-        circle_find_default_options(&options);
-        options.ray_count = MEASURE_MAX_RAYS;
-        options.ray_lines = 9;
-        options.min_radius = 3.0 * k;
-        options.max_radius = c->reach * k;
-        options.max_residual = 1e5;
-        options.fit.max_width = 6.0 * k;
-        options.fit.max_sigma = 100;
-        options.max_sigma = 100;
-        CircleResult circle;
-        find_circle_centre(*grey, fine_x, fine_y, &options, &circle);
-        truth->reason = circle.reason;
-        truth->point = fine_to_picture(c, {circle.centre.x - blur_shift, circle.centre.y - blur_shift});
-        truth->radius = circle.radius / (c->reduction >= 2 ? 1 : FULL_RESOLUTION_FACTOR);
-    }
+    else
+        truth->reason = fine_circle_truth(c, phase_x, phase_y, truth);
 }
 
 } // namespace
