@@ -242,6 +242,28 @@ void print_truth_gaps()
     }
     if (!gaps)
         printf("    none\n");
+    // Every offset shows the same content moved by a known fraction of a pixel, so that
+    // a circle's truth, in the picture's pixels, should stay: how far it moves is the
+    // truth's own error (an edge's point moves along a slanting edge with the band).
+    printf("  circles whose truth moves by more than 0.05 px between offsets (frame px):\n");
+    for (int i = 0; i < corpus_case_count(); ++i) {
+        const CorpusCase *c = corpus_case(i);
+        if (c->kind != CORPUS_CIRCLE || !corpus_picture(c->picture, 0))
+            continue;
+        double low[2] = {1e9, 1e9}, high[2] = {-1e9, -1e9};
+        for (int p = 0; p < corpus_phase_count(c); ++p) {
+            CorpusTruth truth;
+            corpus_truth(c, p, corpus_phase_y(c, p), &truth);
+            if (truth.reason != MEASURE_OK)
+                continue;
+            // In the frame of offset 0, where the picture's point moves as at no offset.
+            const MeasurePoint at = corpus_picture_to_frame(c, 0, 0, truth.point);
+            low[0] = std::min(low[0], at.x), high[0] = std::max(high[0], at.x);
+            low[1] = std::min(low[1], at.y), high[1] = std::max(high[1], at.y);
+        }
+        if (high[0] - low[0] > 0.05 || high[1] - low[1] > 0.05)
+            printf("    %-34s x %.3f  y %.3f\n", c->label, high[0] - low[0], high[1] - low[1]);
+    }
 }
 
 void bench_corpus()

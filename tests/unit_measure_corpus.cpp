@@ -138,3 +138,47 @@ TEST(MeasureCorpus, ClearRealCirclesAreNeverMeasuredWrong)
 {
     check_clear_cases(CORPUS_CIRCLE, 0.2);
 }
+
+TEST(MeasureCorpus, EveryCaseHasOneTruthAtEveryOffsetButWhereTheFramesGeometryLeavesThePicture)
+{
+    // A case without truth is never scored, so that a truth that gives up where the
+    // frame measures would hide the frame's faults; only these may lack it.
+    struct Gap {
+        const char *label;
+        int reason;
+    };
+    static const Gap gaps[] = {
+        {"building 370,20 up", MEASURE_OUT_OF_VIEW},   // the fit's window would reach past the picture's top
+        {"box 226,10 up", MEASURE_OUT_OF_VIEW},
+        {"building 210,70 up", MEASURE_EDGES_TOO_CLOSE},
+    };
+    for (int i = 0; i < corpus_case_count(); ++i) {
+        const CorpusCase *c = corpus_case(i);
+        ASSERT_TRUE(corpus_picture(c->picture, 0)) << c->picture << ": run scripts/fetch_corpus.sh";
+        int allowed = MEASURE_OK;
+        for (const Gap &gap : gaps)
+            if (!strcmp(gap.label, c->label))
+                allowed = gap.reason;
+        MeasurePoint first = {0, 0};
+        bool seen = false;
+        for (int phase = 0; phase < corpus_phase_count(c); ++phase) {
+            CorpusTruth truth;
+            corpus_truth(c, phase, corpus_phase_y(c, phase), &truth);
+            EXPECT_TRUE(truth.reason == MEASURE_OK || truth.reason == allowed)
+                << c->label << " offset " << phase << ": " << corpus_truth_gap(truth.reason);
+            if (truth.reason != MEASURE_OK || c->kind != CORPUS_CIRCLE || !c->clear)
+                continue;
+            // Every offset shows the same circle moved by a known fraction of a pixel:
+            // in the picture's pixels a clear one's centre stays (a first pass that
+            // lands on another rim at one offset puts it pixels away). The rays meet an
+            // irregular rim elsewhere at each offset, as the frame's do: a hard circle's
+            // truth may move more (the lid seen at a slant, 0.7 px).
+            if (seen) {
+                EXPECT_NEAR(truth.point.x, first.x, 0.25) << c->label << " offset " << phase;
+                EXPECT_NEAR(truth.point.y, first.y, 0.25) << c->label << " offset " << phase;
+            }
+            first = seen ? first : truth.point;
+            seen = true;
+        }
+    }
+}

@@ -299,6 +299,53 @@ TEST(MeasureEdge, TextureAlongTheArmIsNotTakenForNoise)
     }
 }
 
+TEST(MeasureEdge, SomethingBesideTheEdgeOnSomeLinesIsRefusedNeverMeasuredWrong)
+{
+    // A saturated reflection of radius 4 px below the arm, on six of the band's nine
+    // lines: with its rim 3 px beyond the edge the band's average looks like one wider
+    // step 0.8 px towards it, and at 6 px it is a neighbour the fit leaves out. The band
+    // running past a corner (its last three lines dark) still shows the edge on the rest.
+    SceneFrame look;
+    scene_frame_default(&look);
+    look.width = 160;
+    look.height = 96;
+    look.blur_sigma = 0.7;
+    look.noise_sigma = 5;
+    struct Case {
+        const char *what;
+        double reflection_x;   // beyond the edge at 80 to 81; 0: none
+        bool corner;
+        bool measured;         // must be measured in every frame (otherwise refused or right)
+    } cases[] = {
+        {"reflection rim 3 px beyond", 87, false, false},
+        {"reflection rim 6 px beyond", 90, false, true},
+        {"the band past a corner", 0, true, true},
+    };
+    for (const Case &c : cases)
+        for (int phase = 0; phase < 20; ++phase)
+            for (unsigned seed = 1; seed <= 5; ++seed) {
+                EdgeScene scene = {};
+                const double edge_x = 80.0 + phase / 20.0;
+                scene.point = {edge_x, 48};
+                scene.dark = 60;
+                scene.bright = 160;
+                scene.flaws.reflection = {c.reflection_x, 51};
+                scene.flaws.reflection_radius = c.reflection_x > 0 ? 4 : 0;
+                look.noise_seed = 1000u * phase + seed;
+                cv::Mat frame;
+                ASSERT_EQ(render_edge_scene(&scene, &look, frame), MEASURE_OK);
+                if (c.corner)
+                    frame(cv::Rect(0, 50, frame.cols, frame.rows - 50)) = cv::Scalar(60);
+                const EdgeResult result = snap(frame, 60, 48, EDGE_RIGHT);
+                if (c.measured) {
+                    ASSERT_TRUE(result.found) << c.what << ", phase " << phase << ": reason " << result.reason;
+                }
+                if (result.found) {
+                    EXPECT_NEAR(result.position.x, edge_x, 0.15) << c.what << ", phase " << phase << ", seed " << seed;
+                }
+            }
+}
+
 TEST(MeasureEdge, AnEdgeNearTheFramesBorderIsMeasuredWhileBothLevelsShow)
 {
     // The frame ends at 159.5. With 3.3 pixels of the far level in view the fit sees
@@ -339,6 +386,14 @@ TEST(MeasureEdge, AFitOptionThatIsNoUsableNumberIsBadInput)
         EdgeResult result;
         snap_edge(frame, 80, 60, EDGE_RIGHT, &options, &result);
         EXPECT_EQ(result.reason, MEASURE_BAD_INPUT) << c.what;
+    }
+    for (double tolerance : {0.0, -1.0, 101.0, (double)NAN}) {
+        EdgeSnapOptions options;
+        edge_snap_default_options(&options);
+        options.line_tolerance = tolerance;
+        EdgeResult result;
+        snap_edge(frame, 80, 60, EDGE_RIGHT, &options, &result);
+        EXPECT_EQ(result.reason, MEASURE_BAD_INPUT) << "line tolerance " << tolerance;
     }
     for (int end_reach : {0, 101}) {
         EdgeSnapOptions options;

@@ -18,7 +18,9 @@ extern std::atomic<int32_t> Language;
 // From MSG_OUTCOME_MEASURED on, one text per outcome of a measurement, in the order
 // of measure/measure_types.h's reasons, then capture/measure_job.h's outcomes; the
 // core's reasons added later (numbered from 30) have theirs from MSG_OUTCOME_POINTS_TOO_CLOSE,
-// those from MEASURE_MODEL_REASON_FIRST (40) on from MSG_OUTCOME_PROFILE_NOT_EXPLAINED.
+// those from MEASURE_MODEL_REASON_FIRST (40) on from MSG_OUTCOME_PROFILE_NOT_EXPLAINED, and
+// the core's listed reasons (measure_types.h, from 44) and the later outcomes of
+// capture/measure_job.h each where its list names it.
 #define LORVANE_MESSAGES(X) \
     /*   0 */ X(MSG_START_CAMERA, "Start camera", "Kamera starten") \
     /*   1 */ X(MSG_MOVE_POSITION_WINDOWS_INSIGHT, "Move position windows insight", "Positions Fenster in Sichtbereich verschieben") \
@@ -325,7 +327,8 @@ extern std::atomic<int32_t> Language;
     /* 302 */ X(MSG_OUTCOME_CORNER_EDGE_NOT_FOUND, "Corner not measured: an edge not found along its arm of the crosshair", "Ecke nicht gemessen: eine Kante entlang ihres Fadenkreuzarms nicht gefunden") /* outcome MEASURE_CORNER_EDGE_NOT_FOUND */ \
     /* 303 */ X(MSG_OUTCOME_CORNER_NOT_IN_VIEW, "Corner not measured: it is not in the picture with an edge along each arm of the crosshair", "Ecke nicht gemessen: sie liegt nicht im Bild mit je einer Kante entlang eines Fadenkreuzarms") /* outcome MEASURE_CORNER_NOT_IN_VIEW */ \
     /* 304 */ X(MSG_MEASURE_SETTLE_DWELL, "Dwell after a stop (s)", "Verweilzeit (s)") \
-    /* 305 */ X(MSG_MEASURE_REST_TOLERANCE, "DRO jitter at rest (mm)", "DRO-Zittern (mm)")
+    /* 305 */ X(MSG_MEASURE_REST_TOLERANCE, "DRO jitter at rest (mm)", "DRO-Zittern (mm)") \
+    /* 306 */ X(MSG_OUTCOME_LINES_DISAGREE, "No clear edge: the lines across the arm do not see one edge (a reflection, dirt, a chip beside it)", "Keine klare Kante: die Zeilen quer zum Arm sehen nicht eine Kante (Reflex, Schmutz, Ausbruch daneben)") /* outcome MEASURE_LINES_DISAGREE */
 
 #define LORVANE_MESSAGE_ID(id, english, german) id,
 enum MessageId { LORVANE_MESSAGES(LORVANE_MESSAGE_ID) MESSAGE_COUNT };

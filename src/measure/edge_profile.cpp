@@ -608,6 +608,8 @@ void find_profile_edge_in_noise(const float *profile, int count, int search_begi
         (fit.contrast > 0) != (gradient > 0))
         return;
     edge->position = fit.e;
+    edge->window_begin = window.lo;
+    edge->window_count = window.n;
     edge->contrast = fit.contrast;
     edge->width = fit.s;
     // The fit must see each side's level: cut short by the end of the profile, the edge
@@ -669,4 +671,28 @@ void find_profile_edge_in_noise(const float *profile, int count, int search_begi
         return;
     }
     edge->reason = MEASURE_OK;
+}
+
+bool fit_profile_step(const float *profile, int first, int last, double position, double width, double noise,
+                      ProfileStep *step)
+{
+    const int n = last - first + 1;
+    if (!profile || !step || first < 0 || n <= PARAMETERS || n > MAX_WINDOW || !is_finite(position) ||
+        !is_finite(width) || !(noise > 0))
+        return false;
+    const int centre = std::min(std::max((int)floor(position + 0.5), first), last);
+    StepFit fit = {position, std::max(width, MIN_WIDTH), 0, 0, 0};
+    StepWindow window;
+    fit_step_at(profile, centre, std::max(centre - first, last - centre), first, last, noise, &fit, &window);
+    step->position = fit.e;
+    step->width = fit.s;
+    step->contrast = fit.contrast;
+    step->misfit = sqrt(window.sum_squares / (window.n - window.parameters));
+    cv::Matx<double, PARAMETERS, PARAMETERS> inverse;
+    double jacobian[MAX_WINDOW][PARAMETERS];
+    if (!inverse_normal(profile, fit, window, &inverse, jacobian))
+        return false;
+    step->sigma = noise * sqrt(inverse(0, 0));
+    step->width_sigma = noise * sqrt(std::max(inverse(1, 1), 0.0));
+    return is_finite(fit.e) && is_finite(fit.contrast) && step->sigma >= 0 && is_finite(step->sigma);
 }

@@ -81,6 +81,8 @@ struct ProfileEdge {
     double sigma;        // standard deviation of the position, samples, from the fit and the noise
     double misfit;       // the fit's residual, levels (root mean square per degree of freedom)
     double noise;        // the profile's noise round the edge, levels per sample
+    int window_begin;    // the first sample the fit used
+    int window_count;    // how many it used (0 without a fit)
 };
 
 // The `most` strongest peaks of the profile's smoothed gradient from search_begin to
@@ -106,3 +108,16 @@ void find_profile_edge(const float *profile, int count, int search_begin, int se
 // the lines of the band it averages; `noise` 0 or less: measured on the profile.
 void find_profile_edge_in_noise(const float *profile, int count, int search_begin, int search_end,
                                 const EdgeFitOptions *options, double noise, ProfileEdge *edge);
+
+// One blurred step fitted, as above, to samples `first` to `last` of a profile (at most
+// 2 * 15 + 1), started from `position` and `width` (samples): where it lies, how
+// wide and strong it is and the position's standard deviation with `noise` (levels
+// per sample) as the noise. False for too few samples, too many, or a fit that does not
+// end in numbers.
+struct ProfileStep {
+    double position, width, contrast, sigma;
+    double misfit;   // the fit's residual, levels (root mean square per degree of freedom)
+    double width_sigma;
+};
+bool fit_profile_step(const float *profile, int first, int last, double position, double width, double noise,
+                      ProfileStep *step);

@@ -15,9 +15,23 @@ namespace {
 // that an edge at the very end of the range is still fitted with both its sides.
 const int FIT_MARGIN = 20;
 const int MAX_BAND_WIDTH = 201;
+// The band's lines, each fitted on its own, must see one straight edge (see
+// lines_see_one_edge). A scatter beyond chance is a chi-square more than
+// LINE_CHI_SIGMAS of its standard deviations above its mean, with the options'
+// line_tolerance added to each line's own standard deviation (a real edge is neither
+// perfectly straight nor sampled without aliasing). A line whose step has less than
+// LINE_MIN_SHARE of the band's contrast sees no edge (the band runs past a corner
+// there) and is not asked; fewer than LINE_MIN_COUNT lines that see it leave nothing
+// to compare.
+const double LINE_CHI_SIGMAS = 3.0;
+const double LINE_MIN_SHARE = 0.25;
+const int LINE_MIN_COUNT = 3;
+// The smallest noise a line of an 8-bit picture has: its rounding to whole levels.
+const double ROUNDING_NOISE = 0.2887;
 
 std::vector<float> g_profile;
 std::vector<float> g_row_steps;
+std::vector<float> g_line;
 cv::Mat g_grey;
 
 // The noise of the band's profile, levels per sample: the picture's noise per pixel
@@ -28,9 +42,11 @@ cv::Mat g_grey;
 // count as noise and let a step that does not explain it pass. Texture that differs
 // from line to line averages out like noise; what the lines share stays in the
 // profile for the fit to judge. 0 (the profile's own measure) for fewer than 3 lines
-// or a picture without noise.
-double band_noise(const cv::Mat &grey, bool horizontal, int count, int lines, double band_from, double band_to)
+// or a picture without noise; `pixel_noise` gets the noise per pixel of one line.
+double band_noise(const cv::Mat &grey, bool horizontal, int count, int lines, double band_from, double band_to,
+                  double *pixel_noise)
 {
+    *pixel_noise = 0;
     if (lines < 3)
         return 0;
     g_row_steps.resize((size_t)count * (size_t)(lines - 1));
@@ -51,6 +67,7 @@ double band_noise(const cv::Mat &grey, bool horizontal, int count, int lines, do
     for (size_t i = 0; i < kept; ++i)
         total += g_row_steps[i];
     const double pixel = total / kept / (0.5147 * sqrt(2.0));
+    *pixel_noise = pixel;
     double sum = 0, squares = 0;
     for (int line = 0; line < lines; ++line) {
         const double low = line - 0.5 > band_from ? line - 0.5 : band_from;
@@ -62,6 +79,117 @@ double band_noise(const cv::Mat &grey, bool horizontal, int count, int lines, do
     return sum > 0 ? pixel * sqrt(squares) / sum : 0;
 }
 
+// What one line of the band shows on its own: its step's position and width, their
+// standard deviations with the picture's noise, and what the fit leaves.
+struct LineStep {
+    double position, width, position_spread, width_spread, misfit;
+};
+
+// A weighted straight line through (index, value): the chi-square it leaves, and its
+// offset at index 0 and slope.
+double straight_line_misfit(const double *index, const double *value, const double *weight, int count,
+                            double *offset, double *slope)
+{
+    double w = 0, wx = 0, wy = 0, wxx = 0, wxy = 0;
+    for (int i = 0; i < count; ++i) {
+        w += weight[i];
+        wx += weight[i] * index[i];
+        wy += weight[i] * value[i];
+        wxx += weight[i] * index[i] * index[i];
+        wxy += weight[i] * index[i] * value[i];
+    }
+    const double det = w * wxx - wx * wx;
+    *slope = det > 0 ? (w * wxy - wx * wy) / det : 0;
+    *offset = w > 0 ? (wy - *slope * wx) / w : 0;
+    double chi_square = 0;
+    for (int i = 0; i < count; ++i) {
+        const double left = value[i] - *offset - *slope * index[i];
+        chi_square += weight[i] * left * left;
+    }
+    return chi_square;
+}
+
+// A chi-square of `freedom` degrees more than LINE_CHI_SIGMAS of its standard
+// deviations above its mean.
+bool beyond_chance(double chi_square, int freedom)
+{
+    return chi_square > freedom + LINE_CHI_SIGMAS * sqrt(2.0 * freedom);
+}
+
+// Whether the band's lines see one straight edge: each line alone is fitted with a
+// step over the band fit's window (moved along the arm where a slanting edge crosses
+// the line elsewhere). A reflection, a spot of dirt or a chip beside the edge covers
+// only some of the lines and pulls their steps towards itself and wider; the band's
+// average of them can still look like one clean, wider step at a place no line has
+// its edge. Such lines neither lie on one straight line through the others nor share
+// their blur, so the edge is refused when both the positions about the straight line
+// fitted to them and the widths about their mean scatter beyond chance. Either alone
+// is no proof: a real edge's position wanders with its texture (a coin's rim, a
+// chessboard's printed line) and its blur with the compression's blocks. A line without
+// the step (the band runs past a corner) adds nothing to the average's position and is
+// not asked. The noise is the picture's, or what the lines' fits leave (their median)
+// where that is more: compression removes noise between neighbouring lines, not along them.
+bool lines_see_one_edge(const cv::Mat &grey, bool horizontal, int start, int step, int along_low, int lines,
+                        int count, const ProfileEdge &edge, double pixel_noise, double tolerance)
+{
+    if (lines < LINE_MIN_COUNT || lines > MAX_BAND_WIDTH + 1 || edge.window_count <= 0)
+        return true;
+    g_line.resize((size_t)count);
+    const int first = edge.window_begin, last = edge.window_begin + edge.window_count - 1;
+    const double picture_noise = std::max(pixel_noise, ROUNDING_NOISE);
+    static LineStep seen[MAX_BAND_WIDTH + 1];
+    static double index[MAX_BAND_WIDTH + 1], value[MAX_BAND_WIDTH + 1], weight[MAX_BAND_WIDTH + 1];
+    double offset = edge.position, slope = 0;
+    int found = 0;
+    // First every line from the band's place, then each from where the straight line
+    // through the first pass puts it.
+    for (int pass = 0; pass < 2; ++pass) {
+        found = 0;
+        for (int line = 0; line < lines; ++line) {
+            for (int k = 0; k < count; ++k) {
+                const int at = start + step * k - along_low;
+                g_line[k] = horizontal ? grey.at<unsigned char>(line, at) : grey.at<unsigned char>(at, line);
+            }
+            const double expected = offset + slope * line;
+            const int shift = (int)floor(expected - edge.position + 0.5);
+            ProfileStep fitted;
+            if (!fit_profile_step(g_line.data(), std::max(0, first + shift), std::min(count - 1, last + shift),
+                                  expected, edge.width, picture_noise, &fitted) ||
+                !(fitted.contrast * (edge.contrast > 0 ? 1 : -1) >= LINE_MIN_SHARE * fabs(edge.contrast)))
+                continue;
+            seen[found] = {fitted.position, fitted.width, fitted.sigma, fitted.width_sigma, fitted.misfit};
+            index[found] = line;
+            value[found] = fitted.position;
+            weight[found] = 1 / (fitted.sigma * fitted.sigma + tolerance * tolerance);
+            ++found;
+        }
+        if (found < LINE_MIN_COUNT)
+            return true;
+        straight_line_misfit(index, value, weight, found, &offset, &slope);
+    }
+    for (int i = 0; i < found; ++i)
+        value[i] = seen[i].misfit;
+    std::nth_element(value, value + found / 2, value + found);
+    const double noise_scale = std::max(picture_noise, value[found / 2]) / picture_noise;
+    for (int i = 0; i < found; ++i) {
+        value[i] = seen[i].position;
+        const double spread = seen[i].position_spread * noise_scale;
+        weight[i] = 1 / (spread * spread + tolerance * tolerance);
+    }
+    const double positions = straight_line_misfit(index, value, weight, found, &offset, &slope);
+    double weights = 0, weighted = 0;
+    for (int i = 0; i < found; ++i) {
+        const double spread = seen[i].width_spread * noise_scale;
+        weight[i] = 1 / (spread * spread + tolerance * tolerance);
+        weights += weight[i];
+        weighted += weight[i] * seen[i].width;
+    }
+    double widths = 0;
+    for (int i = 0; i < found; ++i)
+        widths += weight[i] * (seen[i].width - weighted / weights) * (seen[i].width - weighted / weights);
+    return !(beyond_chance(positions, found - 2) && beyond_chance(widths, found - 1));
+}
+
 } // namespace
 
 void edge_snap_default_options(EdgeSnapOptions *options)
@@ -69,6 +197,7 @@ void edge_snap_default_options(EdgeSnapOptions *options)
     options->band_width = 9;
     options->search_length = 40;
     options->search_behind = 3;
+    options->line_tolerance = 0.1;
     edge_fit_default_options(&options->fit);
 }
 
@@ -83,7 +212,8 @@ void snap_edge(const cv::Mat &frame, double centre_x, double centre_y, int direc
     if (!options || direction < EDGE_LEFT || direction > EDGE_DOWN || !is_finite(centre_x) || !is_finite(centre_y) ||
         !(options->band_width >= 1 && options->band_width <= MAX_BAND_WIDTH) ||
         !(options->search_length >= 0 && options->search_length < 1e9) ||
-        !(options->search_behind >= 0 && options->search_behind < 1e9) || !edge_fit_options_valid(&options->fit)) {
+        !(options->search_behind >= 0 && options->search_behind < 1e9) ||
+        !(options->line_tolerance > 0 && options->line_tolerance <= 100) || !edge_fit_options_valid(&options->fit)) {
         result->reason = MEASURE_BAD_INPUT;
         return;
     }
@@ -126,7 +256,9 @@ void snap_edge(const cv::Mat &frame, double centre_x, double centre_y, int direc
     const cv::Rect area = horizontal
                               ? cv::Rect(along_low, across_first, count, across_last - across_first + 1)
                               : cv::Rect(across_first, along_low, across_last - across_first + 1, count);
-    double noise = 0;
+    const int lines = across_last - across_first + 1;
+    double noise = 0, pixel_noise = 0;
+    ProfileEdge edge;
     try {
         const cv::Mat grey = grey_area(frame, area, g_grey);
         if (g_profile.size() < (size_t)count)
@@ -151,15 +283,17 @@ void snap_edge(const cv::Mat &frame, double centre_x, double centre_y, int direc
         }
         for (int k = 0; k < count; ++k)
             g_profile[k] = (float)(g_profile[k] / total_weight);
-        noise = band_noise(grey, horizontal, count, across_last - across_first + 1, band_from - across_first,
-                           band_to - across_first);
+        noise = band_noise(grey, horizontal, count, lines, band_from - across_first, band_to - across_first,
+                           &pixel_noise);
+        find_profile_edge_in_noise(g_profile.data(), count, search_begin, search_end, &options->fit, noise, &edge);
+        if (edge.reason == MEASURE_OK &&
+            !lines_see_one_edge(grey, horizontal, start, step, along_low, lines, count, edge, pixel_noise,
+                                options->line_tolerance))
+            edge.reason = MEASURE_LINES_DISAGREE;
     } catch (const std::exception &) {
         result->reason = MEASURE_NO_MEMORY;
         return;
     }
-
-    ProfileEdge edge;
-    find_profile_edge_in_noise(g_profile.data(), count, search_begin, search_end, &options->fit, noise, &edge);
     result->reason = edge.reason;
     if (edge.reason != MEASURE_OK)
         return;

@@ -8,8 +8,12 @@
 // edge_profile.h describes, and a second edge of similar strength makes it ambiguous
 // only within the search too. The noise the fit is judged against is the frame's own,
 // measured between the band's neighbouring lines, so that structure along the arm
-// (texture, a second edge, a halo) is never taken for noise. The edge is reported where it crosses the arm's centre
-// line, which for a straight edge at any angle is where the arm meets it.
+// (texture, a second edge, a halo) is never taken for noise. Each line of the band, fitted
+// on its own, must see its edge where one straight edge would cross it: a reflection, a
+// spot of dirt or a chip beside the edge covers only some of the lines, and their average
+// can look like one clean but wider step where no line has its edge. The edge is reported
+// where it crosses the arm's centre line, which for a straight edge at any angle is where
+// the arm meets it.
 #pragma once
 
 #include "measure/edge_profile.h"
@@ -28,10 +32,13 @@ struct EdgeSnapOptions {
     double band_width;      // pixels across the arm, 1 or more
     double search_length;   // pixels along the arm from the centre; 0: to the frame's border
     double search_behind;   // pixels behind the centre where an edge still counts
+    double line_tolerance;  // pixels the band's lines' own edges may lie off one straight line beyond
+                            // their noise: more is MEASURE_LINES_DISAGREE; above 0 up to 100
     EdgeFitOptions fit;     // polarity in the direction away from the centre
 };
 
-// A band of 9 pixels, 40 pixels along the arm, 3 pixels behind, edge_fit_default_options.
+// A band of 9 pixels, 40 pixels along the arm, 3 pixels behind, lines within 0.1 pixels
+// of one straight edge, edge_fit_default_options.
 void edge_snap_default_options(EdgeSnapOptions *options);
 
 struct EdgeResult {
@@ -47,6 +54,6 @@ struct EdgeResult {
 // Snaps to the edge along the arm `direction` (EdgeDirection) from the crosshair
 // centre (centre_x, centre_y). The whole band must lie inside the frame
 // (MEASURE_OUT_OF_VIEW otherwise). Other reasons: MEASURE_BAD_FRAME,
-// MEASURE_BAD_INPUT and those of find_profile_edge.
+// MEASURE_BAD_INPUT, MEASURE_LINES_DISAGREE and those of find_profile_edge.
 void snap_edge(const cv::Mat &frame, double centre_x, double centre_y, int direction,
                const EdgeSnapOptions *options, EdgeResult *result);

@@ -12,6 +12,12 @@
 
 #include <cmath>
 
+// The core's reasons from MEASURE_MODEL_LISTED_REASON_FIRST on, in the order of their
+// numbers, each with the message catalogue's name of its text.
+#define MEASURE_MODEL_LISTED_REASONS(X) \
+    /* the band's lines do not each see one straight edge (a reflection, dirt, a chip) */ \
+    X(MEASURE_LINES_DISAGREE, 44, MSG_OUTCOME_LINES_DISAGREE)
+
 // Why a measurement gave no result. The texts belong to the message catalogue.
 enum MeasureReason {
     MEASURE_OK = 0,
@@ -52,7 +58,14 @@ enum MeasureReason {
     MEASURE_EDGES_TOO_CLOSE,      // a second edge too near to tell the two apart
     MEASURE_TOO_UNCERTAIN,        // the result's standard deviation is above the limit
     MEASURE_TOO_MANY_POINTS_GIVEN,// more points than a fit takes
-    MEASURE_MODEL_REASON_END
+    // From 44 on the reasons' texts came after others in the message catalogue: each is
+    // given with its number and its text in MEASURE_MODEL_LISTED_REASONS below (one list),
+    // and none follows from the order (several were added at the same time).
+    MEASURE_MODEL_LISTED_REASON_FIRST = 44,
+#define MEASURE_MODEL_LISTED_REASON_VALUE(reason, value, text_id) reason = value,
+    MEASURE_MODEL_LISTED_REASONS(MEASURE_MODEL_LISTED_REASON_VALUE)
+#undef MEASURE_MODEL_LISTED_REASON_VALUE
+    MEASURE_MODEL_REASON_END      // one past the highest listed reason (the list's last)
 };
 
 struct MeasurePoint {

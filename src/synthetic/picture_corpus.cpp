@@ -871,8 +871,10 @@ const char *corpus_truth_gap(int reason)
         return "the step is fainter than the frame's minimum contrast";
     case MEASURE_EDGES_TOO_CLOSE:
         return "a neighbour leaves the fit too little of one side's level";
+    case MEASURE_TOO_FEW_EDGES:
+        return "too few of the frame's rays find the rim";
     default:
-        return "the circle's fine measurement gives none";
+        return "find centre's first circle on the blurred picture gives none";
     }
 }
 

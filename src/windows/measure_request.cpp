@@ -20,9 +20,9 @@ static_assert((int)MEASURE_OUTCOME_COUNT == (int)MEASURE_LATER_REASON_FIRST, "th
 static_assert(MSG_MEASURE_LATER_OUTCOME_FIRST + MEASURE_LATER_REASON_END - MEASURE_LATER_REASON_FIRST ==
                   MSG_MEASURE_MODE_EDGE_LINE,
               "one catalogue text per later reason of the core");
-static_assert(MSG_OUTCOME_PROFILE_NOT_EXPLAINED + MEASURE_MODEL_REASON_END - MEASURE_MODEL_REASON_FIRST ==
+static_assert(MSG_OUTCOME_PROFILE_NOT_EXPLAINED + MEASURE_MODEL_LISTED_REASON_FIRST - MEASURE_MODEL_REASON_FIRST ==
                   MSG_MEASURE_SEARCH_LENGTH,
-              "one catalogue text per reason of the core from MEASURE_MODEL_REASON_FIRST on");
+              "one catalogue text per reason of the core from MEASURE_MODEL_REASON_FIRST on to the listed ones");
 static_assert((int)MEASURE_MODEL_REASON_END <= 60, "the core's reasons from 40 keep below the product's outcomes from 60");
 static_assert((int)MEASURE_MAX_CALIBRATIONS == (int)MEASURE_STORED_CALIBRATIONS, "as many calibrations as are stored");
 
@@ -41,6 +41,26 @@ constexpr LaterOutcomeText g_later_outcome_texts[] = {
     MEASURE_LATER_OUTCOMES(MEASURE_LATER_OUTCOME_TEXT)
 #undef MEASURE_LATER_OUTCOME_TEXT
 };
+
+constexpr LaterOutcomeText g_listed_reason_texts[] = {
+#define MEASURE_MODEL_LISTED_REASON_TEXT(reason, value, text_id) {reason, text_id},
+    MEASURE_MODEL_LISTED_REASONS(MEASURE_MODEL_LISTED_REASON_TEXT)
+#undef MEASURE_MODEL_LISTED_REASON_TEXT
+};
+
+// The listed reasons rise from MEASURE_MODEL_LISTED_REASON_FIRST, each once, so that
+// the enum's end lies past every one of them.
+constexpr bool listed_reasons_rise()
+{
+    int previous = MEASURE_MODEL_LISTED_REASON_FIRST - 1;
+    for (const LaterOutcomeText &listed : g_listed_reason_texts) {
+        if (listed.outcome <= previous)
+            return false;
+        previous = listed.outcome;
+    }
+    return previous < MEASURE_MODEL_REASON_END;
+}
+static_assert(listed_reasons_rise(), "the core's listed reasons rise from 44, each once");
 
 // A later outcome numbered into a range the core or the first outcomes use, or twice,
 // would give a macro one status for two things.
@@ -171,9 +191,12 @@ int outcome_text_id(int outcome)
     for (const LaterOutcomeText &later : g_later_outcome_texts)
         if (outcome == later.outcome)
             return later.text_id;
+    for (const LaterOutcomeText &listed : g_listed_reason_texts)
+        if (outcome == listed.outcome)
+            return listed.text_id;
     if (outcome >= MEASURE_LATER_REASON_FIRST && outcome < MEASURE_LATER_REASON_END)
         return MSG_MEASURE_LATER_OUTCOME_FIRST + outcome - MEASURE_LATER_REASON_FIRST;
-    if (outcome >= MEASURE_MODEL_REASON_FIRST && outcome < MEASURE_MODEL_REASON_END)
+    if (outcome >= MEASURE_MODEL_REASON_FIRST && outcome < MEASURE_MODEL_LISTED_REASON_FIRST)
         return MSG_OUTCOME_PROFILE_NOT_EXPLAINED + outcome - MEASURE_MODEL_REASON_FIRST;
     if (outcome < 0 || outcome >= MEASURE_OUTCOME_COUNT)
         outcome = MEASURE_BAD_INPUT;
