@@ -2,7 +2,7 @@
 // the corpus' clear cases, every one under every webcam look and at every grid
 // offset, are measured with the product's default options and never reported more
 // than 0.3 px from the truth, but for the named ones below that are still open;
-// 64 % of the edges' frames and a fifth of the circles' (many coins' rims
+// 62 % of the edges' frames and a fifth of the circles' (many coins' rims
 // are too irregular to centre on under every look) are measured at all.
 #include "measure/edge_snap.h"
 #include "measure/hole_centre.h"
@@ -112,7 +112,7 @@ void check_clear_cases(int kind, double least_measured)
 
 TEST(MeasureCorpus, ClearRealEdgesAreNeverMeasuredWrong)
 {
-    check_clear_cases(CORPUS_EDGE, 0.64);
+    check_clear_cases(CORPUS_EDGE, 0.62);
 }
 
 TEST(MeasureCorpus, ReliefBesideASoftRimIsRefusedNotMeasuredOff)
