@@ -272,6 +272,8 @@ TEST(MeasureCircle, WeightedRimFitTakesOvalsAndLobesAndLeavesOutStrayPoints)
     EXPECT_NEAR(fit.radius, r, 0.05);
     EXPECT_EQ(fit.points_used, 46);
     EXPECT_EQ(used[10] + used[30], 0);
+    // Two stray points apart are no part of the rim the centre could depend on.
+    EXPECT_EQ(fit.left_out_shift, 0);
     // The lobes are the model's, not scatter: the points scatter about it by their noise.
     EXPECT_LT(fit.spread, 0.05);
     EXPECT_GT(fit.residual, 0.5);
@@ -297,6 +299,33 @@ TEST(MeasureCircle, WeightedRimFitTakesOvalsAndLobesAndLeavesOutStrayPoints)
     }
     fit_circle_weighted(many, many_sigmas, MEASURE_MAX_CIRCLE_POINTS + 1, 0.5, 0.01, many_used, &fit);
     EXPECT_EQ(fit.reason, MEASURE_TOO_MANY_POINTS_GIVEN);
+}
+
+TEST(MeasureCircle, ADentLeftOutOfTheFitIsReportedByHowFarItWouldMoveTheCentre)
+{
+    // A rim of radius 20 with a dent 1.5 px deep over 60 degrees: the fit leaves the
+    // dent's deepest edges out as outliers, but started again with them in it keeps
+    // them, with the centre elsewhere. Which of the two a frame gets is chance.
+    const double cx = 40.3, cy = 38.6, r = 20;
+    for (int seed = 1; seed <= 3; ++seed) {
+        MeasurePoint points[64];
+        double sigmas[64];
+        cv::RNG random(seed);
+        for (int i = 0; i < 64; ++i) {
+            const double degrees = i * 360.0 / 64, a = degrees * PI / 180;
+            double radius = r + random.gaussian(0.1);
+            if (degrees > 40 && degrees < 100)
+                radius -= 1.5 * sin((degrees - 40) / 60 * PI);
+            points[i] = {cx + radius * cos(a), cy + radius * sin(a)};
+            sigmas[i] = 0.05;
+        }
+        unsigned char used[64];
+        WeightedCircleFit fit;
+        fit_circle_weighted(points, sigmas, 64, 0.5, 0.05, used, &fit);
+        ASSERT_EQ(fit.reason, MEASURE_OK) << "seed " << seed;
+        EXPECT_LT(fit.points_used, 64) << "seed " << seed;
+        EXPECT_GT(fit.left_out_shift, 0.1) << "seed " << seed;
+    }
 }
 
 TEST(MeasureCircle, ResidualsThatFollowEachOtherRoundTheRimMakeTheCentreLessCertain)

@@ -88,6 +88,14 @@ CaseFigures measure_case(const CorpusCase *c, double limit, int first_look = 0, 
     return figures;
 }
 
+const CorpusCase *case_named(const char *label)
+{
+    for (int i = 0; i < corpus_case_count(); ++i)
+        if (!strcmp(corpus_case(i)->label, label))
+            return corpus_case(i);
+    return 0;
+}
+
 // `least_measured`: the share of the frames that must be measured, not refused.
 void check_clear_cases(int kind, double least_measured)
 {
@@ -120,10 +128,7 @@ TEST(MeasureCorpus, ReliefBesideASoftRimIsRefusedNotMeasuredOff)
     // A coin's relief slopes down into its rim; under soft focus the slope and the rim's
     // step merge into one blurred step 0.4 px off, which only the fits that each see one
     // side beyond the edge's core tell apart.
-    const CorpusCase *relief = 0;
-    for (int i = 0; i < corpus_case_count(); ++i)
-        if (!strcmp(corpus_case(i)->label, "coin relief 350,60 right"))
-            relief = corpus_case(i);
+    const CorpusCase *relief = case_named("coin relief 350,60 right");
     ASSERT_TRUE(relief && corpus_picture(relief->picture, 0)) << "run scripts/fetch_corpus.sh";
     int soft = 0;
     while (webcam_look(soft) && !(webcam_look(soft)->soft_focus > 0))
@@ -180,5 +185,35 @@ TEST(MeasureCorpus, EveryCaseHasOneTruthAtEveryOffsetButWhereTheFramesGeometryLe
             first = seen ? first : truth.point;
             seen = true;
         }
+    }
+}
+
+TEST(MeasureCorpus, ADentInACoinsRimIsRefusedNotMeasuredOff)
+{
+    // A worn coin's rim dents in by up to 3 px over 60 degrees. Under the sharpened look
+    // this frame's rim fit left the dent's edges out as outliers and put the centre
+    // 0.46 px off with a standard deviation of 0.08 px; other frames keep the dent in.
+    const CorpusCase *coin = case_named("coin 102,126");
+    ASSERT_TRUE(coin && corpus_picture(coin->picture, 0)) << "run scripts/fetch_corpus.sh";
+    int sharpened = 0;
+    while (webcam_look(sharpened) && !(webcam_look(sharpened)->sharpen_amount > 0))
+        ++sharpened;
+    ASSERT_TRUE(webcam_look(sharpened));
+    const int phase = 2, phase_y = corpus_phase_y(coin, phase);
+    CorpusTruth truth;
+    corpus_truth(coin, phase, phase_y, &truth);
+    ASSERT_EQ(truth.reason, MEASURE_OK);
+    cv::Mat frame;
+    ASSERT_EQ(corpus_frame(coin, phase, phase_y, webcam_look(sharpened), 2035u, frame), MEASURE_OK);
+    CircleFindOptions options;
+    circle_find_default_options(&options);
+    const MeasurePoint crosshair = corpus_crosshair(coin), at = corpus_picture_to_frame(coin, phase, phase_y, truth.point);
+    CircleResult circle;
+    find_circle_centre(frame, crosshair.x, crosshair.y, &options, &circle);
+    if (circle.found) {
+        EXPECT_NEAR(circle.centre.x, at.x, WRONG);
+        EXPECT_NEAR(circle.centre.y, at.y, WRONG);
+    } else {
+        EXPECT_EQ(circle.reason, MEASURE_RESIDUAL_TOO_LARGE);
     }
 }

@@ -1,5 +1,7 @@
 #include "measure/circle_fit.h"
 
+#include "measure/positive_solve.h"
+
 #include <opencv2/core.hpp>
 
 #include <math.h>
@@ -325,7 +327,7 @@ const double MAX_NEIGHBOUR_CORRELATION = 0.9;
 const int RIM_PARAMETERS = 7;   // a, b, r, c2, s2, c3, s3
 const int RIM_HIGHEST_HARMONIC = 3;
 const double RIM_PRIOR_SCALE = 2.0;
-const double RIM_PRIOR_FLOOR = 0.02;
+const double RIM_PRIOR_FLOOR = 0.005;
 const int RIM_ITERATIONS = 20;
 typedef cv::Matx<double, RIM_PARAMETERS, RIM_PARAMETERS> RimMatrix;
 typedef cv::Vec<double, RIM_PARAMETERS> RimVector;
@@ -411,7 +413,7 @@ bool fit_rim(const MeasurePoint *points, int count, const unsigned char *used, c
     for (int iteration = 0; iteration < RIM_ITERATIONS; ++iteration) {
         RimVector step = slope;
         RimMatrix factor = normal;
-        if (!cv::Cholesky(factor.val, RIM_PARAMETERS * sizeof(double), RIM_PARAMETERS, step.val, sizeof(double), 1))
+        if (!solve_positive(factor.val, RIM_PARAMETERS, step.val))
             return false;
         bool improved = false;
         for (int halving = 0; halving < 8 && !improved; ++halving, step *= 0.5) {
@@ -442,6 +444,11 @@ struct AngleResidual {
     double normalised;   // residual over its standard deviation
 };
 AngleResidual g_round[MEASURE_MAX_CIRCLE_POINTS];
+struct AngleIndex {
+    double angle;
+    int index;
+};
+AngleIndex g_order[MEASURE_MAX_CIRCLE_POINTS];
 
 // The spread of the used points beyond their own deviations: the robust scatter of
 // their residuals (1.4826 x the median absolute residual) less their median deviation,
@@ -523,6 +530,93 @@ double harmonic_leakage(const MeasurePoint *points, int count, const unsigned ch
     return worst;
 }
 
+// The weighted fit's rounds from `rim`: each point weighted by its deviation and the
+// others' spread beyond theirs, those beyond WEIGHTED_REJECTION of it left out, the rim
+// fitted again, until the points kept no longer change. `residuals` and `weights` get
+// every point's, `last_spread` the spread of the last round; returns MEASURE_OK, MEASURE_TOO_FEW_POINTS or MEASURE_COLLINEAR_POINTS.
+int weighted_rounds(const MeasurePoint *points, const double *sigmas, int count, double floor_sigma, double prior,
+                    unsigned char *used, RimVector *rim_fit, RimMatrix *inverse, double *residuals, double *weights,
+                    double *last_spread)
+{
+    RimVector &rim = *rim_fit;
+    double &spread = *last_spread;
+    spread = 0;
+    for (int round = 0; round < MAX_ROUNDS; ++round) {
+        rim_residuals(points, count, used, rim, residuals);
+        spread = extra_spread(residuals, sigmas, count, used);
+        bool changed = false;
+        for (int i = 0; i < count; ++i) {
+            weights[i] = 1 / (sigmas[i] * sigmas[i] + spread * spread + floor_sigma * floor_sigma);
+            const unsigned char keep =
+                finite_point(points[i]) &&
+                        residuals[i] * residuals[i] * weights[i] <= WEIGHTED_REJECTION * WEIGHTED_REJECTION
+                    ? 1
+                    : 0;
+            changed = changed || keep != used[i];
+            used[i] = keep;
+        }
+        if (used_count(used, count) < 3)
+            return MEASURE_TOO_FEW_POINTS;
+        double across, along;
+        point_spread(points, count, used, &across, &along);
+        if (!(across > COLLINEAR_RATIO * along) || !fit_rim(points, count, used, weights, prior, &rim, inverse))
+            return MEASURE_COLLINEAR_POINTS;
+        if (!changed && round > 0)
+            break;
+    }
+    return MEASURE_OK;
+}
+
+// How far the centre moves when the fit starts again with the points left out in runs
+// taken in: two or more neighbours round the rim (in angle, among the points given)
+// left out on the same side of it are a dent, a flat or something touching the rim,
+// not stray edges. Something else (a neighbour touching a sweet) is left out again;
+// a dent the rim model takes in as well gives the rim two fits, and the centre
+// depends on which one a frame's noise picks.
+double left_out_shift(const MeasurePoint *points, const double *sigmas, int count, double floor_sigma, double prior,
+                      const unsigned char *used, const RimVector &rim)
+{
+    double residuals[MEASURE_MAX_CIRCLE_POINTS], weights[MEASURE_MAX_CIRCLE_POINTS];
+    rim_residuals(points, count, used, rim, residuals);
+    int n = 0;
+    for (int i = 0; i < count; ++i)
+        if (finite_point(points[i]))
+            g_order[n++] = {atan2(points[i].y - rim[1], points[i].x - rim[0]), i};
+    if (n < 3)
+        return 0;
+    std::sort(g_order, g_order + n, [](const AngleIndex &p, const AngleIndex &q) { return p.angle < q.angle; });
+    unsigned char with_runs[MEASURE_MAX_CIRCLE_POINTS];
+    for (int i = 0; i < count; ++i)
+        with_runs[i] = used[i];
+    bool any = false;
+    for (int k = 0; k < n; ++k) {
+        const int i = g_order[k].index;
+        if (used[i])
+            continue;
+        for (int step = -1; step <= 1; step += 2) {
+            const int j = g_order[(k + step + n) % n].index;
+            if (!used[j] && (residuals[i] > 0) == (residuals[j] > 0)) {
+                with_runs[i] = 1;
+                any = true;
+            }
+        }
+    }
+    if (!any)
+        return 0;
+    // The weights of the first fit's last round, for the rim through the runs too.
+    const double spread = extra_spread(residuals, sigmas, count, used);
+    for (int i = 0; i < count; ++i)
+        weights[i] = 1 / (sigmas[i] * sigmas[i] + spread * spread + floor_sigma * floor_sigma);
+    RimVector other = rim;
+    RimMatrix inverse;
+    double other_spread;
+    if (!fit_rim(points, count, with_runs, weights, prior, &other, &inverse) ||
+        weighted_rounds(points, sigmas, count, floor_sigma, prior, with_runs, &other, &inverse, residuals, weights,
+                        &other_spread) != MEASURE_OK)
+        return 0;
+    return length(other[0] - rim[0], other[1] - rim[1]);
+}
+
 } // namespace
 
 void fit_circle_weighted(const MeasurePoint *points, const double *sigmas, int count, double outlier_floor,
@@ -545,36 +639,24 @@ void fit_circle_weighted(const MeasurePoint *points, const double *sigmas, int c
     rim[1] = start.centre.y;
     rim[2] = start.radius;
     RimMatrix inverse = RimMatrix::eye();
-    const double prior = std::max(RIM_PRIOR_FLOOR, RIM_PRIOR_SCALE * start.residual);
+    // The lobes' prior follows how far the points stray from the plain circle beyond
+    // what their own deviations explain: noise alone gives a round rim no lobes, which
+    // under weights that differ round the rim (light brighter on one side) would
+    // alias with the centre.
+    double own_variance = 0;
+    for (int i = 0; i < count; ++i)
+        if (used[i])
+            own_variance += sigmas[i] * sigmas[i] + floor_sigma * floor_sigma;
+    own_variance /= start.points_used;
+    const double unexplained = sqrt(std::max(0.0, start.residual * start.residual - own_variance));
+    const double prior = std::max(RIM_PRIOR_FLOOR, RIM_PRIOR_SCALE * unexplained);
     double residuals[MEASURE_MAX_CIRCLE_POINTS], weights[MEASURE_MAX_CIRCLE_POINTS];
-    double spread = 0;
-    for (int round = 0; round < MAX_ROUNDS; ++round) {
-        rim_residuals(points, count, used, rim, residuals);
-        spread = extra_spread(residuals, sigmas, count, used);
-        bool changed = false;
-        for (int i = 0; i < count; ++i) {
-            weights[i] = 1 / (sigmas[i] * sigmas[i] + spread * spread + floor_sigma * floor_sigma);
-            const unsigned char keep =
-                finite_point(points[i]) &&
-                        residuals[i] * residuals[i] * weights[i] <= WEIGHTED_REJECTION * WEIGHTED_REJECTION
-                    ? 1
-                    : 0;
-            changed = changed || keep != used[i];
-            used[i] = keep;
-        }
-        if (used_count(used, count) < 3) {
-            fit->reason = MEASURE_TOO_FEW_POINTS;
-            return;
-        }
-        double across, along;
-        point_spread(points, count, used, &across, &along);
-        if (!(across > COLLINEAR_RATIO * along) || !fit_rim(points, count, used, weights, prior, &rim, &inverse)) {
-            fit->reason = MEASURE_COLLINEAR_POINTS;
-            return;
-        }
-        if (!changed && round > 0)
-            break;
-    }
+    double spread;
+    fit->reason =
+        weighted_rounds(points, sigmas, count, floor_sigma, prior, used, &rim, &inverse, residuals, weights, &spread);
+    if (fit->reason != MEASURE_OK)
+        return;
+    fit->left_out_shift = left_out_shift(points, sigmas, count, floor_sigma, prior, used, rim);
     const int n = used_count(used, count);
     rim_residuals(points, count, used, rim, residuals);
     double chi_square = 0, squares = 0, chi_rim = 0;

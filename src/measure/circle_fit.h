@@ -49,6 +49,9 @@ struct WeightedCircleFit {
     double leakage;          // how far the centre moves per pixel of amplitude of a harmonic of
                              // the rim that the model leaves out (4 to 8 times round, at its worst
                              // phase): nil for points evenly all round, larger with gaps
+    double left_out_shift;   // how far the centre would move were the points left out in runs (two
+                             // or more neighbours round the rim on the same side: a dent, a flat)
+                             // taken in; nil without such runs
     int points_used;
     double largest_gap_deg;
 };

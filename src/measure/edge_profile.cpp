@@ -1,5 +1,7 @@
 #include "measure/edge_profile.h"
 
+#include "measure/positive_solve.h"
+
 #include <opencv2/core.hpp>
 
 #include <math.h>
@@ -206,7 +208,7 @@ double refine_step(const double *samples, int lo, int n, bool with_gain, StepFit
             for (int a = 0; a < PARAMETERS; ++a)
                 damped(a, a) += damping * (normal(a, a) > 0 ? normal(a, a) : 1);
             cv::Vec<double, PARAMETERS> step = slope;
-            if (!cv::Cholesky(damped.val, PARAMETERS * sizeof(double), PARAMETERS, step.val, sizeof(double), 1))
+            if (!solve_positive(damped.val, PARAMETERS, step.val))
                 return sum;
             StepFit trial = {fit->e + step[0], fit->s + step[1], fit->level + step[2], fit->contrast + step[3],
                              fit->gain + step[4]};
@@ -513,7 +515,7 @@ bool edge_fit_options_valid(const EdgeFitOptions *options)
     return options && options->min_contrast >= 0 && options->min_contrast <= 255 && options->ambiguity_ratio > 0 &&
            options->ambiguity_ratio <= 1 && options->max_width > 0 && options->max_width <= 100 &&
            options->polarity >= EDGE_EITHER && options->polarity <= EDGE_FALLING && options->max_sigma > 0 &&
-           options->max_sigma <= 100 && options->max_side_shift > 0 && options->max_side_shift <= 100 &&
+           options->max_sigma <= 100 && options->max_side_shift > 0 && options->max_side_shift <= EDGE_SIDES_UNTESTED &&
            options->end_reach >= 1 && options->end_reach <= 100;
 }
 
@@ -653,7 +655,8 @@ void find_profile_edge_in_noise(const float *profile, int count, int search_begi
         edge->reason = MEASURE_PROFILE_NOT_EXPLAINED;
         return;
     }
-    if (!sides_agree(profile, fit, window, least_noise, spread, options->max_side_shift)) {
+    if (options->max_side_shift < EDGE_SIDES_UNTESTED &&
+        !sides_agree(profile, fit, window, least_noise, spread, options->max_side_shift)) {
         edge->reason = MEASURE_PROFILE_NOT_EXPLAINED;
         return;
     }

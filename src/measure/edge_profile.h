@@ -42,6 +42,10 @@ enum EdgePolarity {
     EDGE_FALLING = 2,   // brighter to darker
 };
 
+// The largest max_side_shift, which leaves the sides' test out: a caller that judges
+// each edge against others (the rim of a circle) need not pay for its two fits.
+const double EDGE_SIDES_UNTESTED = 100;
+
 // The fit's half-window, samples: the one it starts with, and the widest it grows to
 // for a blurred edge.
 const int EDGE_FIT_START_HALF_WINDOW = 6;
@@ -59,7 +63,8 @@ struct EdgeFitOptions {
     int polarity;            // EdgePolarity
     double max_sigma;        // samples; a less certain position is MEASURE_TOO_UNCERTAIN
     double max_side_shift;   // samples; fits that each see only one side beyond the core lying farther
-                             // apart (beyond their standard deviation) is MEASURE_PROFILE_NOT_EXPLAINED
+                             // apart (beyond their standard deviation) is MEASURE_PROFILE_NOT_EXPLAINED;
+                             // EDGE_SIDES_UNTESTED: the sides are not compared (nor fitted)
     int end_reach;           // samples; a gradient peak nearer the profile's end than this is
                              // MEASURE_EDGE_AT_SEARCH_END without a fit (1: only a peak at the end itself)
 };
@@ -69,7 +74,7 @@ void edge_fit_default_options(EdgeFitOptions *options);
 
 // True for options every value of which is a number in its range: min_contrast 0 to
 // 255, ambiguity_ratio above 0 up to 1, max_width above 0 up to 100, a polarity,
-// max_sigma and max_side_shift above 0 up to 100, end_reach 1 to 100.
+// max_sigma above 0 up to 100, max_side_shift above 0 up to EDGE_SIDES_UNTESTED, end_reach 1 to 100.
 bool edge_fit_options_valid(const EdgeFitOptions *options);
 
 struct ProfileEdge {

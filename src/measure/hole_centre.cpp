@@ -547,7 +547,7 @@ void circle_find_default_options(CircleFindOptions *options)
     // Relief beside one ray's edge is judged by the rim fit, which weighs every ray
     // against the others and drops outliers: refused one ray at a time, the rays a
     // coin's relief touches would leave the fit too few to judge by.
-    options->fit.max_side_shift = 100;
+    options->fit.max_side_shift = EDGE_SIDES_UNTESTED;
     // A ray ends where its search does, inside the picture, short of the next rim: an
     // edge within the gradient's reach of that end may be the next rim's flank.
     options->fit.end_reach = 4;
@@ -669,7 +669,10 @@ void find_circle_centre(const cv::Mat &frame, double centre_x, double centre_y, 
     const bool round_enough = fit.residual <= allowance;
     const bool explained_all_round =
         fit.rim_residual <= allowance && fit.leakage * SQRT_TWO * fit.residual <= options->max_sigma;
-    if (!(round_enough || explained_all_round)) {
+    // Edges left out together beside each other may be the rim's own shape there (a
+    // dent, a flat): the centre must not depend on whether a frame's noise leaves them
+    // out (the fit started again with them in keeps them and puts the centre elsewhere).
+    if (!(round_enough || explained_all_round) || !(fit.left_out_shift <= options->max_sigma)) {
         result->reason = MEASURE_RESIDUAL_TOO_LARGE;
         return;
     }

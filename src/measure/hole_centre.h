@@ -23,7 +23,9 @@
 // its centre depends on how its irregular parts are seen: when the rim model leaves
 // that much unexplained, or when the gaps between the rays used would let that much
 // out-of-roundness, lying in a harmonic the model leaves out, move the centre by more
-// than max_sigma. An oval or lobed rim seen all round is measured. The centre's standard
+// than max_sigma; and when edges left out side by side (a dent, a flat) would, taken
+// in, give a fit of their own that keeps them with the centre farther than max_sigma
+// away. An oval or lobed rim seen all round is measured. The centre's standard
 // deviation comes from the fit (the edges' own deviations, their scatter beyond that,
 // and how much neighbouring edges share it: a dent or a shadow moves several at
 // once); above max_sigma it is MEASURE_TOO_UNCERTAIN. The out-of-roundness is
