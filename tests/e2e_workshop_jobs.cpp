@@ -85,6 +85,8 @@ protected:
     // Set zero here (`button`) puts the work zero on the hole's centre; `result` shows
     // what was measured.
     void expect_zero_on_hole(int button, const WorkshopHole &hole, int result);
+    // Zero on the pocket's inside corner at its `right` or left and `top` or bottom.
+    void zero_on_inside_corner(bool right, bool top);
 };
 
 // A zero within this of the truth: the corner's target of 0.003 mm (1 sigma) with the
@@ -120,24 +122,30 @@ TEST_F(WorkshopJobsTest, ZeroOnACornerPutsTheWorkZeroOnThePlatesCorner)
     watchdog_stop();
 }
 
-// Zero on an inside corner: the pocket's upper-left corner, where its left wall meets
-// its top wall. The operator stands the crosshair on the plate beside each wall, not
-// over the pocket, so that the lens looks past the wall's top edge and the wall hides
-// beneath it, and snaps towards the pocket. The corner from the points lies within a
-// single run's share of the corner's target of the truth; Verify brings it under the
-// crosshair, measures it there and Set zero here puts the work zero on it.
-TEST_F(WorkshopJobsTest, ZeroOnAPocketsInsideCornerFromItsWallsAndVerified)
+// Zero on an inside corner of the pocket, where two of its walls meet. The operator
+// stands the crosshair on the plate beside each wall, not over the pocket, so that the
+// lens looks past the wall's top edge and the wall hides beneath it, and snaps towards
+// the pocket. The corner from the points lies within a single run's share of the
+// corner's target of the truth; Verify brings it under the crosshair, measures it
+// there and Set zero here puts the work zero on it. The upper-left corner, and the
+// lower-right, whose walls run the other ways from it and both face a lens over it
+// (the camera's tilt puts the lens 0.3 mm from the crosshair's point).
+void WorkshopJobsTest::zero_on_inside_corner(bool right, bool top)
 {
-    watchdog_start(150, "zero on an inside corner");
     const WorkshopPocket &pocket = workshop_pocket();
-    const double corner_u = pocket.u, corner_v = pocket.v + pocket.height;
-    ASSERT_NO_FATAL_FAILURE(start_worn(corner_u - 1, corner_v + 1));
+    const double corner_u = right ? pocket.u + pocket.width : pocket.u;
+    const double corner_v = top ? pocket.v + pocket.height : pocket.v;
+    // From the corner towards the pocket along u and v; the plate is the other way.
+    const double into_u = right ? -1 : 1, into_v = top ? -1 : 1;
+    ASSERT_NO_FATAL_FAILURE(start_worn(corner_u - into_u, corner_v - into_v));
     click(IDC_MEASURE_MODE_CORNER);
-    for (double down = 2; down <= 10; down += 2)
-        ASSERT_NO_FATAL_FAILURE(point(corner_u - 0.25, corner_v - down, IDM_MEASURE_SNAP_RIGHT));
+    for (double along = 2; along <= 10; along += 2)
+        ASSERT_NO_FATAL_FAILURE(point(corner_u - 0.25 * into_u, corner_v + along * into_v,
+                                      right ? IDM_MEASURE_SNAP_LEFT : IDM_MEASURE_SNAP_RIGHT));
     ASSERT_NO_FATAL_FAILURE(solved());
-    for (double right = 2; right <= 14; right += 3)
-        ASSERT_NO_FATAL_FAILURE(point(corner_u + right, corner_v + 0.25, IDM_MEASURE_SNAP_DOWN));
+    for (double along = 2; along <= 14; along += 3)
+        ASSERT_NO_FATAL_FAILURE(point(corner_u + along * into_u, corner_v - 0.25 * into_v,
+                                      top ? IDM_MEASURE_SNAP_DOWN : IDM_MEASURE_SNAP_UP));
     ASSERT_NO_FATAL_FAILURE(solved());
     double true_x, true_y;
     plate_point(corner_u, corner_v, &true_x, &true_y);
@@ -153,6 +161,19 @@ TEST_F(WorkshopJobsTest, ZeroOnAPocketsInsideCornerFromItsWallsAndVerified)
     set_zero(IDC_VERIFY_SET_ZERO, &x, &y);
     EXPECT_NEAR(true_x, x, 0.003) << line;
     EXPECT_NEAR(true_y, y, 0.003) << line;
+}
+
+TEST_F(WorkshopJobsTest, ZeroOnAPocketsUpperLeftInsideCornerFromItsWallsAndVerified)
+{
+    watchdog_start(150, "zero on the pocket's upper-left corner");
+    ASSERT_NO_FATAL_FAILURE(zero_on_inside_corner(false, true));
+    watchdog_stop();
+}
+
+TEST_F(WorkshopJobsTest, ZeroOnAPocketsLowerRightInsideCornerFromItsWallsAndVerified)
+{
+    watchdog_start(150, "zero on the pocket's lower-right corner");
+    ASSERT_NO_FATAL_FAILURE(zero_on_inside_corner(true, false));
     watchdog_stop();
 }
 
