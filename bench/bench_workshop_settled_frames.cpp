@@ -202,8 +202,12 @@ struct Figures {
     int measurements = 0, refused = 0, with_unsettled = 0, with_ringing = 0;
     double largest_error = 0, largest_off_rest = 0;
     std::vector<double> waits;
-    std::map<int, int> refused_by_status;   // -1: still under way when the benchmark stopped waiting
+    std::map<int, int> refused_by_status;
 };
+// Refusals without a result of the worker's: still under way when the benchmark stopped
+// waiting (10 s), or refused before a frame while waiting for the machine's rest (the
+// message says why: the time limit passed).
+enum { UNDER_WAY = -1, REFUSED_WAITING_FOR_REST = -2 };
 
 double median(std::vector<double> values)
 {
@@ -219,8 +223,14 @@ void print_row(const char *machine, const char *how, const Figures &f)
     if (f.refused_by_status.empty())
         return;
     printf("|   refused by status:");
-    for (const auto &status : f.refused_by_status)
-        printf(" %d x %d", status.first, status.second);
+    for (const auto &status : f.refused_by_status) {
+        if (status.first == UNDER_WAY)
+            printf(" still under way x %d", status.second);
+        else if (status.first == REFUSED_WAITING_FOR_REST)
+            printf(" before a frame, waiting for the rest x %d", status.second);
+        else
+            printf(" %d x %d", status.first, status.second);
+    }
     printf("\n");
 }
 
@@ -300,7 +310,7 @@ void run(const Case &c, int measurements, bool with_naive)
         const MeasureResult *r = shown_measure_result();
         if (measurement_under_way() || !r || r->reason != MEASURE_OK) {
             ++settled.refused;
-            ++settled.refused_by_status[measurement_under_way() || !r ? -1 : r->reason];
+            ++settled.refused_by_status[measurement_under_way() ? UNDER_WAY : !r ? REFUSED_WAITING_FOR_REST : r->reason];
             continue;
         }
         const SnapOrCentreResult &found = kind_part<SnapOrCentreResult>(r->own);
