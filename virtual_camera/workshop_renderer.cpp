@@ -294,6 +294,31 @@ double pocket_floor(const WorkshopPocket &pocket, double u, double v, double str
            3 * strength * sin(2 * PI * arc / FLOOR_MARK_PITCH);
 }
 
+// Whether the picture's rays reach within `reach` of the pocket on the plate's top. The
+// rays of the picture's border bound those of all its pixels, since the rays' map is
+// smooth and one to one.
+bool pocket_in_view(const WorkshopRenderer &renderer, const WorkshopPocket &pocket, double reach)
+{
+    double low_u = HUGE_VAL, high_u = -HUGE_VAL, low_v = HUGE_VAL, high_v = -HUGE_VAL;
+    const auto take = [&](int i, int j) {
+        const double u = renderer.map_x.at<float>(j, i) * TEXEL - MARGIN, v = renderer.map_y.at<float>(j, i) * TEXEL - MARGIN;
+        low_u = fmin(low_u, u);
+        high_u = fmax(high_u, u);
+        low_v = fmin(low_v, v);
+        high_v = fmax(high_v, v);
+    };
+    for (int i = 0; i < renderer.width; ++i) {
+        take(i, 0);
+        take(i, renderer.height - 1);
+    }
+    for (int j = 0; j < renderer.height; ++j) {
+        take(0, j);
+        take(renderer.width - 1, j);
+    }
+    return high_u >= pocket.u - reach && low_u <= pocket.u + pocket.width + reach && high_v >= pocket.v - reach &&
+           low_v <= pocket.v + pocket.height + reach;
+}
+
 // The pocket as the lens sees it, over the plate's top drawn by the remap. A pixel
 // whose ray enters the opening (its top edge blurred by the lens, `top_blur` mm on the
 // plate) sees the floor where the ray meets it, L + (T - L) (h + depth) / h for the
@@ -304,14 +329,14 @@ void draw_pocket(const WorkshopRenderer &renderer, const WorkshopScene &scene, c
                  double top_blur, cv::Mat &grey)
 {
     const WorkshopPocket &pocket = workshop_pocket();
+    const double reach = 4 * top_blur;
     double lens_x, lens_y, h, lens_u, lens_v;
     workshop_lens(scene.camera, renderer.width, renderer.height, position, &lens_x, &lens_y, &h);
-    if (!(h > 0))
+    if (!(h > 0) || !pocket_in_view(renderer, pocket, reach))
         return;
     workshop_machine_to_plate(scene, lens_x, lens_y, &lens_u, &lens_v);
     const double deeper = (h + pocket.depth) / h, shrink = pocket.depth / (h + pocket.depth);
     const double below_blur = hypot(top_blur, pocket.depth * scene.look.defocus_per_mm);
-    const double reach = 4 * top_blur;
     for (int j = 0; j < grey.rows; ++j) {
         unsigned char *line = grey.ptr<unsigned char>(j);
         const float *map_u = renderer.map_x.ptr<float>(j), *map_v = renderer.map_y.ptr<float>(j);

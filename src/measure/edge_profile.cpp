@@ -664,5 +664,6 @@ bool fit_profile_step(const float *profile, int first, int last, double position
         return false;
     step->sigma = noise * sqrt(inverse(0, 0));
     step->width_sigma = noise * sqrt(std::max(inverse(1, 1), 0.0));
+    step->contrast_sigma = noise * sqrt(std::max(inverse(3, 3), 0.0));
     return is_finite(fit.e) && is_finite(fit.contrast) && step->sigma >= 0 && is_finite(step->sigma);
 }
