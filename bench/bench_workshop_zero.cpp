@@ -18,7 +18,13 @@
 // Corner mode, each edge from one picture (a snap, Points along the arm, Solve: the
 // left edge with the crosshair 2.5 to 4.5 mm above the corner, the bottom edge 3.5 to
 // 5.5 mm right of it), Verify; the verified point against the corner, and the moves.
-// Every run starts with the crosshair at a random place over the plate's corner, and
+// A third table, with every imperfection, sets the zero on an outside and an inside
+// corner alike, from points and verified: the plate's lower-left corner as above, and
+// the upper-left inside corner of the pocket, its points taken with the crosshair on
+// the plate beside each wall (as the README tells the operator), the left wall's five
+// over 9 mm, the top wall's over 12 mm; and the same corner with the crosshair over the
+// pocket's floor beside each wall instead.
+// Every run starts with the crosshair at a random place over the corner, and
 // the operator jogs to each point: the crosshair 0.1 to 0.9 mm inside the edge (4 to 36
 // pixels, within the snap's search), at a random place along it. As the README tells
 // the operator, each point is approached with the last move of every axis towards +,
@@ -64,6 +70,38 @@ const Row ROWS[] = {
     {"calibration 0.5 % off only", false, false, false, false, true, false, false, false},
 };
 const int ROW_COUNT = (int)(sizeof ROWS / sizeof ROWS[0]);
+
+// A corner as the operator takes it: its place on the plate, and for its first edge
+// (along v) and its second (along u) the side of the edge the crosshair stands on (+1
+// towards + u or v), the way the edge runs from the corner, the menu item that snaps
+// towards it, and where along it the points lie from the corner (the first, the step
+// between them, the random reach about each).
+struct CornerEdge {
+    double side, runs;
+    int snap;
+    double first, step, reach;
+};
+struct CornerSight {
+    const char *name;
+    bool in_pocket;   // the pocket's upper-left inside corner, else the plate's lower-left
+    CornerEdge edges[2];
+};
+
+const CornerSight CORNERS[] = {
+    {"outside corner", false, {{1, 1, IDM_MEASURE_SNAP_LEFT, 3, 6, 1.5}, {1, 1, IDM_MEASURE_SNAP_DOWN, 4, 8, 1.5}}},
+    {"inside corner", true, {{-1, -1, IDM_MEASURE_SNAP_RIGHT, 1.5, 2.2, 0.5}, {1, 1, IDM_MEASURE_SNAP_DOWN, 2, 3, 0.75}}},
+    // Against the README's advice: the crosshair over the pocket's floor, where the lens
+    // looks down the wall beside it.
+    {"inside, floor", true, {{1, -1, IDM_MEASURE_SNAP_LEFT, 1.5, 2.2, 0.5}, {-1, 1, IDM_MEASURE_SNAP_UP, 2, 3, 0.75}}},
+};
+const int CORNER_COUNT = (int)(sizeof CORNERS / sizeof CORNERS[0]);
+
+void corner_place(const CornerSight &sight, double *u, double *v)
+{
+    const WorkshopPocket &pocket = workshop_pocket();
+    *u = sight.in_pocket ? pocket.u : 0;
+    *v = sight.in_pocket ? pocket.v + pocket.height : 0;
+}
 
 // 1 sigma (n - 1), mean and largest absolute value of `errors`.
 struct Spread {
@@ -132,42 +170,57 @@ protected:
         jog_crosshair_to_plate(u, v);
     }
 
-    // A random place over the plate's corner, within the picture.
-    void random_start()
+    // A random place over the corner, within the picture.
+    void random_start(const CornerSight &sight)
     {
+        double u, v;
+        corner_place(sight, &u, &v);
         std::uniform_real_distribution<double> across(-5, 5);
-        jog_to(across(random_), 0.75 * across(random_));
+        jog_to(u + across(random_), v + 0.75 * across(random_));
     }
 
     double inside() { return std::uniform_real_distribution<double>(0.1, 0.9)(random_); }
     double along(double reach) { return std::uniform_real_distribution<double>(-reach, reach)(random_); }
 
-    bool edge_points(bool left_edge, double first, double step, double reach, std::string *why)
+    // Five points along an edge of the corner at (u, v) and Solve: the first edge (along
+    // v) or the second (along u).
+    bool edge_points(const CornerEdge &edge, bool first_edge, double u, double v, std::string *why)
     {
         for (int i = 0; i < POINTS_PER_EDGE; ++i) {
-            const double at = first + step * i + along(reach);
-            if (left_edge)
-                jog_to(inside(), at);
+            const double at = edge.runs * (edge.first + edge.step * i + along(edge.reach));
+            const double off = edge.side * inside();
+            if (first_edge)
+                jog_to(u + off, v + at);
             else
-                jog_to(at, inside());
-            if (HasFatalFailure() || !snap_and_add(left_edge ? IDM_MEASURE_SNAP_LEFT : IDM_MEASURE_SNAP_DOWN, why))
+                jog_to(u + at, v + off);
+            if (HasFatalFailure() || !snap_and_add(edge.snap, why))
                 return false;
         }
         return solve(why);
     }
 
-    // Zero on the corner; false when a step was refused.
-    bool corner_run(double *x, double *y, std::string *why)
+    // Zero on the corner: the host's work offsets after Set zero here; false when a
+    // step was refused.
+    bool corner_run(const CornerSight &sight, double *x, double *y, std::string *why)
     {
-        random_start();
+        double u, v;
+        corner_place(sight, &u, &v);
+        random_start(sight);
         click(IDC_MEASURE_CLEAR);
         click(IDC_MEASURE_MODE_CORNER);
-        if (!edge_points(true, 3, 6, 1.5, why) || !edge_points(false, 4, 8, 1.5, why))
+        if (!edge_points(sight.edges[0], true, u, v, why) || !edge_points(sight.edges[1], false, u, v, why))
             return false;
         click_answering_yes(IDC_MEASURE_SESSION_ZERO);
         *x = standin_machine_work_offset(0);
         *y = standin_machine_work_offset(1);
         return true;
+    }
+
+    // The turn's points on the plate's bottom edge, five over 100 mm, and Solve.
+    bool bottom_edge_points(std::string *why)
+    {
+        const CornerEdge bottom = {1, 1, IDM_MEASURE_SNAP_DOWN, 5, 25, 1};
+        return edge_points(bottom, false, 0, 0, why);
     }
 
     // The part's turn along the bottom edge: the rotation the host has after Align
@@ -178,10 +231,10 @@ protected:
     {
         *first = *reading = *second = NAN;
         double centre[2];
-        random_start();
+        random_start(CORNERS[0]);
         click(IDC_MEASURE_CLEAR);
         click(IDC_MEASURE_MODE_EDGE_LINE);
-        if (!edge_points(false, 5, 25, 1, why))
+        if (!bottom_edge_points(why))
             return;
         click_answering_yes(IDC_MEASURE_ALIGN);
         settle();
@@ -191,7 +244,7 @@ protected:
             return;
         }
         click(IDC_MEASURE_CLEAR);
-        if (edge_points(false, 5, 25, 1, why)) {
+        if (bottom_edge_points(why)) {
             *reading = number_after(text(IDC_MEASURE_SESSION_RESULT), "Edge along X: ");
             click_answering_yes(IDC_MEASURE_ALIGN);
             settle();
@@ -230,16 +283,20 @@ protected:
         return true;
     }
 
-    // The verified zero on the plate's corner, found from two pictures: the verified
-    // point's distance from the corner and its moves; false, with the reason, when a
-    // step was refused or it was not verified.
-    bool verified_corner_run(double *error, int *moves, std::string *why)
+    // The verified zero on the corner, found from two pictures (the first edge's 2.5 to
+    // 4.5 mm from the corner, the second's 3.5 to 5.5): the verified point's distance
+    // from the corner and its moves; false, with the reason, when a step was refused or
+    // it was not verified.
+    bool verified_corner_run(const CornerSight &sight, double *error, int *moves, std::string *why)
     {
-        random_start();
+        double u, v;
+        corner_place(sight, &u, &v);
+        random_start(sight);
         click(IDC_MEASURE_CLEAR);
         click(IDC_MEASURE_MODE_CORNER);
-        if (!edge_along_arm(inside(), 3.5 + along(1), IDM_MEASURE_SNAP_LEFT, why) ||
-            !edge_along_arm(4.5 + along(1), inside(), IDM_MEASURE_SNAP_DOWN, why))
+        const CornerEdge &first = sight.edges[0], &second = sight.edges[1];
+        if (!edge_along_arm(u + first.side * inside(), v + first.runs * (3.5 + along(1)), first.snap, why) ||
+            !edge_along_arm(u + second.runs * (4.5 + along(1)), v + second.side * inside(), second.snap, why))
             return false;
         click(IDC_VERIFY_START);
         const std::string line = verified_line();
@@ -247,10 +304,11 @@ protected:
             *why = line;
             return false;
         }
-        const WorkshopPlate &plate = standin_workshop_scene().plate;
+        double x, y;
+        plate_point(u, v, &x, &y);
         *moves = (int)number_after(line, "Verified after ");
-        *error = hypot(number_after(line, "X ") + standin_machine_work_offset(0) - plate.x,
-                       number_after(line, " Y ") + standin_machine_work_offset(1) - plate.y);
+        *error = hypot(number_after(line, "X ") + standin_machine_work_offset(0) - x,
+                       number_after(line, " Y ") + standin_machine_work_offset(1) - y);
         return true;
     }
 
@@ -292,7 +350,7 @@ TEST_F(WorkshopJobsBench, Row)
     int corner_refused = 0, turn_refused = 0, second_refused = 0;
     std::string why, last_why;
     for (int run = 0; run < RUNS && !HasFatalFailure(); ++run) {
-        if (corner_run(&x, &y, &why)) {
+        if (corner_run(CORNERS[0], &x, &y, &why)) {
             corner_x.push_back(x - plate.x);
             corner_y.push_back(y - plate.y);
         } else {
@@ -354,7 +412,7 @@ TEST_F(WorkshopJobsBench, VerifiedCornerRow)
     for (int run = 0; run < RUNS && !HasFatalFailure(); ++run) {
         double error;
         int moves;
-        if (verified_corner_run(&error, &moves, &why)) {
+        if (verified_corner_run(CORNERS[0], &error, &moves, &why)) {
             errors.push_back(error);
             most_moves = std::max(most_moves, moves);
             total_moves += moves;
@@ -366,6 +424,49 @@ TEST_F(WorkshopJobsBench, VerifiedCornerRow)
     const Spread s = spread_of(errors);
     printf("| %-31s | %.4f | %.4f | %.1f, %d | %d |\n", row.name, s.mean, s.largest,
            errors.empty() ? NAN : (double)total_moves / errors.size(), most_moves, refused);
+    if (!last_why.empty())
+        printf("|   last refusal: %s\n", last_why.c_str());
+    fflush(stdout);
+}
+
+// A corner of each kind with every imperfection (g_row indexes CORNERS here): zero from
+// points, then the verified zero, 20 runs each.
+TEST_F(WorkshopJobsBench, CornerKindRow)
+{
+    const CornerSight &sight = CORNERS[g_row];
+    ASSERT_NO_FATAL_FAILURE(start_row(ROWS[0]));
+    double truth_u, truth_v, truth_x, truth_y;
+    corner_place(sight, &truth_u, &truth_v);
+    plate_point(truth_u, truth_v, &truth_x, &truth_y);
+    std::vector<double> corner_x, corner_y, verified;
+    int corner_refused = 0, not_verified = 0, most_moves = 0, total_moves = 0;
+    std::string why, last_why;
+    for (int run = 0; run < RUNS && !HasFatalFailure(); ++run) {
+        double x, y;
+        if (corner_run(sight, &x, &y, &why)) {
+            corner_x.push_back(x - truth_x);
+            corner_y.push_back(y - truth_y);
+        } else {
+            ++corner_refused;
+            last_why = why;
+        }
+    }
+    for (int run = 0; run < RUNS && !HasFatalFailure(); ++run) {
+        double error;
+        int moves;
+        if (verified_corner_run(sight, &error, &moves, &why)) {
+            verified.push_back(error);
+            most_moves = std::max(most_moves, moves);
+            total_moves += moves;
+        } else {
+            ++not_verified;
+            last_why = why;
+        }
+    }
+    const Spread sx = spread_of(corner_x), sy = spread_of(corner_y), sv = spread_of(verified);
+    printf("| %-14s | %.4f, %.4f | %+.4f, %+.4f | %.4f | %d | %.4f | %.4f | %.1f, %d | %d |\n", sight.name, sx.sigma,
+           sy.sigma, sx.mean, sy.mean, fmax(sx.largest, sy.largest), corner_refused, sv.mean, sv.largest,
+           verified.empty() ? NAN : (double)total_moves / verified.size(), most_moves, not_verified);
     if (!last_why.empty())
         printf("|   last refusal: %s\n", last_why.c_str());
     fflush(stdout);
@@ -390,7 +491,7 @@ void run_row(const char *program, const char *option, int row)
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
     if (!CreateProcessA(NULL, command, NULL, NULL, TRUE, 0, NULL, NULL, &startup, &process)) {
-        printf("| %-31s | cannot start: error %lu\n", ROWS[row].name, GetLastError());
+        printf("| %s %d | cannot start: error %lu\n", option, row, GetLastError());
         return;
     }
     WaitForSingleObject(process.hProcess, INFINITE);
@@ -427,13 +528,31 @@ void verified_corner_table(const char *program)
         run_row(program, "--corner-row", row);
 }
 
-// Prints both tables, or with `only` "corner" the verified corner's alone.
+// The corner kinds' table: "--kind-row N" for each corner.
+void corner_kinds_table(const char *program)
+{
+    printf("\nZero on an outside and an inside corner, every imperfection (mm; from points: 1 sigma, mean error,\n"
+           " worst, refused; verified: mean distance from the true corner, worst, moves, refused; targets: 1 sigma\n"
+           " <= 0.003 mm, verified <= 0.003 mm in at most 3 moves)\n");
+    printf("| %-14s | %-14s | %-16s | %-6s | %-2s | %-6s | %-6s | %-7s | %-2s |\n", "corner", "1 sigma X, Y",
+           "error X, Y", "worst", "rf", "verify", "worst", "moves", "rf");
+    fflush(stdout);
+    for (int kind = 0; kind < CORNER_COUNT; ++kind)
+        run_row(program, "--kind-row", kind);
+}
+
+// Prints the tables, or with `only` "corner" the verified corner's alone, with "kinds"
+// the corner kinds' alone.
 int run_rows(const char *program, const char *only)
 {
     printf("Machinist's jobs on the workshop's machine, through the shipped library; %d runs each, 640 x 480\n", RUNS);
-    if (!(only && strcmp(only, "corner") == 0))
+    const bool kinds_only = only && strcmp(only, "kinds") == 0;
+    if (!only)
         jobs_table(program);
-    verified_corner_table(program);
+    if (!kinds_only)
+        verified_corner_table(program);
+    if (!(only && strcmp(only, "corner") == 0))
+        corner_kinds_table(program);
     return 0;
 }
 
@@ -442,13 +561,14 @@ int run_rows(const char *program, const char *only)
 int main(int argc, char **argv)
 {
     const bool corner_row = argc == 3 && strcmp(argv[1], "--corner-row") == 0;
-    if (argc == 3 && (strcmp(argv[1], "--row") == 0 || corner_row)) {
+    const bool kind_row = argc == 3 && strcmp(argv[1], "--kind-row") == 0;
+    if (argc == 3 && (strcmp(argv[1], "--row") == 0 || corner_row || kind_row)) {
         g_row = atoi(argv[2]);
-        if (g_row < 0 || g_row >= ROW_COUNT)
+        if (g_row < 0 || g_row >= (kind_row ? CORNER_COUNT : ROW_COUNT))
             return 2;
         int no_arguments = 1;
         ::testing::InitGoogleTest(&no_arguments, argv);
-        ::testing::GTEST_FLAG(filter) = corner_row ? "*.VerifiedCornerRow" : "*.Row";
+        ::testing::GTEST_FLAG(filter) = kind_row ? "*.CornerKindRow" : corner_row ? "*.VerifiedCornerRow" : "*.Row";
         // Only the row's line, and what went wrong.
         ::testing::TestEventListeners &listeners = ::testing::UnitTest::GetInstance()->listeners();
         delete listeners.Release(listeners.default_result_printer());

@@ -53,6 +53,9 @@ edge_points() {
 }
 left_edge="--press 1260$(edge_points 1250 0.15,6 0.15,12 0.15,18 0.15,24) --press 1209"
 corner="--press 1261$(edge_points 1250 0.15,3 0.15,7 0.15,11) --press 1209$(edge_points 1253 12,0.15 8,0.15 4,0.15) --press 1209"
+# The pocket's upper-left inside corner, from the plate beside its walls: its left wall
+# (plate u 56) snapped to the right, its top wall (v 21) downwards.
+inside_corner="--press 1261$(edge_points 1251 55.85,19 55.85,16 55.85,13) --press 1209$(edge_points 1253 64,21.15 61,21.15 58,21.15) --press 1209"
 # A job's measurements wait for the machine and the picture to settle and average
 # frames: each action waits for the one before it for longer.
 job_action_ms=900
@@ -81,6 +84,7 @@ shots=(
     "job_edge|$workshop_job $left_edge|^LorvaneFrame	|$measure_window_title"
     "job_corner|$workshop_job $corner|^LorvaneFrame	|$measure_window_title"
     "job_zero_question|$workshop_job $corner --press 1263|$question_title"
+    "job_inside_corner|$workshop_job $inside_corner|^LorvaneFrame	|$measure_window_title"
     "job_verify_corner|$workshop_job $corner --press 1281|^LorvaneFrame	|$measure_window_title"
     "job_bore|$workshop_job --look-at 29.3,8.2 --context-command 1254@$menu_at|^LorvaneFrame	|$measure_window_title"
     "job_align_question|$workshop_job $left_edge --press 1267|$question_title"

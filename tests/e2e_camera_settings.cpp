@@ -6,6 +6,7 @@
 #include "dialog_driver.h"
 #include "resources/resource.h"
 #include "virtual_camera_fixture.h"
+#include "workshop_fixture.h"
 
 #include <commctrl.h>
 
@@ -318,11 +319,6 @@ namespace {
 
 enum { LED_CENTRE = 1304, DRO_STATUS = 1204, DRO_X = 1201 };
 
-void write_double(const char *name, double value)
-{
-    registry_write_raw(name, REG_BINARY, &value, sizeof value);
-}
-
 // A calibration of 0.02 mm per pixel on the 640 x 480 image, taken at focus `focus`,
 // the offsets' directions set, and the find-centre LED and the result DROs named.
 void write_calibration_at_focus(DWORD focus)
@@ -331,8 +327,8 @@ void write_calibration_at_focus(DWORD focus)
     registry_write_dword("Lorvane Measure calibration image width", 640);
     registry_write_dword("Lorvane Measure calibration image height", 480);
     registry_write_dword("Lorvane Measure calibration units", 0);
-    write_double("Lorvane Measure calibration 1 XX", 0.02);
-    write_double("Lorvane Measure calibration 1 YY", -0.02);
+    write_registry_double("Lorvane Measure calibration 1 XX", 0.02);
+    write_registry_double("Lorvane Measure calibration 1 YY", -0.02);
     registry_write_dword("Lorvane Measure calibration lens", 1);
     registry_write_dword("Lorvane Measure calibration focus", focus);
     registry_write_dword("Lorvane Offset X add", 1);
@@ -365,9 +361,13 @@ std::string tool_window_text()
 }
 
 // The workshop's machine on, with the crosshair over the centre of the plate's 3 mm
-// hole: a picture at rest, which a measurement waits for (the test pattern moves).
+// hole: a picture at rest, which a measurement waits for (the test pattern moves). The
+// machine is put there, so each measurement waits out the settle dwell first, and on a
+// loaded machine seeing the picture settle takes more than the default limit leaves:
+// the workshop's limit.
 void look_at_workshop_hole()
 {
+    write_registry_double("Lorvane Measure settle time limit s", WorkshopTest::SETTLE_LIMIT_S);
     MachineSettings &machine = standin_machine_settings();
     standin_machine_default_settings(&machine);
     workshop_scene_default(&standin_workshop_scene());

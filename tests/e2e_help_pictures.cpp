@@ -34,6 +34,7 @@ const DialogPicture PICTURES[] = {
     {"measure_window", "job_realigned", Shown::ALONE},
     {"measure_window", "job_edge", Shown::BESIDE_THE_CAMERA},
     {"measure_window", "job_corner", Shown::BESIDE_THE_CAMERA},
+    {"measure_window", "job_inside_corner", Shown::BESIDE_THE_CAMERA},
     {"measure_window", "job_bore", Shown::BESIDE_THE_CAMERA},
     {"measure_window", "job_verify", Shown::BESIDE_THE_CAMERA},
     {"measure_window", "job_verify_corner", Shown::BESIDE_THE_CAMERA},

@@ -3,7 +3,9 @@
 // offset, are measured with the product's default options and never reported more
 // than 0.3 px from the truth, but for the named ones below that are still open;
 // three fifths of the edges' frames and a fifth of the circles' (many coins' rims
-// are too irregular to centre on under every look) are measured at all.
+// are too irregular to centre on under every look) are measured at all. The truth
+// itself is held too: there at every offset, but where the frame's geometry leaves the
+// picture, and for a clear circle the same point of the picture at each.
 #include "measure/edge_snap.h"
 #include "measure/hole_centre.h"
 #include "synthetic/picture_corpus.h"

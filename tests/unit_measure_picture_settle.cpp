@@ -6,7 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
 #include <math.h>
+
+#include <vector>
 
 namespace {
 
@@ -67,6 +72,68 @@ TEST(PictureSettle, TellsASmallShiftFromTheNoise)
             EXPECT_GT(change.noise, 0.5);
             EXPECT_LT(change.noise, 3.0);
         }
+    }
+}
+
+// A camera's noise is seldom white: its sharpening, noise filter and JPEG spread each
+// pixel's noise over its neighbours, and a fit that takes the pixels for independent
+// makes the shift more certain than it is and sees the still picture move (one pair in
+// ten to one in three of these). Two frames of the still hole, noise of their own, the
+// noise spread as a camera's: of 500 pairs at most 2 call the picture moved (for white
+// noise the limit is passed once in about 3000), and a fifth of a pixel is still seen.
+TEST(PictureSettle, NoiseSpreadOverNeighboursIsNotTakenForAMove)
+{
+    const struct {
+        const char *look;
+        double spread_sigma;   // the noise blurred over neighbours by this, pixels
+        int jpeg_quality;
+    } looks[] = {{"noise blurred by 1 px", 1.0, 0}, {"noise blurred by 1.75 px, JPEG 85", 1.75, 85},
+                 {"JPEG 75", 0, 75}};
+    SceneFrame look;
+    scene_frame_default(&look);
+    look.width = 320;
+    look.height = 240;
+    look.blur_sigma = 1.2;
+    CircleScene scene = {};
+    scene.radius = 50;
+    scene.inside = 40;
+    scene.outside = 190;
+    cv::Mat clean, moved;
+    scene.centre = {163.3, 118.3};
+    ASSERT_EQ(render_circle_scene(&scene, &look, clean), MEASURE_OK);
+    scene.centre.x += 0.2;
+    ASSERT_EQ(render_circle_scene(&scene, &look, moved), MEASURE_OK);
+    for (const auto &l : looks) {
+        SCOPED_TRACE(l.look);
+        cv::RNG random(42);
+        const auto camera_frame = [&](const cv::Mat &scene_frame) {
+            cv::Mat grey, noise(scene_frame.size(), CV_32F), frame;
+            scene_frame.convertTo(grey, CV_32F);
+            random.fill(noise, cv::RNG::NORMAL, 0, 2.5);
+            if (l.spread_sigma > 0) {
+                // Spread, keeping the noise's own size.
+                cv::GaussianBlur(noise, noise, cv::Size(0, 0), l.spread_sigma);
+                noise *= 2.5 / sqrt(cv::mean(noise.mul(noise))[0]);
+            }
+            grey += noise;
+            grey.convertTo(frame, CV_8U);
+            if (l.jpeg_quality > 0) {
+                std::vector<unsigned char> jpeg;
+                cv::imencode(".jpg", frame, jpeg, {cv::IMWRITE_JPEG_QUALITY, l.jpeg_quality});
+                frame = cv::imdecode(jpeg, cv::IMREAD_GRAYSCALE);
+            }
+            return frame;
+        };
+        int moved_still = 0, still_moved = 0;
+        const int PAIRS = 500;
+        for (int pair = 0; pair < PAIRS; ++pair) {
+            const cv::Mat first = camera_frame(clean);
+            still_moved += change_between(first, camera_frame(clean)).still ? 0 : 1;
+            if (pair < 20)
+                moved_still += change_between(first, camera_frame(moved)).still ? 1 : 0;
+        }
+        EXPECT_LE(still_moved, 2) << "of " << PAIRS << " pairs of still frames called moved";
+        EXPECT_EQ(moved_still, 0) << "of 20 pairs a fifth of a pixel apart called still";
     }
 }
 

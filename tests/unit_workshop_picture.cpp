@@ -7,7 +7,10 @@
 
 #include <math.h>
 
+#include <opencv2/imgproc.hpp>
+
 #include <algorithm>
+#include <vector>
 
 #include "workshop_renderer.h"
 
@@ -168,4 +171,45 @@ TEST(WorkshopPicture, APocketsWallHidesBehindItsTopEdgeOrShowsBelowIt)
         else
             EXPECT_NEAR(darkest, floor_grey, 6) << "no wall in view: " << band_pixels << " pixels";
     }
+}
+
+// The camera's noise differs from frame to frame as a sensor's does: no frame's noise is
+// another's moved, by a pixel or by many, which a comparison of two pictures of a still
+// machine (the settle test) would read as the picture moving, the more so after a blur
+// (the camera's focus control). On the plate's plain face the picture is its grey level
+// plus the noise; every pair of frames up to FRAMES apart is correlated at every shift.
+TEST(WorkshopPicture, NoFramesNoiseIsAnothersMoved)
+{
+    WorkshopSnapshot snapshot = plain_view_of(95, 15);   // beyond the pocket: the plain face
+    snapshot.scene.look.noise_sigma = 2.5;
+    const int FRAMES = 120, SIDE = 128;
+    const cv::Rect middle(WIDTH / 2 - SIDE / 2, HEIGHT / 2 - SIDE / 2, SIDE, SIDE);
+    WorkshopRenderer renderer;
+    std::vector<cv::Mat> spectra(FRAMES);
+    for (unsigned frame = 0; frame < (unsigned)FRAMES; ++frame) {
+        cv::Mat grey, noise;
+        ASSERT_TRUE(workshop_render(renderer, snapshot, WIDTH, HEIGHT, frame, grey));
+        grey(middle).convertTo(noise, CV_32F);
+        noise -= cv::mean(noise);
+        noise /= cv::norm(noise);
+        cv::dft(noise, spectra[frame], cv::DFT_COMPLEX_OUTPUT);
+    }
+    double worst = 0;
+    int worst_a = 0, worst_b = 0;
+    for (int a = 0; a < FRAMES; ++a)
+        for (int b = a + 1; b < FRAMES; ++b) {
+            cv::Mat product, correlation;
+            cv::mulSpectrums(spectra[a], spectra[b], product, 0, true);
+            cv::idft(product, correlation, cv::DFT_REAL_OUTPUT | cv::DFT_SCALE);
+            double largest;
+            cv::minMaxLoc(correlation, NULL, &largest);
+            if (largest > worst) {
+                worst = largest;
+                worst_a = a;
+                worst_b = b;
+            }
+        }
+    // Independent noise over 128 x 128 pixels correlates by about 0.008 (1 sigma) at
+    // each shift; a copy moved by a quarter of the side still by about half.
+    EXPECT_LT(worst, 0.1) << "frames " << worst_a << " and " << worst_b;
 }

@@ -160,8 +160,7 @@ void make_slopes(WorkshopRenderer &renderer, const WorkshopCamera &camera, int w
     renderer.camera = camera;
     renderer.width = width;
     renderer.height = height;
-    renderer.light_falloff = -1;   // the size may have changed: both are made again
-    renderer.noise_sigma = -1;
+    renderer.light_falloff = -1;   // the size may have changed: the light is made again
 }
 
 void make_light(WorkshopRenderer &renderer, const WorkshopLook &look)
@@ -183,32 +182,75 @@ void make_light(WorkshopRenderer &renderer, const WorkshopLook &look)
     renderer.light_y = look.light_y;
 }
 
-enum { NOISE_SPARE_COLUMNS = 61, NOISE_SPARE_ROWS = 37 };
+// A frame's noise is drawn anew for every frame, as a sensor's is: a tile of noise seen
+// from another place in each frame makes the noise of some frames another's moved, which
+// a comparison of the two pictures reads as the picture moving (and a blur after it, the
+// camera's focus control, makes even shifts of many pixels show). Each pixel's noise is
+// one of NOISE_LEVELS equally likely values drawn from the look's Gaussian and rounded
+// to whole grey levels, picked by a generator seeded from the frame's number.
+enum { NOISE_INDEX_BITS = 16, NOISE_LEVELS = 1 << NOISE_INDEX_BITS };
 
 void make_noise(WorkshopRenderer &renderer, double sigma)
 {
-    cv::Mat gauss(renderer.height + NOISE_SPARE_ROWS, renderer.width + NOISE_SPARE_COLUMNS, CV_32F);
+    cv::Mat gauss(1, NOISE_LEVELS, CV_32F);
     cv::RNG rng(0x5eed);
     rng.fill(gauss, cv::RNG::NORMAL, 0, sigma);
     gauss.convertTo(renderer.noise, CV_8S);
     renderer.noise_sigma = sigma;
 }
 
+// xorshift128, two indices of NOISE_INDEX_BITS from each step (32-bit operations, fast
+// on the 32-bit build): a period far beyond the pixels of all frames, so no frame's draws
+// repeat another's.
+struct NoiseDraw {
+    uint32_t x, y, z, w, bits;
+    bool half_left;
+
+    explicit NoiseDraw(unsigned frame_number) : bits(0), half_left(false)
+    {
+        // splitmix64 of the frame's number: neighbouring frames start far apart.
+        uint64_t seed = (uint64_t)frame_number * 0x9E3779B97F4A7C15ull + 0x5eed;
+        uint32_t words[4];
+        for (uint32_t &word : words) {
+            seed += 0x9E3779B97F4A7C15ull;
+            uint64_t z64 = (seed ^ (seed >> 30)) * 0xBF58476D1CE4E5B9ull;
+            z64 = (z64 ^ (z64 >> 27)) * 0x94D049BB133111EBull;
+            word = (uint32_t)(z64 ^ (z64 >> 31));
+        }
+        x = words[0];
+        y = words[1];
+        z = words[2];
+        w = words[3] | 1;   // never all four zero
+    }
+    unsigned next()
+    {
+        if (half_left) {
+            half_left = false;
+            return bits & (NOISE_LEVELS - 1);
+        }
+        const uint32_t t = x ^ (x << 11);
+        x = y;
+        y = z;
+        z = w;
+        w = w ^ (w >> 19) ^ (t ^ (t >> 8));
+        bits = w;
+        half_left = true;
+        return bits >> (32 - NOISE_INDEX_BITS);
+    }
+};
+
 // Light and noise in one pass: grey * gain / 256 + noise.
 void light_and_noise(WorkshopRenderer &renderer, unsigned frame_number, cv::Mat &grey)
 {
-    const bool noisy = renderer.noise_sigma > 0;
-    // Frame n looks at the tile from its own place.
-    const int dx = (int)((frame_number * 7919u) % NOISE_SPARE_COLUMNS);
-    const int dy = (int)((frame_number * 104729u) % NOISE_SPARE_ROWS);
+    const signed char *levels = renderer.noise_sigma > 0 ? renderer.noise.ptr<signed char>() : NULL;
+    NoiseDraw draw(frame_number);
     for (int j = 0; j < grey.rows; ++j) {
         unsigned char *line = grey.ptr<unsigned char>(j);
         const uint16_t *gain = renderer.light.ptr<uint16_t>(j);
-        const signed char *noise = noisy ? renderer.noise.ptr<signed char>(j + dy) + dx : NULL;
         for (int i = 0; i < grey.cols; ++i) {
             int value = (line[i] * gain[i] + 128) >> 8;
-            if (noisy)
-                value += noise[i];
+            if (levels)
+                value += levels[draw.next()];
             line[i] = (unsigned char)(value < 0 ? 0 : value > 255 ? 255 : value);
         }
     }
@@ -270,6 +312,31 @@ double pocket_floor(const WorkshopPocket &pocket, double u, double v, double str
            3 * strength * sin(2 * PI * arc / FLOOR_MARK_PITCH);
 }
 
+// Whether the picture's rays reach within `reach` of the pocket on the plate's top. The
+// rays of the picture's border bound those of all its pixels, since the rays' map is
+// smooth and one to one.
+bool pocket_in_view(const WorkshopRenderer &renderer, const WorkshopPocket &pocket, double reach)
+{
+    double low_u = HUGE_VAL, high_u = -HUGE_VAL, low_v = HUGE_VAL, high_v = -HUGE_VAL;
+    const auto take = [&](int i, int j) {
+        const double u = renderer.map_x.at<float>(j, i) * TEXEL - MARGIN, v = renderer.map_y.at<float>(j, i) * TEXEL - MARGIN;
+        low_u = fmin(low_u, u);
+        high_u = fmax(high_u, u);
+        low_v = fmin(low_v, v);
+        high_v = fmax(high_v, v);
+    };
+    for (int i = 0; i < renderer.width; ++i) {
+        take(i, 0);
+        take(i, renderer.height - 1);
+    }
+    for (int j = 0; j < renderer.height; ++j) {
+        take(0, j);
+        take(renderer.width - 1, j);
+    }
+    return high_u >= pocket.u - reach && low_u <= pocket.u + pocket.width + reach && high_v >= pocket.v - reach &&
+           low_v <= pocket.v + pocket.height + reach;
+}
+
 // The pocket as the lens sees it, over the plate's top drawn by the remap. A pixel
 // whose ray enters the opening (its top edge blurred by the lens, `top_blur` mm on the
 // plate) sees the floor where the ray meets it, L + (T - L) (h + depth) / h for the
@@ -280,14 +347,14 @@ void draw_pocket(const WorkshopRenderer &renderer, const WorkshopScene &scene, c
                  double top_blur, cv::Mat &grey)
 {
     const WorkshopPocket &pocket = workshop_pocket();
+    const double reach = 4 * top_blur;
     double lens_x, lens_y, h, lens_u, lens_v;
     workshop_lens(scene.camera, renderer.width, renderer.height, position, &lens_x, &lens_y, &h);
-    if (!(h > 0))
+    if (!(h > 0) || !pocket_in_view(renderer, pocket, reach))
         return;
     workshop_machine_to_plate(scene, lens_x, lens_y, &lens_u, &lens_v);
     const double deeper = (h + pocket.depth) / h, shrink = pocket.depth / (h + pocket.depth);
     const double below_blur = hypot(top_blur, pocket.depth * scene.look.defocus_per_mm);
-    const double reach = 4 * top_blur;
     for (int j = 0; j < grey.rows; ++j) {
         unsigned char *line = grey.ptr<unsigned char>(j);
         const float *map_u = renderer.map_x.ptr<float>(j), *map_v = renderer.map_y.ptr<float>(j);

@@ -24,8 +24,8 @@ struct WorkshopRenderer {
     // The light of the current size: gain in 1/256, CV_16U.
     double light_falloff = -1, light_x = 0, light_y = 0;
     cv::Mat light;
-    // A tile of noise a little larger than the picture, CV_8S, looked at from another
-    // place in every frame.
+    // The noise's levels for this sigma, CV_8S, from which every frame draws its own
+    // (workshop_renderer.cpp).
     double noise_sigma = -1;
     cv::Mat noise;
     cv::Mat map_x, map_y, small;

@@ -6,8 +6,9 @@
 // about the picture. Two frames are compared as they are: the second is fitted as the
 // first shifted by (dx, dy), with a change of brightness and of gain (a camera's
 // exposure), to first order in the shift. What the fit leaves over is the noise of the
-// two pictures, and it gives the shift its uncertainty: a picture at rest shows a shift
-// no larger than that noise allows, a ringing one a larger shift.
+// two pictures, and it gives the shift its uncertainty (with the noise's spread over
+// neighbouring pixels, which a camera's filters and JPEG make): a picture at rest shows
+// a shift no larger than that noise allows, a ringing one a larger shift.
 #pragma once
 
 #include <opencv2/core.hpp>
