@@ -34,7 +34,12 @@ struct ErrorStats {
     int failures = 0;
 };
 
-void report(const char *label, const ErrorStats &stats, const char *unit)
+// A result farther than this from the truth is a wrong success.
+const double WRONG = 0.3;
+
+// count_wrong: the truth is the edge itself (not a point a known distance from where
+// the step lands, as a chamfer's start), so that results beyond WRONG are wrong.
+void report(const char *label, const ErrorStats &stats, const char *unit, bool count_wrong)
 {
     double sum = 0, pooled = 0, worst = 0;
     int n = 0;
@@ -60,6 +65,12 @@ void report(const char *label, const ErrorStats &stats, const char *unit)
            sqrt(pooled / n), unit);
     if (stats.failures)
         printf("  (%d of %d refused)", stats.failures, stats.failures + n);
+    int wrong = 0;
+    for (const std::vector<double> &e : stats.errors)
+        for (double v : e)
+            wrong += fabs(v) > WRONG;
+    if (wrong && count_wrong)
+        printf("  %d wrong (beyond %.1f %s)", wrong, WRONG, unit);
     printf("\n");
 }
 
@@ -131,11 +142,11 @@ void bench_edge_case(const EdgeCase &c, bool with_parabola)
             if (with_parabola)
                 parabola.errors[p].push_back(parabola_edge(frame, (int)centre_y, 60, 100) - truth);
         }
-    report(c.label, snap, "px");
+    report(c.label, snap, "px", c.truth_shift == 0);
     if (with_parabola) {
         char label[96];
         snprintf(label, sizeof label, "  (parabola on the gradient peak)");
-        report(label, parabola, "px");
+        report(label, parabola, "px", true);
     }
 }
 
@@ -158,6 +169,10 @@ void bench_edges()
     reflection.reflection_radius = 4;
     SceneFlaws far_reflection = reflection;
     far_reflection.reflection.x += 3;
+    SceneFlaws near_reflection = reflection;
+    near_reflection.reflection.x -= 2;
+    SceneFlaws reflection_over_edge = reflection;
+    reflection_over_edge.reflection.x -= 3;
     const EdgeCase cases[] = {
         {"noise 5, sharp", 160, 0, 5, 0, 0, none, 0},
         {"noise 5, blur 0.7", 160, 0.7, 5, 0, 0, none, 0},
@@ -171,6 +186,8 @@ void bench_edges()
         {"burr 1.5 px at 6 px, level 230, blur 0.7", 160, 0.7, 5, 0, 0, far_burr, 0},
         {"reflection r 4 px, rim 3 px beyond, blur 0.7", 160, 0.7, 5, 0, 0, reflection, 0},
         {"reflection r 4 px, rim 6 px beyond, blur 0.7", 160, 0.7, 5, 0, 0, far_reflection, 0},
+        {"reflection r 4 px, rim 1 px beyond, blur 0.7", 160, 0.7, 5, 0, 0, near_reflection, 0},
+        {"reflection r 4 px, rim on the edge, blur 0.7", 160, 0.7, 5, 0, 0, reflection_over_edge, 0},
     };
     for (const EdgeCase &c : cases)
         bench_edge_case(c, c.angle_deg == 0 && c.jpeg == 0 && c.truth_shift == 0);
@@ -561,8 +578,10 @@ void bench_timing()
 }
 
 // The same measurements on a 3840 x 2160 frame (the scene 6 times larger: the edge
-// and the hole where the 640 x 480 ones are, scaled; the hole of radius 240), on one
-// core, against the host period each must fit in. Mark tracking as the product runs
+// and the hole where the 640 x 480 ones are, scaled; the hole of radius 240, the snap's
+// search scaled alike), on one core, against the host period each must fit in. The lens
+// blurs by a pixel, as at 640 x 480: blurred 6 times more, the edge is too uncertain and
+// the rim too faint for its rays, and a refusal's cost is not a measurement's. Mark tracking as the product runs
 // it (found in the frame reduced, then tracked at full size round there), beside the
 // search of the whole frame at full size; the position found by both, against the
 // truth.
@@ -577,13 +596,14 @@ void bench_timing_4k()
     scene_frame_default(&look);
     look.width = width;
     look.height = height;
-    look.blur_sigma = 1.0 * scale;
+    look.blur_sigma = 1.0;
     look.noise_sigma = 5;
     look.channels = 3;
     cv::Mat edge_frame, circle_frame, mark_frame;
     draw_timed_scenes(look, edge_frame, circle_frame);
     EdgeSnapOptions snap_options;
     edge_snap_default_options(&snap_options);
+    snap_options.search_length *= scale;
     CircleFindOptions circle_options;
     circle_find_default_options(&circle_options);
     EdgeResult edge_result;
@@ -599,7 +619,6 @@ void bench_timing_4k()
     scene.mark_size /= scale;
     scene.line_width /= scale;
     scene.edge_softness /= scale;
-    look.blur_sigma = 1.0;
     render_mark_scene(&scene, &look, scene.mark.x, scene.mark.y, 0, mark_frame);
     MarkTrackOptions track_options;
     mark_track_default_options(&track_options);

@@ -2,7 +2,7 @@
 // the corpus' clear cases, every one under every webcam look and at every grid
 // offset, are measured with the product's default options and never reported more
 // than 0.3 px from the truth, but for the named ones below that are still open;
-// three fifths of the edges' frames and a fifth of the circles' (many coins' rims
+// 62 % of the edges' frames and a fifth of the circles' (many coins' rims
 // are too irregular to centre on under every look) are measured at all. The truth
 // itself is held too: there at every offset, but where the frame's geometry leaves the
 // picture, and for a clear circle the same point of the picture at each.
@@ -131,7 +131,7 @@ void check_clear_cases(int kind, double least_measured)
 
 TEST(MeasureCorpus, ClearRealEdgesAreNeverMeasuredWrong)
 {
-    check_clear_cases(CORPUS_EDGE, 0.6);
+    check_clear_cases(CORPUS_EDGE, 0.62);
 }
 
 TEST(MeasureCorpus, ReliefBesideASoftRimIsRefusedNotMeasuredOff)

@@ -27,8 +27,10 @@
 // the window fails one of these, and the edge is refused
 // (MEASURE_PROFILE_NOT_EXPLAINED); a neighbour so close
 // that the fit cannot see one side's level is MEASURE_EDGES_TOO_CLOSE. The position's
-// standard deviation (from the fit, with its residual as the noise) above max_sigma
-// is MEASURE_TOO_UNCERTAIN. There is one estimator: no fallback whose switching would
+// standard deviation above max_sigma is MEASURE_TOO_UNCERTAIN: with the noise known
+// from elsewhere, from what the fit leaves at each sample weighed by that sample's pull
+// on the position (never less than the noise); otherwise from the fit, with its
+// residual as the noise. There is one estimator: no fallback whose switching would
 // make the result jump with the edge's sub-pixel position.
 #pragma once
 
@@ -114,13 +116,13 @@ void find_profile_edge_in_noise(const float *profile, int count, int search_begi
 
 // One blurred step fitted, as above, to samples `first` to `last` of a profile (at most
 // 2 * 15 + 1), started from `position` and `width` (samples): where it lies, how
-// wide and strong it is and the position's standard deviation with `noise` (levels
+// wide and strong it is, and the standard deviations of the three with `noise` (levels
 // per sample) as the noise. False for too few samples, too many, or a fit that does not
 // end in numbers.
 struct ProfileStep {
-    double position, width, contrast, sigma;
+    double position, width, contrast;
+    double sigma, width_sigma, contrast_sigma;
     double misfit;   // the fit's residual, levels (root mean square per degree of freedom)
-    double width_sigma;
 };
 bool fit_profile_step(const float *profile, int first, int last, double position, double width, double noise,
                       ProfileStep *step);

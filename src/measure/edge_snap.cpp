@@ -17,13 +17,15 @@ const int FIT_MARGIN = 20;
 const int MAX_BAND_WIDTH = 201;
 // The band's lines, each fitted on its own, must see one straight edge (see
 // lines_see_one_edge). A scatter beyond chance is a chi-square more than
-// LINE_CHI_SIGMAS of its standard deviations above its mean, with the options'
-// line_tolerance added to each line's own standard deviation (a real edge is neither
-// perfectly straight nor sampled without aliasing). A line whose step has less than
-// LINE_MIN_SHARE of the band's contrast sees no edge (the band runs past a corner
-// there) and is not asked; fewer than LINE_MIN_COUNT lines that see it leave nothing
-// to compare.
-const double LINE_CHI_SIGMAS = 3.0;
+// LINE_CHI_SIGMAS of its standard deviations above its mean, with each line's own
+// standard deviation widened by what a real edge varies by itself (neither perfectly
+// straight, nor evenly lit, nor sampled without aliasing): the options' line_tolerance
+// in pixels for the position and the blur, LINE_CONTRAST_SHARE of the band's contrast
+// for the contrast. A line whose step has less than LINE_MIN_SHARE of the band's
+// contrast sees no edge (the band runs past a corner there) and is not asked; fewer
+// than LINE_MIN_COUNT lines that see it leave nothing to compare.
+const double LINE_CHI_SIGMAS = 4.0;
+const double LINE_CONTRAST_SHARE = 0.15;
 const double LINE_MIN_SHARE = 0.25;
 const int LINE_MIN_COUNT = 3;
 // The smallest noise a line of an 8-bit picture has: its rounding to whole levels.
@@ -82,7 +84,9 @@ double band_noise(const cv::Mat &grey, bool horizontal, int count, int lines, do
 // What one line of the band shows on its own: its step's position and width, their
 // standard deviations with the picture's noise, and what the fit leaves.
 struct LineStep {
-    double position, width, position_spread, width_spread, misfit;
+    double position, width, contrast;
+    double position_spread, width_spread, contrast_spread;
+    double misfit;
 };
 
 // A weighted straight line through (index, value): the chi-square it leaves, and its
@@ -109,6 +113,33 @@ double straight_line_misfit(const double *index, const double *value, const doub
     return chi_square;
 }
 
+// One of the lines' values and its weight: its standard deviation (times
+// `noise_scale`) widened by `tolerance`.
+void lines_values(const LineStep *seen, int count, double LineStep::*of, double LineStep::*spread_of,
+                  double noise_scale, double tolerance, double *value, double *weight)
+{
+    for (int i = 0; i < count; ++i) {
+        value[i] = seen[i].*of;
+        const double spread = seen[i].*spread_of * noise_scale;
+        weight[i] = 1 / (spread * spread + tolerance * tolerance);
+    }
+}
+
+// The chi-square of weighted values about their weighted mean.
+double scatter_about_mean(const double *value, const double *weight, int count)
+{
+    double weights = 0, weighted = 0;
+    for (int i = 0; i < count; ++i) {
+        weights += weight[i];
+        weighted += weight[i] * value[i];
+    }
+    const double mean = weights > 0 ? weighted / weights : 0;
+    double chi_square = 0;
+    for (int i = 0; i < count; ++i)
+        chi_square += weight[i] * (value[i] - mean) * (value[i] - mean);
+    return chi_square;
+}
+
 // A chi-square of `freedom` degrees more than LINE_CHI_SIGMAS of its standard
 // deviations above its mean.
 bool beyond_chance(double chi_square, int freedom)
@@ -118,17 +149,18 @@ bool beyond_chance(double chi_square, int freedom)
 
 // Whether the band's lines see one straight edge: each line alone is fitted with a
 // step over the band fit's window (moved along the arm where a slanting edge crosses
-// the line elsewhere). A reflection, a spot of dirt or a chip beside the edge covers
-// only some of the lines and pulls their steps towards itself and wider; the band's
-// average of them can still look like one clean, wider step at a place no line has
-// its edge. Such lines neither lie on one straight line through the others nor share
-// their blur, so the edge is refused when both the positions about the straight line
-// fitted to them and the widths about their mean scatter beyond chance. Either alone
-// is no proof: a real edge's position wanders with its texture (a coin's rim, a
-// chessboard's printed line) and its blur with the compression's blocks. A line without
-// the step (the band runs past a corner) adds nothing to the average's position and is
-// not asked. The noise is the picture's, or what the lines' fits leave (their median)
-// where that is more: compression removes noise between neighbouring lines, not along them.
+// the line elsewhere). A reflection, a spot of dirt or a chip beside the edge, or over
+// it, covers only some of the lines and changes their step: pulls it towards itself,
+// widens it, makes it stronger or weaker; the band's average of them can still look
+// like one clean step, at a place no line has its edge. A step is where it lies, how
+// blurred and how strong it is, and the lines of one edge agree on each: on a straight
+// line through their places, on one blur, on one contrast. A real edge may break one of
+// the three (a coin's rim wanders with its texture from line to line, compression's
+// blocks change the blur, light and print the contrast), so the edge is refused when
+// two of them scatter beyond chance. A line without the step (the band runs past a
+// corner) adds nothing to the average's position and is not asked. The noise is the
+// picture's, or what the lines' fits leave (their median) where that is more:
+// compression removes noise between neighbouring lines, not along them.
 bool lines_see_one_edge(const cv::Mat &grey, bool horizontal, int start, int step, int along_low, int lines,
                         int count, const ProfileEdge &edge, double pixel_noise, double tolerance)
 {
@@ -157,7 +189,8 @@ bool lines_see_one_edge(const cv::Mat &grey, bool horizontal, int start, int ste
                                   expected, edge.width, picture_noise, &fitted) ||
                 !(fitted.contrast * (edge.contrast > 0 ? 1 : -1) >= LINE_MIN_SHARE * fabs(edge.contrast)))
                 continue;
-            seen[found] = {fitted.position, fitted.width, fitted.sigma, fitted.width_sigma, fitted.misfit};
+            seen[found] = {fitted.position, fitted.width, fitted.contrast, fitted.sigma, fitted.width_sigma,
+                           fitted.contrast_sigma, fitted.misfit};
             index[found] = line;
             value[found] = fitted.position;
             weight[found] = 1 / (fitted.sigma * fitted.sigma + tolerance * tolerance);
@@ -171,23 +204,16 @@ bool lines_see_one_edge(const cv::Mat &grey, bool horizontal, int start, int ste
         value[i] = seen[i].misfit;
     std::nth_element(value, value + found / 2, value + found);
     const double noise_scale = std::max(picture_noise, value[found / 2]) / picture_noise;
-    for (int i = 0; i < found; ++i) {
-        value[i] = seen[i].position;
-        const double spread = seen[i].position_spread * noise_scale;
-        weight[i] = 1 / (spread * spread + tolerance * tolerance);
-    }
+    lines_values(seen, found, &LineStep::position, &LineStep::position_spread, noise_scale, tolerance, value, weight);
     const double positions = straight_line_misfit(index, value, weight, found, &offset, &slope);
-    double weights = 0, weighted = 0;
-    for (int i = 0; i < found; ++i) {
-        const double spread = seen[i].width_spread * noise_scale;
-        weight[i] = 1 / (spread * spread + tolerance * tolerance);
-        weights += weight[i];
-        weighted += weight[i] * seen[i].width;
-    }
-    double widths = 0;
-    for (int i = 0; i < found; ++i)
-        widths += weight[i] * (seen[i].width - weighted / weights) * (seen[i].width - weighted / weights);
-    return !(beyond_chance(positions, found - 2) && beyond_chance(widths, found - 1));
+    lines_values(seen, found, &LineStep::width, &LineStep::width_spread, noise_scale, tolerance, value, weight);
+    const double widths = scatter_about_mean(value, weight, found);
+    lines_values(seen, found, &LineStep::contrast, &LineStep::contrast_spread, noise_scale,
+                 LINE_CONTRAST_SHARE * fabs(edge.contrast), value, weight);
+    const double contrasts = scatter_about_mean(value, weight, found);
+    const int disagreeing = (int)beyond_chance(positions, found - 2) + (int)beyond_chance(widths, found - 1) +
+                            (int)beyond_chance(contrasts, found - 1);
+    return disagreeing < 2;
 }
 
 } // namespace

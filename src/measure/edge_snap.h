@@ -8,10 +8,11 @@
 // edge_profile.h describes, and a second edge of similar strength makes it ambiguous
 // only within the search too. The noise the fit is judged against is the frame's own,
 // measured between the band's neighbouring lines, so that structure along the arm
-// (texture, a second edge, a halo) is never taken for noise. Each line of the band, fitted
-// on its own, must see its edge where one straight edge would cross it: a reflection, a
-// spot of dirt or a chip beside the edge covers only some of the lines, and their average
-// can look like one clean but wider step where no line has its edge. The edge is reported
+// (texture, a second edge, a halo) is never taken for noise. The lines of the band, each
+// fitted on its own, must see one straight edge (agree on at least two of where it lies,
+// how blurred and how strong it is): a reflection, a spot of dirt or a chip beside the
+// edge covers only some of the lines, and their average can look like one clean step
+// where no line has its edge. The edge is reported
 // where it crosses the arm's centre line, which for a straight edge at any angle is where
 // the arm meets it.
 #pragma once
@@ -32,8 +33,9 @@ struct EdgeSnapOptions {
     double band_width;      // pixels across the arm, 1 or more
     double search_length;   // pixels along the arm from the centre; 0: to the frame's border
     double search_behind;   // pixels behind the centre where an edge still counts
-    double line_tolerance;  // pixels the band's lines' own edges may lie off one straight line beyond
-                            // their noise: more is MEASURE_LINES_DISAGREE; above 0 up to 100
+    double line_tolerance;  // pixels by which the band's lines' own edges may lie off one straight
+                            // line and differ in blur beyond their noise (see edge_snap.cpp):
+                            // more is MEASURE_LINES_DISAGREE; above 0 up to 100
     EdgeFitOptions fit;     // polarity in the direction away from the centre
 };
 
