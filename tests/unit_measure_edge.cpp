@@ -37,6 +37,24 @@ cv::Mat edge_frame(double x, double y, double normal_deg, double dark, double br
     return frame;
 }
 
+// One row of 100 samples of `scene` drawn with blur `blur` under light that grows by
+// `light_gradient` per sample, as a profile.
+std::vector<float> drawn_profile(const EdgeScene &scene, double blur, double light_gradient)
+{
+    SceneFrame look;
+    scene_frame_default(&look);
+    look.width = 100;
+    look.height = 1;
+    look.blur_sigma = blur;
+    look.gradient_x = light_gradient;
+    cv::Mat row;
+    EXPECT_EQ(render_edge_scene(&scene, &look, row), MEASURE_OK);
+    std::vector<float> profile(row.cols);
+    for (int x = 0; x < row.cols; ++x)
+        profile[x] = row.at<unsigned char>(0, x);
+    return profile;
+}
+
 EdgeResult snap(const cv::Mat &frame, double x, double y, int direction)
 {
     EdgeSnapOptions options;
@@ -194,12 +212,6 @@ TEST(MeasureEdge, ProfileEdgeKeepsItsPlaceBesideANeighbourAndUnderUnevenLight)
     };
     static const Case cases[] = {{"neighbour", 7, 0}, {"uneven light", 0, 0.015}};
     for (const Case &c : cases) {
-        SceneFrame look;
-        scene_frame_default(&look);
-        look.width = 100;
-        look.height = 1;
-        look.blur_sigma = 0.8;
-        look.gradient_x = c.gradient;
         EdgeScene scene = {};
         scene.point = {40.3, 0};
         scene.dark = 50;
@@ -209,18 +221,51 @@ TEST(MeasureEdge, ProfileEdgeKeepsItsPlaceBesideANeighbourAndUnderUnevenLight)
             scene.flaws.burr_width = 40;
             scene.flaws.burr_level = 230;
         }
-        cv::Mat row;
-        ASSERT_EQ(render_edge_scene(&scene, &look, row), MEASURE_OK);
-        std::vector<float> profile(row.cols);
-        for (int x = 0; x < row.cols; ++x)
-            profile[x] = row.at<unsigned char>(0, x);
+        const std::vector<float> profile = drawn_profile(scene, 0.8, c.gradient);
         EdgeFitOptions options;
         edge_fit_default_options(&options);
         options.ambiguity_ratio = 1.0;
         ProfileEdge edge;
-        find_profile_edge(profile.data(), row.cols, 30, 45, &options, &edge);
+        find_profile_edge(profile.data(), (int)profile.size(), 30, 45, &options, &edge);
         ASSERT_EQ(edge.reason, MEASURE_OK) << c.what;
         EXPECT_NEAR(edge.position, 40.3, 0.05) << c.what;
+    }
+}
+
+TEST(MeasureEdge, TheUncertaintyCountsWhatTheFitLeavesWhereThePositionDependsOnIt)
+{
+    // A step of 50 levels at 40.3, blurred by 1.5, in a band of noise 0.5 per sample,
+    // with a ripple (+-amplitude on alternate samples) the step does not explain: far
+    // out in the fit's window it barely moves the edge, right beside it it moves the
+    // edge by as much as the limit. Counted as if it were noise at every sample, the
+    // far ripple made the edge too uncertain and the near one passed.
+    struct Case {
+        const char *what;
+        int from, to;
+        double amplitude;
+        bool measured;
+    } cases[] = {
+        {"ripple 6 to 8 samples beyond the edge", 46, 48, 6, true},
+        {"ripple right beside the edge", 41, 42, 3, false},
+    };
+    for (const Case &c : cases) {
+        EdgeScene scene = {};
+        scene.point = {40.3, 0};
+        scene.dark = 50;
+        scene.bright = 100;
+        std::vector<float> profile = drawn_profile(scene, 1.5, 0);
+        for (int x = c.from; x <= c.to; ++x)
+            profile[x] += (x % 2 ? 1 : -1) * (float)c.amplitude;
+        EdgeFitOptions options;
+        edge_fit_default_options(&options);
+        ProfileEdge edge;
+        find_profile_edge_in_noise(profile.data(), (int)profile.size(), 30, 50, &options, 0.5, &edge);
+        if (c.measured) {
+            ASSERT_EQ(edge.reason, MEASURE_OK) << c.what << ": sigma " << edge.sigma;
+            EXPECT_NEAR(edge.position, 40.3, 0.05) << c.what;
+        } else {
+            EXPECT_EQ(edge.reason, MEASURE_TOO_UNCERTAIN) << c.what << ": sigma " << edge.sigma;
+        }
     }
 }
 
@@ -317,6 +362,41 @@ TEST(MeasureEdge, AnEdgeNearTheFramesBorderIsMeasuredWhileBothLevelsShow)
         else
             EXPECT_EQ(result.reason, MEASURE_EDGE_AT_SEARCH_END) << c.edge_x;
     }
+}
+
+// One line's step fit, which the band's lines are each judged by: a clean step is found
+// where it is with a finite deviation, and what it cannot fit is false, never numbers
+// made of a NaN.
+TEST(MeasureEdge, OneLinesStepFitFindsAStepOrSaysItCannot)
+{
+    std::vector<float> profile(40);
+    for (int k = 0; k < (int)profile.size(); ++k)
+        profile[k] = (float)(60 + 100 * 0.5 * erfc(-(k - 20.3) / (1.2 * sqrt(2.0))) + ((k * 7) % 5 - 2) * 0.5);
+    ProfileStep step;
+    ASSERT_TRUE(fit_profile_step(profile.data(), 12, 28, 20, 1, 1, &step));
+    EXPECT_NEAR(step.position, 20.3, 0.05);
+    EXPECT_NEAR(step.width, 1.2, 0.1);
+    EXPECT_NEAR(step.contrast, 100, 2);
+    EXPECT_GT(step.sigma, 0);
+    EXPECT_TRUE(std::isfinite(step.width_sigma) && std::isfinite(step.contrast_sigma));
+
+    std::vector<float> with_nan = profile;
+    with_nan[21] = NAN;
+    struct Case {
+        const char *what;
+        const float *samples;
+        int first, last;
+        double position, width, noise;
+    } cases[] = {
+        {"too few samples", profile.data(), 18, 22, 20, 1, 1},
+        {"more than the widest window", profile.data(), 2, 37, 20, 1, 1},
+        {"a sample not a number", with_nan.data(), 12, 28, 20, 1, 1},
+        {"start not a number", profile.data(), 12, 28, NAN, 1, 1},
+        {"width not a number", profile.data(), 12, 28, 20, NAN, 1},
+        {"no noise", profile.data(), 12, 28, 20, 1, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_FALSE(fit_profile_step(c.samples, c.first, c.last, c.position, c.width, c.noise, &step)) << c.what;
 }
 
 TEST(MeasureEdge, AFitOptionThatIsNoUsableNumberIsBadInput)

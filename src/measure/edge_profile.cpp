@@ -380,6 +380,32 @@ bool add_position_gains(const float *profile, const StepFit &fit, const StepWind
     return true;
 }
 
+// The standard deviation of the fitted position from what the fit leaves at each
+// sample, weighed by how far that sample pulls the position: the square root of the
+// sum of gain^2 times the residual^2 (scaled by n / (n - p) for the p values fitted),
+// each sample counted at least as noisy as `least_noise`. What the step leaves far
+// from the edge (texture the window reaches, a slope of the light) costs the position
+// little; what it leaves at the edge (a second step blended into it, a reflection's
+// rim beside it) costs it fully. -1 when the fit's matrix cannot be inverted.
+double pulled_sigma(const float *profile, const StepFit &fit, const StepWindow &window, double least_noise)
+{
+    double gains[MAX_WINDOW] = {};
+    if (!add_position_gains(profile, fit, window, window.lo, 1, gains))
+        return -1;
+    double samples[MAX_WINDOW], residuals[MAX_WINDOW];
+    for (int j = 0; j < window.n; ++j)
+        samples[j] = profile[window.lo + j];
+    step_residuals(samples, window.lo, window.n, fit, residuals, 0);
+    const int freedom = window.n - window.parameters;
+    if (freedom <= 0)
+        return -1;
+    const double scale = (double)window.n / freedom;
+    double sum = 0;
+    for (int j = 0; j < window.n; ++j)
+        sum += gains[j] * gains[j] * std::max(scale * residuals[j] * residuals[j], least_noise * least_noise);
+    return sqrt(sum);
+}
+
 // Whether the two sides of the edge tell the same position: the step fitted to the
 // window's samples before the edge and only the core after it, and the one fitted to
 // the core before it and the window's samples after it, must lie within `tolerance`
@@ -555,11 +581,13 @@ void find_profile_edge_in_noise(const float *profile, int count, int search_begi
         offset = 0;
     // The window stays clear of neighbouring edges, such as a burr's or a reflection's.
     const double noise = known_noise > 0 ? known_noise : profile_noise(profile, count, best);
-    // The light's gradient must explain more than both the noise and the profile's own
-    // roughness could: the band's lines understate the noise where they share it (JPEG
-    // smooths neighbouring lines alike), and a gradient fitted to that costs the
-    // position more repeatability than it buys.
-    const double gain_noise = std::max(noise, profile_noise(profile, count, best));
+    // The least a sample may vary by apart from the step: the larger of that noise and
+    // the profile's own roughness, since the band's lines understate the noise where
+    // they share it (JPEG smooths neighbouring lines alike). The light's gradient must
+    // explain more than chance would with it (a gradient fitted to noise costs the
+    // position more repeatability than it buys), and a snap's standard deviation never
+    // counts a sample as less noisy.
+    const double least_noise = std::max(noise, profile_noise(profile, count, best));
     const double gradient_noise = GRADIENT_NOISE_GAIN * noise;
     const double rise = std::max(NEIGHBOUR_RISE * at, NEIGHBOUR_NOISE * gradient_noise);
     const double opposite = std::max(OPPOSITE_SHARE * at, NEIGHBOUR_NOISE * gradient_noise);
@@ -572,11 +600,11 @@ void find_profile_edge_in_noise(const float *profile, int count, int search_begi
     }
     StepFit fit = {best + offset, 1.0, 0, 0, 0};
     StepWindow window;
-    fit_step_at(profile, best, START_HALF_WINDOW, low, high, gain_noise, &fit, &window);
+    fit_step_at(profile, best, START_HALF_WINDOW, low, high, least_noise, &fit, &window);
     // A blurred edge gets a window that reaches its flat levels on both sides.
     const int wanted = edge_fit_half_window(fit.s);
     if (fit.s <= options->max_width && wanted > START_HALF_WINDOW)
-        fit_step_at(profile, best, wanted, low, high, gain_noise, &fit, &window);
+        fit_step_at(profile, best, wanted, low, high, least_noise, &fit, &window);
 
     if (!(fabs(fit.e - best) <= MAX_FIT_SHIFT) || !(fit.s <= options->max_width) ||
         (fit.contrast > 0) != (gradient > 0))
@@ -614,16 +642,21 @@ void find_profile_edge_in_noise(const float *profile, int count, int search_begi
     StepFit core = fit;
     StepWindow core_window;
     fit_step_at(profile, best, std::max(CORE_MIN_HALF, (int)ceil(CORE_WIDTHS * fit.s + CORE_SAMPLES)), low, high,
-                gain_noise, &core, &core_window);
+                least_noise, &core, &core_window);
     const double spread = std::max(misfit, noise);
     const double core_sigma = position_sigma(profile, core, core_window, spread);
-    edge->sigma = position_sigma(profile, fit, window, spread);
+    // With the noise known from elsewhere (a snap's band) the position's standard
+    // deviation takes what the fit leaves where the position depends on it; a ray of
+    // find centre, whose only noise is its profile's own, keeps the fit's (its rim fit
+    // weighs the rays by it).
+    edge->sigma = known_noise > 0 ? pulled_sigma(profile, fit, window, least_noise)
+                                  : position_sigma(profile, fit, window, spread);
     if (!(edge->sigma >= 0) || !(core_sigma >= 0) || !(fabs(core.e - fit.e) <= CORE_AGREEMENT + core_sigma)) {
         edge->reason = MEASURE_PROFILE_NOT_EXPLAINED;
         return;
     }
     if (options->max_side_shift < EDGE_SIDES_UNTESTED &&
-        !sides_agree(profile, fit, window, gain_noise, spread, options->max_side_shift)) {
+        !sides_agree(profile, fit, window, least_noise, spread, options->max_side_shift)) {
         edge->reason = MEASURE_PROFILE_NOT_EXPLAINED;
         return;
     }

@@ -27,8 +27,10 @@
 // the window fails one of these, and the edge is refused
 // (MEASURE_PROFILE_NOT_EXPLAINED); a neighbour so close
 // that the fit cannot see one side's level is MEASURE_EDGES_TOO_CLOSE. The position's
-// standard deviation (from the fit, with its residual as the noise) above max_sigma
-// is MEASURE_TOO_UNCERTAIN. There is one estimator: no fallback whose switching would
+// standard deviation above max_sigma is MEASURE_TOO_UNCERTAIN: with the noise known
+// from elsewhere, from what the fit leaves at each sample weighed by that sample's pull
+// on the position (never less than the noise); otherwise from the fit, with its
+// residual as the noise. There is one estimator: no fallback whose switching would
 // make the result jump with the edge's sub-pixel position.
 #pragma once
 
