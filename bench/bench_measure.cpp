@@ -578,8 +578,10 @@ void bench_timing()
 }
 
 // The same measurements on a 3840 x 2160 frame (the scene 6 times larger: the edge
-// and the hole where the 640 x 480 ones are, scaled; the hole of radius 240), on one
-// core, against the host period each must fit in. Mark tracking as the product runs
+// and the hole where the 640 x 480 ones are, scaled; the hole of radius 240, the snap's
+// search scaled alike), on one core, against the host period each must fit in. The lens
+// blurs by a pixel, as at 640 x 480: blurred 6 times more, the edge is too uncertain and
+// the rim too faint for its rays, and a refusal's cost is not a measurement's. Mark tracking as the product runs
 // it (found in the frame reduced, then tracked at full size round there), beside the
 // search of the whole frame at full size; the position found by both, against the
 // truth.
@@ -594,13 +596,14 @@ void bench_timing_4k()
     scene_frame_default(&look);
     look.width = width;
     look.height = height;
-    look.blur_sigma = 1.0 * scale;
+    look.blur_sigma = 1.0;
     look.noise_sigma = 5;
     look.channels = 3;
     cv::Mat edge_frame, circle_frame, mark_frame;
     draw_timed_scenes(look, edge_frame, circle_frame);
     EdgeSnapOptions snap_options;
     edge_snap_default_options(&snap_options);
+    snap_options.search_length *= scale;
     CircleFindOptions circle_options;
     circle_find_default_options(&circle_options);
     EdgeResult edge_result;
@@ -616,7 +619,6 @@ void bench_timing_4k()
     scene.mark_size /= scale;
     scene.line_width /= scale;
     scene.edge_softness /= scale;
-    look.blur_sigma = 1.0;
     render_mark_scene(&scene, &look, scene.mark.x, scene.mark.y, 0, mark_frame);
     MarkTrackOptions track_options;
     mark_track_default_options(&track_options);

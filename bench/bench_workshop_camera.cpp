@@ -1,6 +1,6 @@
 // Prints how fast the virtual camera draws the workshop's plate, on one core: frames
 // per second at 640 x 480 and 1600 x 1200 with every imperfection on (brushed texture,
-// uneven light, distortion, tilt, noise, JPEG), in focus and 5 mm out of it, each part
+// uneven light, distortion, tilt, noise, JPEG), in focus, with the pocket's corner in view and 5 mm out of focus, each part
 // of the picture on its own, and beside it the test pattern the camera draws without a
 // machine, measured in the same run. Every time is the median of nine rounds.
 // Figures only; nothing here passes or fails.
@@ -82,6 +82,18 @@ static void bench_size(int width, int height)
         store_bottom_up(grey, colour, dib);
     });
     row("  workshop, every imperfection, in focus", full, baseline);
+    // The pocket's upper-left corner under the crosshair: the rays into it, the floor
+    // and the walls, drawn for a quarter of the picture.
+    WorkshopSnapshot pocket = snapshot;
+    const WorkshopPocket &corner = workshop_pocket();
+    workshop_plate_to_machine(pocket.scene, corner.u, corner.v + corner.height, &x, &y);
+    pocket.position[0] = x - pocket.scene.camera.offset_x;
+    pocket.position[1] = y - pocket.scene.camera.offset_y;
+    row("  workshop, every imperfection, the pocket's corner", median_seconds(10, [&] {
+            pocket.position[0] += 0.001;
+            workshop_render(renderer, pocket, width, height, ++frame, grey);
+            store_bottom_up(grey, colour, dib);
+        }), baseline);
     WorkshopSnapshot defocused = snapshot;
     defocused.position[2] = 5;
     row("  workshop, every imperfection, 5 mm out of focus", median_seconds(10, [&] {

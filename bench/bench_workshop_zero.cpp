@@ -41,6 +41,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -127,6 +128,13 @@ Spread spread_of(const std::vector<double> &errors)
         s.sigma = sqrt(squares / (errors.size() - 1));
     return s;
 }
+
+// The verified zeros of a row: each one's error, the moves they took, the refusals.
+struct VerifiedRuns {
+    std::vector<double> errors;
+    int most_moves = 0, total_moves = 0, refused = 0;
+    double mean_moves() const { return errors.empty() ? NAN : (double)total_moves / errors.size(); }
+};
 
 int g_row = -1;   // the row this process runs, from "--row N" or "--corner-row N"
 
@@ -329,6 +337,27 @@ protected:
         ASSERT_NO_FATAL_FAILURE(choose(IDM_MEASURE_CALIBRATE));
     }
 
+    // RUNS verified zeros by `run` (its error and moves, false with the reason when it
+    // was refused); the last refusal's reason in `last_why`.
+    VerifiedRuns verified_runs(const std::function<bool(double *, int *, std::string *)> &run, std::string *last_why)
+    {
+        VerifiedRuns runs;
+        std::string why;
+        for (int i = 0; i < RUNS && !HasFatalFailure(); ++i) {
+            double error;
+            int moves;
+            if (run(&error, &moves, &why)) {
+                runs.errors.push_back(error);
+                runs.most_moves = std::max(runs.most_moves, moves);
+                runs.total_moves += moves;
+            } else {
+                ++runs.refused;
+                *last_why = why;
+            }
+        }
+        return runs;
+    }
+
     std::mt19937 random_{2027};
     bool ringing_ = false;
 };
@@ -376,27 +405,15 @@ TEST_F(WorkshopJobsBench, Row)
         if (!why.empty())
             last_why = why;
     }
-    std::vector<double> verified;
-    int most_moves = 0, total_moves = 0, not_verified = 0;
-    for (int run = 0; run < RUNS && !HasFatalFailure(); ++run) {
-        double error;
-        int moves;
-        if (verify_run(&error, &moves, &why)) {
-            verified.push_back(error);
-            most_moves = std::max(most_moves, moves);
-            total_moves += moves;
-        } else {
-            ++not_verified;
-            last_why = why;
-        }
-    }
+    const VerifiedRuns verified = verified_runs(
+        [&](double *error, int *moves, std::string *reason) { return verify_run(error, moves, reason); }, &last_why);
     const Spread sx = spread_of(corner_x), sy = spread_of(corner_y), st = spread_of(turn);
-    const Spread sr = spread_of(reading), so = spread_of(own), s2 = spread_of(second), sv = spread_of(verified);
+    const Spread sr = spread_of(reading), so = spread_of(own), s2 = spread_of(second), sv = spread_of(verified.errors);
     printf("| %-31s | %.4f, %.4f | %+.4f, %+.4f | %.4f | %.4f | %+.4f | %.4f | %.4f | %.4f | %.4f | %+.4f | %.4f | %.4f "
            "| %.1f, %d | %d %d %d %d |\n",
            row.name, sx.sigma, sy.sigma, sx.mean, sy.mean, fmax(sx.largest, sy.largest), st.sigma, st.mean, st.largest,
-           sr.sigma, sr.largest, so.sigma, s2.mean, sv.mean, sv.largest, verified.empty() ? NAN : (double)total_moves / verified.size(),
-           most_moves, corner_refused, turn_refused, second_refused, not_verified);
+           sr.sigma, sr.largest, so.sigma, s2.mean, sv.mean, sv.largest, verified.mean_moves(), verified.most_moves,
+           corner_refused, turn_refused, second_refused, verified.refused);
     if (!last_why.empty())
         printf("|   last refusal: %s\n", last_why.c_str());
     fflush(stdout);
@@ -406,24 +423,13 @@ TEST_F(WorkshopJobsBench, VerifiedCornerRow)
 {
     const Row &row = ROWS[g_row];
     ASSERT_NO_FATAL_FAILURE(start_row(row));
-    std::vector<double> errors;
-    int most_moves = 0, total_moves = 0, refused = 0;
-    std::string why, last_why;
-    for (int run = 0; run < RUNS && !HasFatalFailure(); ++run) {
-        double error;
-        int moves;
-        if (verified_corner_run(CORNERS[0], &error, &moves, &why)) {
-            errors.push_back(error);
-            most_moves = std::max(most_moves, moves);
-            total_moves += moves;
-        } else {
-            ++refused;
-            last_why = why;
-        }
-    }
-    const Spread s = spread_of(errors);
-    printf("| %-31s | %.4f | %.4f | %.1f, %d | %d |\n", row.name, s.mean, s.largest,
-           errors.empty() ? NAN : (double)total_moves / errors.size(), most_moves, refused);
+    std::string last_why;
+    const VerifiedRuns verified = verified_runs(
+        [&](double *error, int *moves, std::string *why) { return verified_corner_run(CORNERS[0], error, moves, why); },
+        &last_why);
+    const Spread s = spread_of(verified.errors);
+    printf("| %-31s | %.4f | %.4f | %.1f, %d | %d |\n", row.name, s.mean, s.largest, verified.mean_moves(),
+           verified.most_moves, verified.refused);
     if (!last_why.empty())
         printf("|   last refusal: %s\n", last_why.c_str());
     fflush(stdout);
@@ -438,8 +444,8 @@ TEST_F(WorkshopJobsBench, CornerKindRow)
     double truth_u, truth_v, truth_x, truth_y;
     corner_place(sight, &truth_u, &truth_v);
     plate_point(truth_u, truth_v, &truth_x, &truth_y);
-    std::vector<double> corner_x, corner_y, verified;
-    int corner_refused = 0, not_verified = 0, most_moves = 0, total_moves = 0;
+    std::vector<double> corner_x, corner_y;
+    int corner_refused = 0;
     std::string why, last_why;
     for (int run = 0; run < RUNS && !HasFatalFailure(); ++run) {
         double x, y;
@@ -451,22 +457,13 @@ TEST_F(WorkshopJobsBench, CornerKindRow)
             last_why = why;
         }
     }
-    for (int run = 0; run < RUNS && !HasFatalFailure(); ++run) {
-        double error;
-        int moves;
-        if (verified_corner_run(sight, &error, &moves, &why)) {
-            verified.push_back(error);
-            most_moves = std::max(most_moves, moves);
-            total_moves += moves;
-        } else {
-            ++not_verified;
-            last_why = why;
-        }
-    }
-    const Spread sx = spread_of(corner_x), sy = spread_of(corner_y), sv = spread_of(verified);
+    const VerifiedRuns verified = verified_runs(
+        [&](double *error, int *moves, std::string *reason) { return verified_corner_run(sight, error, moves, reason); },
+        &last_why);
+    const Spread sx = spread_of(corner_x), sy = spread_of(corner_y), sv = spread_of(verified.errors);
     printf("| %-14s | %.4f, %.4f | %+.4f, %+.4f | %.4f | %d | %.4f | %.4f | %.1f, %d | %d |\n", sight.name, sx.sigma,
            sy.sigma, sx.mean, sy.mean, fmax(sx.largest, sy.largest), corner_refused, sv.mean, sv.largest,
-           verified.empty() ? NAN : (double)total_moves / verified.size(), most_moves, not_verified);
+           verified.mean_moves(), verified.most_moves, verified.refused);
     if (!last_why.empty())
         printf("|   last refusal: %s\n", last_why.c_str());
     fflush(stdout);

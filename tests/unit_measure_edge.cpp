@@ -364,6 +364,41 @@ TEST(MeasureEdge, AnEdgeNearTheFramesBorderIsMeasuredWhileBothLevelsShow)
     }
 }
 
+// One line's step fit, which the band's lines are each judged by: a clean step is found
+// where it is with a finite deviation, and what it cannot fit is false, never numbers
+// made of a NaN.
+TEST(MeasureEdge, OneLinesStepFitFindsAStepOrSaysItCannot)
+{
+    std::vector<float> profile(40);
+    for (int k = 0; k < (int)profile.size(); ++k)
+        profile[k] = (float)(60 + 100 * 0.5 * erfc(-(k - 20.3) / (1.2 * sqrt(2.0))) + ((k * 7) % 5 - 2) * 0.5);
+    ProfileStep step;
+    ASSERT_TRUE(fit_profile_step(profile.data(), 12, 28, 20, 1, 1, &step));
+    EXPECT_NEAR(step.position, 20.3, 0.05);
+    EXPECT_NEAR(step.width, 1.2, 0.1);
+    EXPECT_NEAR(step.contrast, 100, 2);
+    EXPECT_GT(step.sigma, 0);
+    EXPECT_TRUE(std::isfinite(step.width_sigma) && std::isfinite(step.contrast_sigma));
+
+    std::vector<float> with_nan = profile;
+    with_nan[21] = NAN;
+    struct Case {
+        const char *what;
+        const float *samples;
+        int first, last;
+        double position, width, noise;
+    } cases[] = {
+        {"too few samples", profile.data(), 18, 22, 20, 1, 1},
+        {"more than the widest window", profile.data(), 2, 37, 20, 1, 1},
+        {"a sample not a number", with_nan.data(), 12, 28, 20, 1, 1},
+        {"start not a number", profile.data(), 12, 28, NAN, 1, 1},
+        {"width not a number", profile.data(), 12, 28, 20, NAN, 1},
+        {"no noise", profile.data(), 12, 28, 20, 1, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_FALSE(fit_profile_step(c.samples, c.first, c.last, c.position, c.width, c.noise, &step)) << c.what;
+}
+
 TEST(MeasureEdge, AFitOptionThatIsNoUsableNumberIsBadInput)
 {
     const cv::Mat frame = edge_frame(100.5, 60, 0, 60, 160, small_look(2, 3));

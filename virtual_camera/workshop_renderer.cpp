@@ -21,6 +21,9 @@ const double TABLE = 55, PLATE = 165, HOLE = 30, CHAMFER = 105, BOSS_FACE = 200,
 const double POCKET_FLOOR = 120, POCKET_SHADE = 20, POCKET_SHADE_REACH = 1.5, POCKET_WALL = 70;
 // The feed marks on the pocket's floor: arcs of the cutter, millimetres apart.
 const double FLOOR_MARK_PITCH = 0.4;
+// The floor is drawn once into texels of this size (millimetres), a little finer than
+// its blur.
+const double FLOOR_TEXEL = 0.02;
 
 SRWLOCK g_texture_lock = SRWLOCK_INIT;
 cv::Mat g_texture;
@@ -312,6 +315,36 @@ double pocket_floor(const WorkshopPocket &pocket, double u, double v, double str
            3 * strength * sin(2 * PI * arc / FLOOR_MARK_PITCH);
 }
 
+// The pocket's floor for texture `strength`, blurred by `blur` (mm), over the pocket's
+// rectangle in FLOOR_TEXEL texels, drawn when the look asks for another.
+void make_floor(WorkshopRenderer &renderer, const WorkshopPocket &pocket, double strength, double blur)
+{
+    cv::Mat floor((int)ceil(pocket.height / FLOOR_TEXEL) + 1, (int)ceil(pocket.width / FLOOR_TEXEL) + 1, CV_32F);
+    for (int row = 0; row < floor.rows; ++row) {
+        float *line = floor.ptr<float>(row);
+        for (int column = 0; column < floor.cols; ++column)
+            line[column] = (float)pocket_floor(pocket, pocket.u + column * FLOOR_TEXEL, pocket.v + row * FLOOR_TEXEL,
+                                               strength);
+    }
+    if (blur / FLOOR_TEXEL > 0.3)
+        cv::GaussianBlur(floor, floor, cv::Size(0, 0), blur / FLOOR_TEXEL, 0, cv::BORDER_REPLICATE);
+    renderer.floor = floor;
+    renderer.floor_strength = strength;
+    renderer.floor_blur = blur;
+}
+
+// The floor at plate point (u, v), bilinear between its texels; beyond the rectangle
+// (where a wall is seen instead) its border's.
+double floor_at(const cv::Mat &floor, const WorkshopPocket &pocket, double u, double v)
+{
+    const double x = fmin(fmax((u - pocket.u) / FLOOR_TEXEL, 0), floor.cols - 1.001);
+    const double y = fmin(fmax((v - pocket.v) / FLOOR_TEXEL, 0), floor.rows - 1.001);
+    const int column = (int)x, row = (int)y;
+    const double across = x - column, down = y - row;
+    const float *top = floor.ptr<float>(row), *bottom = floor.ptr<float>(row + 1);
+    return mix(mix(top[column], top[column + 1], across), mix(bottom[column], bottom[column + 1], across), down);
+}
+
 // Whether the picture's rays reach within `reach` of the pocket on the plate's top. The
 // rays of the picture's border bound those of all its pixels, since the rays' map is
 // smooth and one to one.
@@ -342,9 +375,9 @@ bool pocket_in_view(const WorkshopRenderer &renderer, const WorkshopPocket &pock
 // plate) sees the floor where the ray meets it, L + (T - L) (h + depth) / h for the
 // ray through the lens L, h over the top, and the top's point T; or a wall that faces
 // the lens, where the ray meets it first. What lies below is blurred by the lens and
-// the floor's defocus.
-void draw_pocket(const WorkshopRenderer &renderer, const WorkshopScene &scene, const double position[3],
-                 double top_blur, cv::Mat &grey)
+// the floor's defocus (the floor once, in its own texels).
+void draw_pocket(WorkshopRenderer &renderer, const WorkshopScene &scene, const double position[3], double top_blur,
+                 cv::Mat &grey)
 {
     const WorkshopPocket &pocket = workshop_pocket();
     const double reach = 4 * top_blur;
@@ -355,6 +388,8 @@ void draw_pocket(const WorkshopRenderer &renderer, const WorkshopScene &scene, c
     workshop_machine_to_plate(scene, lens_x, lens_y, &lens_u, &lens_v);
     const double deeper = (h + pocket.depth) / h, shrink = pocket.depth / (h + pocket.depth);
     const double below_blur = hypot(top_blur, pocket.depth * scene.look.defocus_per_mm);
+    if (renderer.floor.empty() || renderer.floor_strength != scene.look.texture || renderer.floor_blur != below_blur)
+        make_floor(renderer, pocket, scene.look.texture, below_blur);
     for (int j = 0; j < grey.rows; ++j) {
         unsigned char *line = grey.ptr<unsigned char>(j);
         const float *map_u = renderer.map_x.ptr<float>(j), *map_v = renderer.map_y.ptr<float>(j);
@@ -366,8 +401,8 @@ void draw_pocket(const WorkshopRenderer &renderer, const WorkshopScene &scene, c
             const double opening = in_pocket(pocket, u, v, top_blur);
             if (opening <= 0)
                 continue;
-            const double floor = pocket_floor(pocket, lens_u + (u - lens_u) * deeper, lens_v + (v - lens_v) * deeper,
-                                              scene.look.texture);
+            const double floor = floor_at(renderer.floor, pocket, lens_u + (u - lens_u) * deeper,
+                                          lens_v + (v - lens_v) * deeper);
             const double below = mix(floor, POCKET_WALL, walls_seen(pocket, u, v, lens_u, lens_v, shrink, below_blur));
             line[i] = cv::saturate_cast<unsigned char>(mix(line[i], below, opening));
         }

@@ -28,6 +28,9 @@ struct WorkshopRenderer {
     // (workshop_renderer.cpp).
     double noise_sigma = -1;
     cv::Mat noise;
+    // The pocket's floor for this texture strength and blur, CV_32F (workshop_renderer.cpp).
+    double floor_strength = -1, floor_blur = -1;
+    cv::Mat floor;
     cv::Mat map_x, map_y, small;
     std::vector<unsigned char> jpeg;
 };

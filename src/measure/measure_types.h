@@ -59,7 +59,7 @@ enum MeasureReason {
     MEASURE_TOO_UNCERTAIN,        // the result's standard deviation is above the limit
     MEASURE_TOO_MANY_POINTS_GIVEN,// more points than a fit takes
     // From 44 on the reasons' texts came after others in the message catalogue: each is
-    // given with its number and its text in MEASURE_MODEL_LISTED_REASONS below (one list),
+    // given with its number and its text in MEASURE_MODEL_LISTED_REASONS above (one list),
     // and none follows from the order (several were added at the same time).
     MEASURE_MODEL_LISTED_REASON_FIRST = 44,
 #define MEASURE_MODEL_LISTED_REASON_VALUE(reason, value, text_id) reason = value,
