@@ -39,9 +39,10 @@ static double median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-// The scenes at `width` x `height`: the 640 x 480 ones, everything in pixels (the edge's
-// and the hole's place, the hole's radius, the camera's pixels per millimetre) scaled
-// with the width, the mark as large in pixels as at 640 x 480.
+// The scenes at `width` x `height`: the 640 x 480 ones, everything in pixels (the hole's
+// place and radius, the camera's pixels per millimetre) scaled with the width, the mark
+// as large in pixels as at 640 x 480, the edge as near the crosshair in pixels as at
+// 640 x 480: within the snap's search, which is in pixels.
 static SyntheticCameraScript scene_camera(int scene, int width, int height)
 {
     const double scale = width / 640.0;
@@ -53,7 +54,7 @@ static SyntheticCameraScript scene_camera(int scene, int width, int height)
     script.look.noise_sigma = 5;
     script.look.blur_sigma = 1;
     script.look.jpeg_quality = 90;
-    script.edge = {width / 2 + 80.3 * scale, height / 2.0, 0, 60, 180};
+    script.edge = {width / 2 + 20.3, height / 2.0, 0, 60, 180};
     script.circle = {width / 2 + 11.7 * scale, height / 2 - 3.6 * scale, 40 * scale, 40, 190};
     SyntheticMark &m = script.mark;
     m.xx = 1.0 / 64 / scale;
@@ -119,6 +120,7 @@ struct Figures {
     double cycle_waiting;  // frame cycles with a request waiting
     double measurement;    // the measurement on the worker
     double worker;         // worker's time per frame: the cycle and the measurement
+    int refused;           // requests answered without a result: their time is no measurement's
 };
 
 static Figures bench_scene(int scene, int kind, int width, int height, int frames)
@@ -151,7 +153,9 @@ static Figures bench_scene(int scene, int kind, int width, int height, int frame
         circle_find_default_options(&options.circle);
         measure_job_request(&request);
         // The cycles until the picture has settled and the frame is measured.
-        measured.push_back(serve_request(&waiting, pause_ms).seconds);
+        const MeasureResult result = serve_request(&waiting, pause_ms);
+        measured.push_back(result.seconds);
+        figures.refused += result.reason != MEASURE_OK;
     }
     g_windows_open = 0;
     release_capture_and_dc();
@@ -164,8 +168,9 @@ static Figures bench_scene(int scene, int kind, int width, int height, int frame
 
 static void print_figures(const char *scene, const char *what, const Figures &f)
 {
-    printf("| %-7s | %-15s | %9.2f ms | %9.2f ms | %9.2f ms | %9.2f ms | %5.1f %% |\n", scene, what, f.cycle * 1e3,
-           f.cycle_waiting * 1e3, f.measurement * 1e3, f.worker * 1e3, 100 * f.worker / HOST_PERIOD_S);
+    printf("| %-7s | %-15s | %9.2f ms | %9.2f ms | %9.2f ms | %9.2f ms | %5.1f %% | %7d |\n", scene, what,
+           f.cycle * 1e3, f.cycle_waiting * 1e3, f.measurement * 1e3, f.worker * 1e3, 100 * f.worker / HOST_PERIOD_S,
+           f.refused);
 }
 
 int main()
@@ -190,9 +195,10 @@ int main()
     if (!start_worker_thread())
         return 1;
 
-    printf("| %-7s | %-15s | %12s | %12s | %12s | %12s | %7s |\n", "scene", "measurement", "cycle", "cycle, waits",
-           "measuring", "worker/frame", "period");
-    printf("|---------|-----------------|--------------|--------------|--------------|--------------|---------|\n");
+    printf("| %-7s | %-15s | %12s | %12s | %12s | %12s | %7s | %7s |\n", "scene", "measurement", "cycle",
+           "cycle, waits", "measuring", "worker/frame", "period", "refused");
+    printf("|---------|-----------------|--------------|--------------|--------------|--------------|---------|"
+           "---------|\n");
     // At 4K the camera's drawing of each scene (blur, noise, JPEG) takes a good part of
     // a second: fewer frames.
     const struct {
@@ -216,7 +222,7 @@ int main()
            "cycle, waits: with a measurement waiting (the frame copied for it, compared with the one before it\n"
            "after the cycle); measuring: the measurement on the\n"
            "worker after the cycle, outside the cycle lock; worker/frame: both together, against the 100 ms\n"
-           "between two frames the host asks for.\n");
+           "between two frames the host asks for; refused: requests answered without a result.\n");
 
     stop_worker_thread();
     DestroyWindow(window);

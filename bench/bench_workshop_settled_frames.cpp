@@ -41,6 +41,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <map>
 #include <random>
 #include <vector>
 
@@ -201,7 +202,12 @@ struct Figures {
     int measurements = 0, refused = 0, with_unsettled = 0, with_ringing = 0;
     double largest_error = 0, largest_off_rest = 0;
     std::vector<double> waits;
+    std::map<int, int> refused_by_status;
 };
+// Refusals without a result of the worker's: still under way when the benchmark stopped
+// waiting (10 s), or refused before a frame while waiting for the machine's rest (the
+// message says why: the time limit passed).
+enum { UNDER_WAY = -1, REFUSED_WAITING_FOR_REST = -2 };
 
 double median(std::vector<double> values)
 {
@@ -214,6 +220,18 @@ void print_row(const char *machine, const char *how, const Figures &f)
     printf("| %-40s | %-27s | %5d | %7d | %14d | %14d | %8.3f px | %7.2f um | %6.3f s |\n", machine, how,
            f.measurements, f.refused, f.with_unsettled, f.with_ringing, f.largest_error, 1000 * f.largest_off_rest,
            median(f.waits));
+    if (f.refused_by_status.empty())
+        return;
+    printf("|   refused by status:");
+    for (const auto &status : f.refused_by_status) {
+        if (status.first == UNDER_WAY)
+            printf(" still under way x %d", status.second);
+        else if (status.first == REFUSED_WAITING_FOR_REST)
+            printf(" before a frame, waiting for the rest x %d", status.second);
+        else
+            printf(" %d x %d", status.first, status.second);
+    }
+    printf("\n");
 }
 
 // The frame moved, or showed the spindle off its rest by more than 1 % of the ringing.
@@ -292,6 +310,7 @@ void run(const Case &c, int measurements, bool with_naive)
         const MeasureResult *r = shown_measure_result();
         if (measurement_under_way() || !r || r->reason != MEASURE_OK) {
             ++settled.refused;
+            ++settled.refused_by_status[measurement_under_way() ? UNDER_WAY : !r ? REFUSED_WAITING_FOR_REST : r->reason];
             continue;
         }
         const SnapOrCentreResult &found = kind_part<SnapOrCentreResult>(r->own);

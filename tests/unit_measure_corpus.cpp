@@ -98,6 +98,15 @@ const CorpusCase *case_named(const char *label)
     return 0;
 }
 
+// The first look that has `property` (above 0), or the number of looks.
+int first_look_with(double WebcamLook::*property)
+{
+    int look = 0;
+    while (webcam_look(look) && !(webcam_look(look)->*property > 0))
+        ++look;
+    return look;
+}
+
 // `least_measured`: the share of the frames that must be measured, not refused.
 void check_clear_cases(int kind, double least_measured)
 {
@@ -132,9 +141,7 @@ TEST(MeasureCorpus, ReliefBesideASoftRimIsRefusedNotMeasuredOff)
     // side beyond the edge's core tell apart.
     const CorpusCase *relief = case_named("coin relief 350,60 right");
     ASSERT_TRUE(relief && corpus_picture(relief->picture, 0)) << "run scripts/fetch_corpus.sh";
-    int soft = 0;
-    while (webcam_look(soft) && !(webcam_look(soft)->soft_focus > 0))
-        ++soft;
+    const int soft = first_look_with(&WebcamLook::soft_focus);
     ASSERT_TRUE(webcam_look(soft));
     const CaseFigures figures = measure_case(relief, WRONG, soft, soft, 8);
     EXPECT_EQ(figures.wrong, 0) << "largest error " << figures.largest << " px";
@@ -197,9 +204,7 @@ TEST(MeasureCorpus, ADentInACoinsRimIsRefusedNotMeasuredOff)
     // 0.46 px off with a standard deviation of 0.08 px; other frames keep the dent in.
     const CorpusCase *coin = case_named("coin 102,126");
     ASSERT_TRUE(coin && corpus_picture(coin->picture, 0)) << "run scripts/fetch_corpus.sh";
-    int sharpened = 0;
-    while (webcam_look(sharpened) && !(webcam_look(sharpened)->sharpen_amount > 0))
-        ++sharpened;
+    const int sharpened = first_look_with(&WebcamLook::sharpen_amount);
     ASSERT_TRUE(webcam_look(sharpened));
     const int phase = 2, phase_y = corpus_phase_y(coin, phase);
     CorpusTruth truth;

@@ -185,75 +185,57 @@ void make_light(WorkshopRenderer &renderer, const WorkshopLook &look)
     renderer.light_y = look.light_y;
 }
 
-// A frame's noise is drawn anew for every frame, as a sensor's is: a tile of noise seen
-// from another place in each frame makes the noise of some frames another's moved, which
-// a comparison of the two pictures reads as the picture moving (and a blur after it, the
-// camera's focus control, makes even shifts of many pixels show). Each pixel's noise is
-// one of NOISE_LEVELS equally likely values drawn from the look's Gaussian and rounded
-// to whole grey levels, picked by a generator seeded from the frame's number.
-enum { NOISE_INDEX_BITS = 16, NOISE_LEVELS = 1 << NOISE_INDEX_BITS };
+// Every frame has noise of its own, as a sensor's: a tile of noise seen from another
+// place in each frame makes the noise of some frames another's moved, which a comparison
+// of the two pictures reads as the picture moving (and a blur after it, the camera's
+// focus control, makes even shifts of many pixels show). Each pixel's noise is one of
+// NOISE_LEVELS values drawn from the look's Gaussian and rounded to whole grey levels,
+// stored in random order; the pixel picks the level at its own random index, XORed with
+// the frame's key. Two frames with different keys pick levels at unrelated places of the
+// table at every pixel, so their noise is independent, shifted or not; and a frame costs
+// one look-up a pixel, no generator.
+enum { NOISE_LEVELS = 1 << 16 };
 
 void make_noise(WorkshopRenderer &renderer, double sigma)
 {
     cv::Mat gauss(1, NOISE_LEVELS, CV_32F);
     cv::RNG rng(0x5eed);
     rng.fill(gauss, cv::RNG::NORMAL, 0, sigma);
-    gauss.convertTo(renderer.noise, CV_8S);
+    gauss.convertTo(renderer.noise_levels, CV_8S);
     renderer.noise_sigma = sigma;
 }
 
-// xorshift128, two indices of NOISE_INDEX_BITS from each step (32-bit operations, fast
-// on the 32-bit build): a period far beyond the pixels of all frames, so no frame's draws
-// repeat another's.
-struct NoiseDraw {
-    uint32_t x, y, z, w, bits;
-    bool half_left;
+void make_noise_indices(WorkshopRenderer &renderer, int width, int height)
+{
+    cv::Mat drawn(height, width, CV_32S);
+    cv::RNG rng(0x1dea);
+    rng.fill(drawn, cv::RNG::UNIFORM, 0, NOISE_LEVELS);
+    drawn.convertTo(renderer.noise_indices, CV_16U);
+}
 
-    explicit NoiseDraw(unsigned frame_number) : bits(0), half_left(false)
-    {
-        // splitmix64 of the frame's number: neighbouring frames start far apart.
-        uint64_t seed = (uint64_t)frame_number * 0x9E3779B97F4A7C15ull + 0x5eed;
-        uint32_t words[4];
-        for (uint32_t &word : words) {
-            seed += 0x9E3779B97F4A7C15ull;
-            uint64_t z64 = (seed ^ (seed >> 30)) * 0xBF58476D1CE4E5B9ull;
-            z64 = (z64 ^ (z64 >> 27)) * 0x94D049BB133111EBull;
-            word = (uint32_t)(z64 ^ (z64 >> 31));
-        }
-        x = words[0];
-        y = words[1];
-        z = words[2];
-        w = words[3] | 1;   // never all four zero
-    }
-    unsigned next()
-    {
-        if (half_left) {
-            half_left = false;
-            return bits & (NOISE_LEVELS - 1);
-        }
-        const uint32_t t = x ^ (x << 11);
-        x = y;
-        y = z;
-        z = w;
-        w = w ^ (w >> 19) ^ (t ^ (t >> 8));
-        bits = w;
-        half_left = true;
-        return bits >> (32 - NOISE_INDEX_BITS);
-    }
-};
+// The frame's key: splitmix64 of its number, so that neighbouring frames differ in
+// every bit as often as not.
+unsigned noise_key(unsigned frame_number)
+{
+    uint64_t z = (uint64_t)frame_number * 0x9E3779B97F4A7C15ull + 0x5eed;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return (unsigned)((z ^ (z >> 31)) & (NOISE_LEVELS - 1));
+}
 
 // Light and noise in one pass: grey * gain / 256 + noise.
 void light_and_noise(WorkshopRenderer &renderer, unsigned frame_number, cv::Mat &grey)
 {
-    const signed char *levels = renderer.noise_sigma > 0 ? renderer.noise.ptr<signed char>() : NULL;
-    NoiseDraw draw(frame_number);
+    const signed char *levels = renderer.noise_sigma > 0 ? renderer.noise_levels.ptr<signed char>() : NULL;
+    const unsigned key = noise_key(frame_number);
     for (int j = 0; j < grey.rows; ++j) {
         unsigned char *line = grey.ptr<unsigned char>(j);
         const uint16_t *gain = renderer.light.ptr<uint16_t>(j);
+        const uint16_t *index = renderer.noise_indices.ptr<uint16_t>(j);
         for (int i = 0; i < grey.cols; ++i) {
             int value = (line[i] * gain[i] + 128) >> 8;
             if (levels)
-                value += levels[draw.next()];
+                value += levels[index[i] ^ key];
             line[i] = (unsigned char)(value < 0 ? 0 : value > 255 ? 255 : value);
         }
     }
@@ -479,6 +461,8 @@ bool workshop_render(WorkshopRenderer &renderer, const WorkshopSnapshot &snapsho
             make_light(renderer, look);
         if (look.noise_sigma != renderer.noise_sigma)
             make_noise(renderer, look.noise_sigma);
+        if (renderer.noise_indices.cols != width || renderer.noise_indices.rows != height)
+            make_noise_indices(renderer, width, height);
         make_maps(renderer, scene, snapshot.position);
         cv::remap(renderer.texture, grey, renderer.map_x, renderer.map_y, cv::INTER_LINEAR, cv::BORDER_CONSTANT,
                   cv::Scalar(TABLE));

@@ -24,10 +24,11 @@ struct WorkshopRenderer {
     // The light of the current size: gain in 1/256, CV_16U.
     double light_falloff = -1, light_x = 0, light_y = 0;
     cv::Mat light;
-    // The noise's levels for this sigma, CV_8S, from which every frame draws its own
+    // The noise's levels for this sigma (CV_8S, 1 x 65536) and each pixel's index into
+    // them for the current size (CV_16U), from which every frame picks noise of its own
     // (workshop_renderer.cpp).
     double noise_sigma = -1;
-    cv::Mat noise;
+    cv::Mat noise_levels, noise_indices;
     // The pocket's floor for this texture strength and blur, CV_32F (workshop_renderer.cpp).
     double floor_strength = -1, floor_blur = -1;
     cv::Mat floor;

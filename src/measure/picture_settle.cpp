@@ -19,8 +19,8 @@ const double NOISE_VARIANCE_FLOOR = 1.0 / 24;
 const double MIDDLE_GREY = 127.5;
 
 enum { TERMS = 4 };  // per pixel: the two gradients, a constant, the grey level (gain)
-// The side of the blocks of reduced pixels over which the noise's spread is measured:
-// JPEG's blocks, and more than a camera's sharpening and noise filters reach.
+// The side of the blocks of reduced pixels over which the noise's spread is measured: 8
+// frame pixels, JPEG's blocks, and more than a camera's sharpening and noise filters reach.
 enum { BLOCK = 4 };
 
 // One block's sums: of each term, and of the change.
