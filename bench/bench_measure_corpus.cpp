@@ -407,58 +407,78 @@ template <typename Call> double time_ms(Call call)
     return median_time_ms(TIMED_RUNS, call);
 }
 
-void bench_corpus_timing()
+// A clear case's frame (look 1, offset 0) enlarged to `size`, the crosshair scaled with it.
+void enlarged_frame(const CorpusCase *c, cv::Size size, cv::Mat &frame, MeasurePoint *crosshair)
 {
-    printf("Cost on real pictures (median of %d runs, one thread; the host asks every 100 ms):\n", TIMED_RUNS);
-    const CorpusCase *edge_case = 0, *circle_case = 0;
+    corpus_frame(c, 0, 0, webcam_look(1), 1, frame);
+    const MeasurePoint at = corpus_crosshair(c);
+    crosshair->x = at.x * size.width / frame.cols;
+    crosshair->y = at.y * size.height / frame.rows;
+    cv::resize(frame, frame, size, 0, 0, cv::INTER_LINEAR);
+}
+
+// The first clear case of `kind` that `measure(case, frame, crosshair)` finds at `size`:
+// a refusal costs less than a measurement, so only a case that measures is timed.
+template <typename Measure>
+const CorpusCase *first_measured_case(int kind, cv::Size size, Measure measure, cv::Mat &frame, MeasurePoint *crosshair)
+{
     for (int i = 0; i < corpus_case_count(); ++i) {
         const CorpusCase *c = corpus_case(i);
-        if (c->kind == CORPUS_EDGE && !edge_case)
-            edge_case = c;
-        if (c->kind == CORPUS_CIRCLE && !circle_case)
-            circle_case = c;
+        if (c->kind != kind || !c->clear || !corpus_picture(c->picture, 0))
+            continue;
+        enlarged_frame(c, size, frame, crosshair);
+        if (measure(c, frame, *crosshair))
+            return c;
     }
-    if (!edge_case || !circle_case || !corpus_picture(edge_case->picture, 0) || !corpus_picture(circle_case->picture, 0)) {
-        printf("  no corpus: run scripts/fetch_corpus.sh\n");
-        return;
-    }
+    return 0;
+}
+
+void bench_corpus_timing()
+{
+    printf("Cost on real pictures (median of %d runs, one thread; the host asks every 100 ms;\n"
+           "the first clear case that measures at the size, enlarged to it):\n",
+           TIMED_RUNS);
+    EdgeSnapOptions snap_options;
+    edge_snap_default_options(&snap_options);
+    CircleFindOptions circle_options;
+    circle_find_default_options(&circle_options);
+    MarkTrackOptions track_options;
+    mark_track_default_options(&track_options);
     const cv::Size sizes[] = {{640, 480}, {1600, 1200}};
     for (const cv::Size &size : sizes) {
         cv::Mat edge_frame, circle_frame;
-        corpus_frame(edge_case, 0, 0, webcam_look(1), 1, edge_frame);
-        corpus_frame(circle_case, 0, 0, webcam_look(1), 1, circle_frame);
-        // Enlarged to the frame size (the point of interest stays at the same relative place).
-        const double edge_scale_x = (double)size.width / edge_frame.cols, edge_scale_y = (double)size.height / edge_frame.rows;
-        const double circle_scale_x = (double)size.width / circle_frame.cols;
-        const double circle_scale_y = (double)size.height / circle_frame.rows;
-        cv::resize(edge_frame, edge_frame, size, 0, 0, cv::INTER_LINEAR);
-        cv::resize(circle_frame, circle_frame, size, 0, 0, cv::INTER_LINEAR);
-        const MeasurePoint e = corpus_crosshair(edge_case), c = corpus_crosshair(circle_case);
-        EdgeSnapOptions snap_options;
-        edge_snap_default_options(&snap_options);
-        CircleFindOptions circle_options;
-        circle_find_default_options(&circle_options);
-        MarkTrackOptions track_options;
-        mark_track_default_options(&track_options);
-        EdgeResult edge;
-        CircleResult circle;
-        const double snap = time_ms([&] {
-            snap_edge(edge_frame, e.x * edge_scale_x, e.y * edge_scale_y, edge_case->direction, &snap_options, &edge);
-        });
-        const double centre = time_ms([&] {
-            find_circle_centre(circle_frame, c.x * circle_scale_x, c.y * circle_scale_y, &circle_options, &circle);
-        });
+        MeasurePoint e = {}, c = {};
+        EdgeResult edge = {};
+        CircleResult circle = {};
+        const auto snap_once = [&](const CorpusCase *k, const cv::Mat &frame, MeasurePoint at) {
+            snap_edge(frame, at.x, at.y, k->direction, &snap_options, &edge);
+            return edge.found;
+        };
+        const auto centre_once = [&](const CorpusCase *, const cv::Mat &frame, MeasurePoint at) {
+            find_circle_centre(frame, at.x, at.y, &circle_options, &circle);
+            return circle.found;
+        };
+        const CorpusCase *edge_case = first_measured_case(CORPUS_EDGE, size, snap_once, edge_frame, &e);
+        const CorpusCase *circle_case = first_measured_case(CORPUS_CIRCLE, size, centre_once, circle_frame, &c);
+        printf("  %4d x %4d:", size.width, size.height);
+        if (edge_case)
+            printf(" edge snap %.3f ms (%s)", time_ms([&] { snap_once(edge_case, edge_frame, e); }), edge_case->label);
+        else
+            printf(" edge snap: every clear edge refused");
+        if (circle_case)
+            printf(", find centre %.3f ms (%s)", time_ms([&] { centre_once(circle_case, circle_frame, c); }),
+                   circle_case->label);
+        else
+            printf(", find centre: every clear circle refused");
+        // The mark is taken on the circle's frame (the last one tried when none measured).
         MarkTemplate mark;
-        const int taken =
-            take_mark_template(circle_frame, c.x * circle_scale_x, c.y * circle_scale_y, &track_options, &mark);
+        const int taken = take_mark_template(circle_frame, c.x, c.y, &track_options, &mark);
         cv::Mat moved;
         const cv::Mat shift = (cv::Mat_<double>(2, 3) << 1, 0, 13.4, 0, 1, -7.7);
         cv::warpAffine(circle_frame, moved, shift, size, cv::INTER_LINEAR, cv::BORDER_REPLICATE);
         MarkPosition seen = {};
         const double track = taken == MEASURE_OK ? time_ms([&] { track_mark(moved, &mark, &track_options, &seen); }) : 0;
-        printf("  %4d x %4d: edge snap %.3f ms (%s), find centre %.3f ms (%s), mark tracking %.2f ms (%s, whole frame)\n",
-               size.width, size.height, snap, edge.found ? "found" : "refused", centre,
-               circle.found ? "found" : "refused", track, seen.found ? "found" : "refused");
+        printf(", mark tracking %.2f ms (%s, whole frame)\n", track, seen.found ? "found" : "refused");
     }
 }
 
